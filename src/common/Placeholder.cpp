@@ -1,0 +1,1 @@
+int quarzel_placeholder() { return 0; }
