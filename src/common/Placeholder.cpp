@@ -1,1 +1,0 @@
-int quarzel_placeholder() { return 0; }
