@@ -4,6 +4,7 @@
 #include "common/String.h"
 #include "graphics/PixelBuffer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -52,7 +53,8 @@ inline std::vector<char> EncodeQZi(const PixelBuffer &image)
 inline std::unique_ptr<PixelBuffer> DecodeQZi(const std::vector<char> &bytes)
 {
 	int width = 0, height = 0;
-	uint32_t *pixels = PixelBuffer::UnpackQZi(bytes.data(), int(std::min<size_t>(bytes.size(), 0x7FFFFFFF)), width, height);
+	int length = int(std::min<size_t>(bytes.size(), 0x7FFFFFFF));
+	uint32_t *pixels = PixelBuffer::UnpackQZi(bytes.data(), length, width, height);
 	if (!pixels)
 	{
 		return nullptr;

@@ -1,0 +1,493 @@
+// The air step (pressure and velocity) and the ambient-heat step of the field's air.
+#include "simulation/AirModel.h"
+
+#include "common/GlobalRandom.h"
+#include "simulation/ElementNumbers.h"
+#include "simulation/Simulation.h"
+#include "simulation/WallType.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+constexpr float DEFAULT_AMBIENT_AIR_TEMP = 295.15f;
+
+// Border damping: pressure in the outer three columns on the left, two on the right and likewise rows;
+// velocities in the outer two on each side.
+constexpr float BORDER_PRESSURE_DAMPING = 0.8f;
+constexpr float BORDER_VELOCITY_DAMPING = 0.9f;
+constexpr int BORDER_PRESSURE_COLUMNS[] = { 0, 1, 2, XCELLS - 2, XCELLS - 1 };
+constexpr int BORDER_PRESSURE_ROWS[] = { 0, 1, 2, YCELLS - 2, YCELLS - 1 };
+constexpr int BORDER_VELOCITY_COLUMNS[] = { 0, 1, XCELLS - 2, XCELLS - 1 };
+constexpr int BORDER_VELOCITY_ROWS[] = { 0, 1, YCELLS - 2, YCELLS - 1 };
+
+constexpr float PRESSURE_RETENTION = 0.9999f;
+constexpr float DIVERGENCE_TO_PRESSURE = 0.3f;
+constexpr float VELOCITY_RETENTION = 0.999f;
+constexpr float GRADIENT_TO_VELOCITY = 0.4f;
+
+// Semi-Lagrangian advection: the source lies 0.7 of the smoothed velocity upstream, and the new value
+// is 0.7 of the smoothed value plus 0.3 of the value interpolated at the source.
+constexpr float ADVECTION_DISTANCE = 0.7f;
+constexpr float ADVECTED_SHARE = 0.3f;
+
+constexpr float AIR_LIMIT = 256.0f;
+constexpr float HOT_AIR_LIFT = 0.0002f;
+
+// Heat-holding particles are counted with a chance out of this.
+constexpr uint32_t HEAT_CONDUCT_RANGE = 250;
+constexpr int HEAT_SWITCH_CONDUCTING_LIFE = 10;
+
+float ClampAir(float value)
+{
+	if (value > AIR_LIMIT)
+	{
+		return AIR_LIMIT;
+	}
+	if (value < -AIR_LIMIT)
+	{
+		return -AIR_LIMIT;
+	}
+	return value;
+}
+
+// Weights of the four cells around (sourceX, sourceY) = (i + fx, j + fy).
+struct Bilinear
+{
+	int i, j;
+	float fx, fy;
+
+	float Weight(int cornerX, int cornerY) const
+	{
+		float wx = cornerX ? fx : 1.0f - fx;
+		float wy = cornerY ? fy : 1.0f - fy;
+		return wx * wy;
+	}
+
+	template<class Sample>
+	float Interpolate(Sample sample) const
+	{
+		return Weight(0, 0) * sample(j, i) + Weight(1, 0) * sample(j, i + 1) + Weight(0, 1) * sample(j + 1, i) +
+			Weight(1, 1) * sample(j + 1, i + 1);
+	}
+};
+
+void IncrementHeatCount(uint8_t &cell)
+{
+	if (!(cell & BLOCK_AIR_HEAT_BIT))
+	{
+		cell++;
+	}
+}
+}
+
+AirModel::AirModel(Simulation &simulation) :
+	sim(simulation),
+	airMode(AIR_MODE_ON),
+	ambientAirTemp(DEFAULT_AMBIENT_AIR_TEMP),
+	wallMap(nullptr),
+	electricityMap(nullptr),
+	fanVelocityX(nullptr),
+	fanVelocityY(nullptr)
+{
+	std::memset(velocityX, 0, sizeof(velocityX));
+	std::memset(newVelocityX, 0, sizeof(newVelocityX));
+	std::memset(velocityY, 0, sizeof(velocityY));
+	std::memset(newVelocityY, 0, sizeof(newVelocityY));
+	std::memset(pressure, 0, sizeof(pressure));
+	std::memset(newPressure, 0, sizeof(newPressure));
+	std::memset(ambientHeat, 0, sizeof(ambientHeat));
+	std::memset(newAmbientHeat, 0, sizeof(newAmbientHeat));
+	std::memset(blockAir, 0, sizeof(blockAir));
+	std::memset(blockAirHeat, 0, sizeof(blockAirHeat));
+	MakeKernel();
+}
+
+// Gaussian weights e^-(2 (dx^2 + dy^2)), normalised by the reciprocal of their sum.
+void AirModel::MakeKernel()
+{
+	float sum = 0.0f;
+	for (int dy = -1; dy <= 1; dy++)
+	{
+		for (int dx = -1; dx <= 1; dx++)
+		{
+			kernel[dy + 1][dx + 1] = std::exp(-2.0f * float(dx * dx + dy * dy));
+			sum += kernel[dy + 1][dx + 1];
+		}
+	}
+	float reciprocal = 1.0f / sum;
+	for (auto &row : kernel)
+	{
+		for (float &weight : row)
+		{
+			weight *= reciprocal;
+		}
+	}
+}
+
+void AirModel::Clear()
+{
+	std::memset(pressure, 0, sizeof(pressure));
+	std::memset(velocityY, 0, sizeof(velocityY));
+	std::memset(velocityX, 0, sizeof(velocityX));
+}
+
+void AirModel::SetAmbientHeatAll()
+{
+	for (auto &row : ambientHeat)
+	{
+		for (float &cell : row)
+		{
+			cell = ambientAirTemp;
+		}
+	}
+}
+
+void AirModel::Invert()
+{
+	for (int y = 0; y < YCELLS; y++)
+	{
+		for (int x = 0; x < XCELLS; x++)
+		{
+			pressure[y][x] = -pressure[y][x];
+			velocityX[y][x] = -velocityX[y][x];
+			velocityY[y][x] = -velocityY[y][x];
+		}
+	}
+}
+
+void AirModel::UpdateAir()
+{
+	if (airMode == AIR_MODE_NO_UPDATE)
+	{
+		return;
+	}
+	DampBorder();
+	ClearBlockedFaces();
+	PressureFromDivergence();
+	VelocityFromGradient();
+	for (int y = 0; y < YCELLS; y++)
+	{
+		for (int x = 0; x < XCELLS; x++)
+		{
+			SmoothAndAdvectCell(x, y);
+		}
+	}
+	std::memcpy(velocityX, newVelocityX, sizeof(velocityX));
+	std::memcpy(velocityY, newVelocityY, sizeof(velocityY));
+	std::memcpy(pressure, newPressure, sizeof(pressure));
+}
+
+// Columns first, then rows, so the corner cells are damped twice.
+void AirModel::DampBorder()
+{
+	for (int y = 0; y < YCELLS; y++)
+	{
+		for (int x : BORDER_PRESSURE_COLUMNS)
+		{
+			pressure[y][x] *= BORDER_PRESSURE_DAMPING;
+		}
+	}
+	for (int y : BORDER_PRESSURE_ROWS)
+	{
+		for (int x = 0; x < XCELLS; x++)
+		{
+			pressure[y][x] *= BORDER_PRESSURE_DAMPING;
+		}
+	}
+	for (int y = 0; y < YCELLS; y++)
+	{
+		for (int x : BORDER_VELOCITY_COLUMNS)
+		{
+			velocityX[y][x] *= BORDER_VELOCITY_DAMPING;
+			velocityY[y][x] *= BORDER_VELOCITY_DAMPING;
+		}
+	}
+	for (int y : BORDER_VELOCITY_ROWS)
+	{
+		for (int x = 0; x < XCELLS; x++)
+		{
+			velocityX[y][x] *= BORDER_VELOCITY_DAMPING;
+			velocityY[y][x] *= BORDER_VELOCITY_DAMPING;
+		}
+	}
+}
+
+// A blocked cell lets no air through any of its faces: its own velocities and those of the faces
+// shared with the cells to its left and above are zeroed.
+void AirModel::ClearBlockedFaces()
+{
+	for (int y = 1; y < YCELLS; y++)
+	{
+		for (int x = 1; x < XCELLS; x++)
+		{
+			if (blockAir[y][x])
+			{
+				velocityX[y][x] = 0.0f;
+				velocityX[y][x - 1] = 0.0f;
+				velocityY[y][x] = 0.0f;
+				velocityY[y - 1][x] = 0.0f;
+			}
+		}
+	}
+}
+
+void AirModel::PressureFromDivergence()
+{
+	for (int y = 1; y < YCELLS; y++)
+	{
+		for (int x = 1; x < XCELLS; x++)
+		{
+			float inflow = (velocityY[y - 1][x] - velocityY[y][x]) + (velocityX[y][x - 1] - velocityX[y][x]);
+			pressure[y][x] = PRESSURE_RETENTION * pressure[y][x] + DIVERGENCE_TO_PRESSURE * inflow;
+		}
+	}
+}
+
+void AirModel::VelocityFromGradient()
+{
+	for (int y = 0; y < YCELLS - 1; y++)
+	{
+		for (int x = 0; x < XCELLS - 1; x++)
+		{
+			velocityX[y][x] = VELOCITY_RETENTION * velocityX[y][x] + GRADIENT_TO_VELOCITY * (pressure[y][x] - pressure[y][x + 1]);
+			velocityY[y][x] = VELOCITY_RETENTION * velocityY[y][x] + GRADIENT_TO_VELOCITY * (pressure[y][x] - pressure[y + 1][x]);
+			if (blockAir[y][x])
+			{
+				velocityX[y][x] = 0.0f;
+				velocityY[y][x] = 0.0f;
+				continue;
+			}
+			if (blockAir[y][x + 1])
+			{
+				velocityX[y][x] = 0.0f;
+			}
+			if (blockAir[y + 1][x])
+			{
+				velocityY[y][x] = 0.0f;
+			}
+		}
+	}
+}
+
+void AirModel::SmoothAndAdvectCell(int x, int y)
+{
+	float dx = 0.0f;
+	float dy = 0.0f;
+	float dp = 0.0f;
+	for (int ky = -1; ky <= 1; ky++)
+	{
+		for (int kx = -1; kx <= 1; kx++)
+		{
+			int nx = x + kx;
+			int ny = y + ky;
+			bool own = nx >= 1 && nx <= XCELLS - 2 && ny >= 1 && ny <= YCELLS - 2 && !blockAir[ny][nx];
+			if (!own)
+			{
+				nx = x;
+				ny = y;
+			}
+			float weight = kernel[ky + 1][kx + 1];
+			dx += weight * velocityX[ny][nx];
+			dy += weight * velocityY[ny][nx];
+			dp += weight * pressure[ny][nx];
+		}
+	}
+
+	float sourceX = float(x) - ADVECTION_DISTANCE * dx;
+	float sourceY = float(y) - ADVECTION_DISTANCE * dy;
+	bool fast = ADVECTION_DISTANCE * dx > 1.0f || ADVECTION_DISTANCE * dy > 1.0f;
+	if (fast && sourceX >= 2.0f && sourceX < float(XCELLS - 2) && sourceY >= 2.0f && sourceY < float(YCELLS - 2))
+	{
+		WalkToFirstWall(x, y, dx, dy, sourceX, sourceY);
+	}
+
+	float newX = dx;
+	float newY = dy;
+	int i = int(sourceX);
+	int j = int(sourceY);
+	if (!blockAir[y][x] && i >= 2 && i <= XCELLS - 3 && j >= 2 && j <= YCELLS - 3)
+	{
+		Bilinear source{ i, j, sourceX - float(i), sourceY - float(j) };
+		float carriedX = source.Interpolate([this](int row, int column) { return velocityX[row][column]; });
+		float carriedY = source.Interpolate([this](int row, int column) { return velocityY[row][column]; });
+		newX = ADVECTION_DISTANCE * dx + ADVECTED_SHARE * carriedX;
+		newY = ADVECTION_DISTANCE * dy + ADVECTED_SHARE * carriedY;
+	}
+
+	if (wallMap[y][x] == WL_FAN)
+	{
+		newX += fanVelocityX[y][x];
+		newY += fanVelocityY[y][x];
+	}
+
+	newX = ClampAir(newX);
+	newY = ClampAir(newY);
+	dp = ClampAir(dp);
+
+	if (airMode == AIR_MODE_PRESSURE_OFF || airMode == AIR_MODE_OFF)
+	{
+		dp = 0.0f;
+	}
+	if (airMode == AIR_MODE_VELOCITY_OFF || airMode == AIR_MODE_OFF)
+	{
+		newX = 0.0f;
+		newY = 0.0f;
+	}
+
+	newVelocityX[y][x] = newX;
+	newVelocityY[y][x] = newY;
+	newPressure[y][x] = dp;
+}
+
+// Air fast enough to come from more than a cell away must not be taken from beyond a wall: walk from
+// the cell towards the source one cell at a time along the major axis and stop before the first
+// blocking cell.
+void AirModel::WalkToFirstWall(int x, int y, float dx, float dy, float &sourceX, float &sourceY) const
+{
+	float stepX;
+	float stepY;
+	int steps;
+	if (std::fabs(dx) > std::fabs(dy))
+	{
+		stepX = dx < 0.0f ? 1.0f : -1.0f;
+		stepY = -dy / std::fabs(dx);
+		steps = int(std::fabs(ADVECTION_DISTANCE * dx));
+	}
+	else
+	{
+		stepY = dy < 0.0f ? 1.0f : -1.0f;
+		stepX = -dx / std::fabs(dy);
+		steps = int(std::fabs(ADVECTION_DISTANCE * dy));
+	}
+	float pointX = float(x);
+	float pointY = float(y);
+	for (int step = 0; step < steps; step++)
+	{
+		float nextX = pointX + stepX;
+		float nextY = pointY + stepY;
+		if (blockAir[int(nextY + 0.5f)][int(nextX + 0.5f)])
+		{
+			sourceX = pointX;
+			sourceY = pointY;
+			return;
+		}
+		pointX = nextX;
+		pointY = nextY;
+	}
+}
+
+void AirModel::UpdateAirHeat()
+{
+	for (int y = 0; y < YCELLS; y++)
+	{
+		for (int x : { 0, 1, XCELLS - 3, XCELLS - 2, XCELLS - 1 })
+		{
+			ambientHeat[y][x] = ambientAirTemp;
+		}
+	}
+	for (int y : { 0, 1, YCELLS - 3, YCELLS - 2, YCELLS - 1 })
+	{
+		for (int x = 0; x < XCELLS; x++)
+		{
+			ambientHeat[y][x] = ambientAirTemp;
+		}
+	}
+	for (int y = 0; y < YCELLS; y++)
+	{
+		for (int x = 0; x < XCELLS; x++)
+		{
+			SmoothAndAdvectHeatCell(x, y);
+		}
+	}
+	std::memcpy(ambientHeat, newAmbientHeat, sizeof(ambientHeat));
+}
+
+void AirModel::SmoothAndAdvectHeatCell(int x, int y)
+{
+	float dh = 0.0f;
+	float dx = 0.0f;
+	float dy = 0.0f;
+	for (int ky = -1; ky <= 1; ky++)
+	{
+		for (int kx = -1; kx <= 1; kx++)
+		{
+			int nx = x + kx;
+			int ny = y + ky;
+			bool own = nx >= 1 && nx <= XCELLS - 3 && ny >= 1 && ny <= YCELLS - 3 && !(blockAirHeat[ny][nx] & BLOCK_AIR_HEAT_BIT);
+			if (!own)
+			{
+				nx = x;
+				ny = y;
+			}
+			float weight = kernel[ky + 1][kx + 1];
+			dh += weight * ambientHeat[ny][nx];
+			dx += weight * velocityX[ny][nx];
+			dy += weight * velocityY[ny][nx];
+		}
+	}
+
+	float sourceX = float(x) - ADVECTION_DISTANCE * dx;
+	int i = int(sourceX);
+	if (i >= 2 && i <= XCELLS - 4)
+	{
+		float sourceY = float(y) - ADVECTION_DISTANCE * dy;
+		int j = int(sourceY);
+		if (j >= 2 && j <= YCELLS - 4)
+		{
+			float smoothed = dh;
+			Bilinear source{ i, j, sourceX - float(i), sourceY - float(j) };
+			// A corner that stops heat contributes the smoothed value instead of its own.
+			float carried = source.Interpolate([this, smoothed](int row, int column) {
+				return (blockAirHeat[row][column] & BLOCK_AIR_HEAT_BIT) ? smoothed : ambientHeat[row][column];
+			});
+			dh = ADVECTION_DISTANCE * smoothed + ADVECTED_SHARE * carried;
+		}
+	}
+
+	if (sim.gravityMode == 0 && y >= 1)
+	{
+		float difference = ambientHeat[y - 1][x] - ambientHeat[y][x];
+		if (difference > 0.0f && !(blockAirHeat[y - 1][x] & BLOCK_AIR_HEAT_BIT))
+		{
+			velocityY[y][x] -= HOT_AIR_LIFT * difference;
+		}
+	}
+
+	newAmbientHeat[y][x] = dh;
+}
+
+void AirModel::RecalculateBlockAirMaps()
+{
+	for (int index = 0; index <= sim.lastParticleIndex; index++)
+	{
+		const Particle &particle = sim.parts[index];
+		int type = particle.type;
+		if (!type)
+		{
+			continue;
+		}
+		int x = PixelOf(particle.x) / CELL;
+		int y = PixelOf(particle.y) / CELL;
+		if (x < 0 || x >= XCELLS || y < 0 || y >= YCELLS)
+		{
+			continue;
+		}
+		if (type == PT_TTAN)
+		{
+			blockAir[y][x] = 1;
+			blockAirHeat[y][x] = BLOCK_AIR_HEAT_BIT;
+			continue;
+		}
+		if (type == PT_HSWC && particle.life != HEAT_SWITCH_CONDUCTING_LIFE)
+		{
+			IncrementHeatCount(blockAirHeat[y][x]);
+			continue;
+		}
+		if (sim.elements[type].HeatConduct <= GlobalRandom.Next32() % HEAT_CONDUCT_RANGE)
+		{
+			IncrementHeatCount(blockAirHeat[y][x]);
+		}
+	}
+}

@@ -1,0 +1,31 @@
+// The per-thread coordinate stack of the scan-line fills.
+#include "simulation/CoordStack.h"
+
+const char* CoordStackOverflowException::what() const noexcept
+{
+	return "Maximum number of entries in the coordinate stack was exceeded";
+}
+
+CoordStack::CoordStack() : entries(std::make_unique<Coord[]>(CAPACITY))
+{
+}
+
+CoordStack& CoordStack::Instance()
+{
+	thread_local CoordStack stack;
+	return stack;
+}
+
+void CoordStack::push(int x, int y)
+{
+	if (size >= CAPACITY)
+	{
+		throw CoordStackOverflowException();
+	}
+	entries[size++] = Coord{uint16_t(x), uint16_t(y)};
+}
+
+CoordStack::Coord CoordStack::pop()
+{
+	return entries[--size];
+}
