@@ -1,0 +1,291 @@
+// Canvas life cycle and its raster primitives: pixels, lines, rectangles, ellipses and clearing.
+#include "graphics/Canvas.h"
+
+#include "graphics/Pixel.h"
+#include "simulation/SimulationConfig.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+namespace
+{
+constexpr size_t SCREEN_PIXELS = size_t(WINDOWW) * WINDOWH;
+
+bool OnScreen(int64_t x, int64_t y)
+{
+	return uint64_t(x) < uint64_t(WINDOWW) && uint64_t(y) < uint64_t(WINDOWH);
+}
+
+// Whether offset (dx, dy) from the centre lies inside the ellipse of radii rx, ry:
+// (dx · ry)² + (dy · rx)² ≤ (rx · ry)², in double precision so that no product overflows.
+bool InsideEllipse(int dx, int dy, int rx, int ry)
+{
+	double horizontal = double(dx) * ry;
+	double vertical = double(dy) * rx;
+	double radii = double(rx) * ry;
+	return horizontal * horizontal + vertical * vertical <= radii * radii;
+}
+}
+
+Canvas::Canvas() : screen(new uint32_t[SCREEN_PIXELS]()), target(screen.get())
+{
+}
+
+Canvas::~Canvas() = default;
+
+void Canvas::SetTarget(uint32_t *newTarget)
+{
+	target = newTarget ? newTarget : screen.get();
+}
+
+void Canvas::Clear()
+{
+	std::fill(target, target + SCREEN_PIXELS, 0);
+}
+
+void Canvas::FinishFrame()
+{
+}
+
+std::unique_ptr<PixelBuffer> Canvas::CopyScreen() const
+{
+	return std::make_unique<PixelBuffer>(target, WINDOWW, WINDOWH);
+}
+
+void Canvas::Paint(int x, int y, int r, int g, int b, int a)
+{
+	uint32_t &pixel = target[y * WINDOWW + x];
+	pixel = BlendedPixel(pixel, r, g, b, a);
+}
+
+void Canvas::PaintChecked(int64_t x, int64_t y, int r, int g, int b, int a)
+{
+	if (OnScreen(x, y))
+	{
+		Paint(int(x), int(y), r, g, b, a);
+	}
+}
+
+void Canvas::BlendPixel(int x, int y, int r, int g, int b, int a)
+{
+	PaintChecked(x, y, r, g, b, a);
+}
+
+void Canvas::AddPixel(int x, int y, int r, int g, int b, int a)
+{
+	if (OnScreen(x, y))
+	{
+		uint32_t &pixel = target[y * WINDOWW + x];
+		pixel = AddedPixel(pixel, r, g, b, a);
+	}
+}
+
+// The walk shared with ContrastLine: along the longer axis (x for 45 degrees), stepping the minor axis once the
+// accumulated single-precision error reaches one half.
+template<class Plot>
+static void WalkLine(int x1, int y1, int x2, int y2, Plot &&plot)
+{
+	int64_t mainStart = x1, minorStart = y1, mainEnd = x2, minorEnd = y2;
+	bool steep = std::abs(int64_t(y2) - y1) > std::abs(int64_t(x2) - x1);
+	if (steep)
+	{
+		std::swap(mainStart, minorStart);
+		std::swap(mainEnd, minorEnd);
+	}
+	if (mainStart > mainEnd)
+	{
+		std::swap(mainStart, mainEnd);
+		std::swap(minorStart, minorEnd);
+	}
+	int64_t mainLength = mainEnd - mainStart;
+	float slope = mainLength ? float(std::abs(minorEnd - minorStart)) / float(mainLength) : 0.0f;
+	int64_t step = minorEnd > minorStart ? 1 : -1;
+	float error = 0.0f;
+	int64_t minor = minorStart;
+	for (int64_t main = mainStart; main <= mainEnd; ++main)
+	{
+		if (steep)
+		{
+			plot(minor, main);
+		}
+		else
+		{
+			plot(main, minor);
+		}
+		error += slope;
+		if (error >= 0.5f)
+		{
+			error -= 1.0f;
+			minor += step;
+		}
+	}
+}
+
+void Canvas::DrawLine(int x1, int y1, int x2, int y2, int r, int g, int b, int a)
+{
+	WalkLine(x1, y1, x2, y2, [&](int64_t x, int64_t y) {
+		if (OnScreen(x, y))
+		{
+			Paint(int(x), int(y), r, g, b, a);
+		}
+	});
+}
+
+void Canvas::ContrastPixel(int64_t x, int64_t y)
+{
+	if (uint64_t(x) < uint64_t(XRES) && uint64_t(y) < uint64_t(YRES))
+	{
+		uint32_t &pixel = target[y * WINDOWW + x];
+		pixel = ContrastGrey(pixel);
+	}
+}
+
+void Canvas::ContrastLine(int x1, int y1, int x2, int y2)
+{
+	WalkLine(x1, y1, x2, y2, [this](int64_t x, int64_t y) {
+		if (OnScreen(x, y))
+		{
+			ContrastPixel(x, y);
+		}
+	});
+}
+
+void Canvas::DrawRect(int x, int y, int width, int height, int r, int g, int b, int a)
+{
+	// Only the part of each edge that can be on the screen is walked; the rest would be skipped anyway.
+	int64_t right = int64_t(x) + width - 1, bottom = int64_t(y) + height - 1;
+	for (int64_t column = std::max<int64_t>(x, 0); column <= std::min<int64_t>(right, WINDOWW - 1); ++column)
+	{
+		PaintChecked(column, y, r, g, b, a);
+		PaintChecked(column, bottom, r, g, b, a);
+	}
+	if (height <= 2)
+	{
+		return;
+	}
+	for (int64_t row = std::max<int64_t>(int64_t(y) + 1, 0); row <= std::min<int64_t>(bottom - 1, WINDOWH - 1); ++row)
+	{
+		PaintChecked(x, row, r, g, b, a);
+		PaintChecked(right, row, r, g, b, a);
+	}
+}
+
+void Canvas::FillRect(int x, int y, int width, int height, int r, int g, int b, int a)
+{
+	int left = int(std::max<int64_t>(x, 0));
+	int right = int(std::min<int64_t>(int64_t(x) + width, WINDOWW));
+	int top = int(std::max<int64_t>(y, 0));
+	int bottom = int(std::min<int64_t>(int64_t(y) + height, WINDOWH));
+	for (int row = top; row < bottom; ++row)
+	{
+		for (int column = left; column < right; ++column)
+		{
+			Paint(column, row, r, g, b, a);
+		}
+	}
+}
+
+void Canvas::DrawCircle(int x, int y, int rx, int ry, int r, int g, int b, int a)
+{
+	if (rx == 0)
+	{
+		for (int64_t offset = -int64_t(ry); offset <= ry; ++offset)
+		{
+			PaintChecked(x, y + offset, r, g, b, a);
+		}
+		return;
+	}
+	if (rx < 0)
+	{
+		return;
+	}
+	// Each column's run covers the height that the outline climbs there, so the outline is connected and no
+	// pixel is painted twice.
+	int reach = 0;
+	for (int dx = -rx; dx <= 0; ++dx)
+	{
+		int start = reach;
+		if (InsideEllipse(dx, start, rx, ry))
+		{
+			while (InsideEllipse(dx, reach + 1, rx, ry))
+			{
+				++reach;
+			}
+		}
+		for (int dy = start; dy <= reach; ++dy)
+		{
+			PaintChecked(int64_t(x) + dx, int64_t(y) + dy, r, g, b, a);
+			if (dx != 0)
+			{
+				PaintChecked(int64_t(x) - dx, int64_t(y) + dy, r, g, b, a);
+			}
+			if (dy == 0)
+			{
+				continue;
+			}
+			PaintChecked(int64_t(x) + dx, int64_t(y) - dy, r, g, b, a);
+			if (dx != 0)
+			{
+				PaintChecked(int64_t(x) - dx, int64_t(y) - dy, r, g, b, a);
+			}
+		}
+	}
+}
+
+void Canvas::FillCircle(int x, int y, int rx, int ry, int r, int g, int b, int a)
+{
+	if (rx <= 0)
+	{
+		DrawCircle(x, y, rx, ry, r, g, b, a);
+		return;
+	}
+	int reach = 0;
+	for (int dx = -rx; dx <= 0; ++dx)
+	{
+		while (InsideEllipse(dx, reach + 1, rx, ry))
+		{
+			++reach;
+		}
+		for (int dy = -reach; dy <= reach; ++dy)
+		{
+			PaintChecked(int64_t(x) + dx, int64_t(y) + dy, r, g, b, a);
+			if (dx != 0)
+			{
+				PaintChecked(int64_t(x) - dx, int64_t(y) + dy, r, g, b, a);
+			}
+		}
+	}
+}
+
+void Canvas::ClearRect(int x, int y, int width, int height)
+{
+	int64_t left = int64_t(x) + 1, top = int64_t(y) + 1;
+	int64_t columns = int64_t(width) - 1, rows = int64_t(height) - 1;
+	if (int64_t(x) + width > WINDOWW)
+	{
+		columns = WINDOWW - 1 - int64_t(x);
+	}
+	if (int64_t(y) + height > WINDOWH)
+	{
+		rows = WINDOWH - 1 - int64_t(y);
+	}
+	if (left < 0)
+	{
+		columns += left;
+		left = 0;
+	}
+	if (top < 0)
+	{
+		rows += top;
+		top = 0;
+	}
+	if (columns <= 0 || rows <= 0)
+	{
+		return;
+	}
+	for (int64_t row = top; row < top + rows; ++row)
+	{
+		std::fill_n(target + row * WINDOWW + left, columns, 0);
+	}
+}

@@ -1,0 +1,45 @@
+// The built-in icons that buttons, check boxes and text boxes carry, drawn from private-use glyphs of the font.
+#pragma once
+
+enum Icon
+{
+	NoIcon = 0,
+	IconOpen,
+	IconReload,
+	IconSave,
+	IconVoteUp,
+	IconVoteDown,
+	IconTag,
+	IconNew,
+	IconLogin,
+	IconRenderSettings,
+	IconSimSettings,
+	IconPause,
+	IconVoteSort,
+	IconDateSort,
+	IconMyOwn,
+	IconFavourite,
+	IconSearch,
+	IconDelete,
+	IconAdd,
+	IconReport,
+	IconUsername,
+	IconPassword,
+	IconClear,
+	IconEffect,
+	IconFire,
+	IconGlow,
+	IconBlur,
+	IconBlob,
+	IconBasic,
+	IconAltAir,
+	IconAirPressure,
+	IconAirVelocity,
+	IconWarp,
+	IconPersistent,
+	IconHeat,
+	IconLife,
+	IconGradient,
+};
+
+constexpr int ICON_COUNT = IconGradient + 1;

@@ -1,0 +1,247 @@
+// The separable resampler: filter table, contributor lists per axis, and the row-by-row pipeline.
+#include "graphics/Resampler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <new>
+
+namespace
+{
+struct Filter
+{
+	const char *name;
+	double support;
+	double (*weight)(double distance);
+};
+
+double Sinc(double x)
+{
+	if (x == 0.0)
+	{
+		return 1.0;
+	}
+	double angle = x * std::numbers::pi;
+	return std::sin(angle) / angle;
+}
+
+double Lanczos12(double distance)
+{
+	constexpr double lobes = 12.0;
+	if (std::fabs(distance) >= lobes)
+	{
+		return 0.0;
+	}
+	return Sinc(distance) * Sinc(distance / lobes);
+}
+
+constexpr Filter filters[] = {
+	{ "lanczos12", 12.0, Lanczos12 },
+};
+
+const Filter *FindFilter(const char *name)
+{
+	if (!name)
+	{
+		return nullptr;
+	}
+	for (const Filter &filter : filters)
+	{
+		if (!std::strcmp(filter.name, name))
+		{
+			return &filter;
+		}
+	}
+	return nullptr;
+}
+
+int ApplyBoundary(int position, int size, Resampler::Boundary_Op boundary)
+{
+	if (position >= 0 && position < size)
+	{
+		return position;
+	}
+	switch (boundary)
+	{
+	case Resampler::BOUNDARY_WRAP:
+		return ((position % size) + size) % size;
+	case Resampler::BOUNDARY_REFLECT:
+	{
+		int period = 2 * size;
+		int folded = ((position % period) + period) % period;
+		return folded < size ? folded : period - 1 - folded;
+	}
+	case Resampler::BOUNDARY_CLAMP:
+		break;
+	}
+	return position < 0 ? 0 : size - 1;
+}
+
+// Weights of the source pixels around each destination pixel's centre, mapped back into the source. Shrinking
+// widens the filter by the reduction factor so that every source pixel contributes.
+std::shared_ptr<const Resampler::Contrib_List> MakeContributors(int sourceSize, int destinationSize,
+	const Filter &filter, Resampler::Boundary_Op boundary, double filterScale, double sourceOffset)
+{
+	auto list = std::make_shared<Resampler::Contrib_List>();
+	list->sourceSize = sourceSize;
+	list->destinations.resize(destinationSize);
+	double ratio = double(destinationSize) / sourceSize;
+	double width = filterScale * (ratio < 1.0 ? 1.0 / ratio : 1.0);
+	double radius = filter.support * width;
+	for (int destination = 0; destination < destinationSize; ++destination)
+	{
+		double centre = (destination + 0.5) / ratio - 0.5 + sourceOffset;
+		int first = int(std::floor(centre - radius));
+		int last = int(std::ceil(centre + radius));
+		std::vector<Resampler::Contrib> contributions;
+		double total = 0.0;
+		for (int position = first; position <= last; ++position)
+		{
+			double weight = filter.weight((position - centre) / width);
+			if (weight == 0.0)
+			{
+				continue;
+			}
+			contributions.push_back({ ApplyBoundary(position, sourceSize, boundary), float(weight) });
+			total += weight;
+		}
+		if (contributions.empty() || total == 0.0)
+		{
+			contributions.assign(1, { ApplyBoundary(int(std::lround(centre)), sourceSize, boundary), 1.0f });
+			total = 1.0;
+		}
+		for (Resampler::Contrib &contribution : contributions)
+		{
+			contribution.weight = float(contribution.weight / total);
+		}
+		list->destinations[destination] = std::move(contributions);
+	}
+	return list;
+}
+
+bool Matches(const Resampler::Contrib_List &list, int sourceSize, int destinationSize)
+{
+	return list.sourceSize == sourceSize && int(list.destinations.size()) == destinationSize;
+}
+}
+
+Resampler::Resampler(int sourceWidth, int sourceHeight, int destinationWidth, int destinationHeight,
+	Boundary_Op boundary, Sample sampleLow, Sample sampleHigh, const char *filterName,
+	std::shared_ptr<const Contrib_List> contributorsX, std::shared_ptr<const Contrib_List> contributorsY,
+	Sample filterScaleX, Sample filterScaleY, Sample sourceOffsetX, Sample sourceOffsetY) :
+	sourceWidth(sourceWidth), sourceHeight(sourceHeight), destinationWidth(destinationWidth),
+	destinationHeight(destinationHeight), sampleLow(sampleLow), sampleHigh(sampleHigh),
+	contributorsX(std::move(contributorsX)), contributorsY(std::move(contributorsY))
+{
+	if (sourceWidth < 1 || sourceHeight < 1 || destinationWidth < 1 || destinationHeight < 1 ||
+		!(filterScaleX > 0.0f) || !(filterScaleY > 0.0f))
+	{
+		currentStatus = STATUS_BAD_SIZE;
+		return;
+	}
+	const Filter *filter = FindFilter(filterName);
+	if (!filter)
+	{
+		currentStatus = STATUS_BAD_FILTER_NAME;
+		return;
+	}
+	try
+	{
+		if (!this->contributorsX)
+		{
+			this->contributorsX =
+				MakeContributors(sourceWidth, destinationWidth, *filter, boundary, filterScaleX, sourceOffsetX);
+		}
+		if (!this->contributorsY)
+		{
+			this->contributorsY =
+				MakeContributors(sourceHeight, destinationHeight, *filter, boundary, filterScaleY, sourceOffsetY);
+		}
+		if (!Matches(*this->contributorsX, sourceWidth, destinationWidth) ||
+			!Matches(*this->contributorsY, sourceHeight, destinationHeight))
+		{
+			currentStatus = STATUS_BAD_SIZE;
+			return;
+		}
+		lastRowNeeded.resize(destinationHeight);
+		for (int row = 0; row < destinationHeight; ++row)
+		{
+			int last = 0;
+			for (const Contrib &contribution : this->contributorsY->destinations[row])
+			{
+				last = std::max(last, contribution.pixel);
+			}
+			lastRowNeeded[row] = last;
+		}
+		scaledRows.reserve(sourceHeight);
+		outputRow.resize(destinationWidth);
+	}
+	catch (const std::bad_alloc &)
+	{
+		currentStatus = STATUS_OUT_OF_MEMORY;
+	}
+}
+
+Resampler::Sample Resampler::Limit(Sample value) const
+{
+	if (sampleLow < sampleHigh)
+	{
+		return std::min(std::max(value, sampleLow), sampleHigh);
+	}
+	return value;
+}
+
+bool Resampler::put_line(const Sample *row)
+{
+	if (currentStatus != STATUS_OKAY)
+	{
+		return false;
+	}
+	if (int(scaledRows.size()) == sourceHeight)
+	{
+		currentStatus = STATUS_SCAN_BUFFER_FULL;
+		return false;
+	}
+	try
+	{
+		std::vector<Sample> scaled(destinationWidth);
+		for (int column = 0; column < destinationWidth; ++column)
+		{
+			Sample sum = 0.0f;
+			for (const Contrib &contribution : contributorsX->destinations[column])
+			{
+				sum += row[contribution.pixel] * contribution.weight;
+			}
+			scaled[column] = sum;
+		}
+		scaledRows.push_back(std::move(scaled));
+	}
+	catch (const std::bad_alloc &)
+	{
+		currentStatus = STATUS_OUT_OF_MEMORY;
+		return false;
+	}
+	return true;
+}
+
+const Resampler::Sample *Resampler::get_line()
+{
+	if (currentStatus != STATUS_OKAY || nextDestinationRow == destinationHeight ||
+		lastRowNeeded[nextDestinationRow] >= int(scaledRows.size()))
+	{
+		return nullptr;
+	}
+	const std::vector<Contrib> &contributions = contributorsY->destinations[nextDestinationRow];
+	for (int column = 0; column < destinationWidth; ++column)
+	{
+		Sample sum = 0.0f;
+		for (const Contrib &contribution : contributions)
+		{
+			sum += scaledRows[contribution.pixel][column] * contribution.weight;
+		}
+		outputRow[column] = Limit(sum);
+	}
+	++nextDestinationRow;
+	return outputRow.data();
+}

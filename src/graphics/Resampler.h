@@ -1,0 +1,89 @@
+// A separable image resampler for one channel of float samples, fed and drained one row at a time.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+class Resampler
+{
+public:
+	using Sample = float;
+
+	enum Boundary_Op
+	{
+		BOUNDARY_WRAP = 0,
+		BOUNDARY_REFLECT = 1,
+		BOUNDARY_CLAMP = 2,
+	};
+
+	enum Status
+	{
+		STATUS_OKAY = 0,
+		STATUS_OUT_OF_MEMORY = 1,
+		STATUS_BAD_FILTER_NAME = 2,
+		STATUS_SCAN_BUFFER_FULL = 3,
+		STATUS_BAD_SIZE = 4,
+	};
+
+	struct Contrib
+	{
+		int pixel;
+		Sample weight;
+	};
+
+	// For each destination coordinate of one axis, the source coordinates it is made of and their weights
+	// (which sum to 1). Instances resampling the same geometry can share one list.
+	struct Contrib_List
+	{
+		int sourceSize;
+		std::vector<std::vector<Contrib>> destinations;
+	};
+
+	// Filter scale below 1 narrows the filter (a sharper result); the filter also widens by the reduction
+	// factor when shrinking. Source offsets shift the sampling grid. When sampleLow < sampleHigh every result is
+	// clamped to that range. Given contributor lists must have been made for the same sizes; without them the
+	// instance computes its own.
+	Resampler(int sourceWidth, int sourceHeight, int destinationWidth, int destinationHeight,
+		Boundary_Op boundary, Sample sampleLow, Sample sampleHigh, const char *filterName,
+		std::shared_ptr<const Contrib_List> contributorsX, std::shared_ptr<const Contrib_List> contributorsY,
+		Sample filterScaleX, Sample filterScaleY, Sample sourceOffsetX, Sample sourceOffsetY);
+
+	// Takes the next source row of sourceWidth samples; false (and a status) when the instance is not usable,
+	// all rows have been given already or memory ran out.
+	bool put_line(const Sample *row);
+	// The next destination row of destinationWidth samples once every source row it needs has arrived, else
+	// null. The row stays valid until the next call.
+	const Sample *get_line();
+
+	Status status() const
+	{
+		return currentStatus;
+	}
+	std::shared_ptr<const Contrib_List> get_clist_x() const
+	{
+		return contributorsX;
+	}
+	std::shared_ptr<const Contrib_List> get_clist_y() const
+	{
+		return contributorsY;
+	}
+
+private:
+	int sourceWidth;
+	int sourceHeight;
+	int destinationWidth;
+	int destinationHeight;
+	Sample sampleLow;
+	Sample sampleHigh;
+	Status currentStatus = STATUS_OKAY;
+	std::shared_ptr<const Contrib_List> contributorsX;
+	std::shared_ptr<const Contrib_List> contributorsY;
+	// Each source row received so far, already resampled horizontally to destinationWidth samples.
+	std::vector<std::vector<Sample>> scaledRows;
+	// Highest source row each destination row needs.
+	std::vector<int> lastRowNeeded;
+	int nextDestinationRow = 0;
+	std::vector<Sample> outputRow;
+
+	Sample Limit(Sample value) const;
+};
