@@ -1,4 +1,4 @@
-// The Life type table and the neighbour rule rows, one per Life type after a filler row.
+// The Life type table, the neighbour rule rows (one per Life type after a filler row) and the legacy numbers.
 #include "simulation/LifeRules.h"
 
 std::vector<LifeRule> BuildLifeTypeTable()
@@ -59,5 +59,15 @@ std::vector<LifeNeighbourRule> BuildLifeRuleTable()
 		{0, 0, 2, 1, 1, 1, 1, 2, 2, 6},
 		{0, 1, 1, 2, 2, 0, 0, 0, 0, 3},
 		{0, 0, 2, 0, 2, 0, 3, 0, 0, 3},
+	};
+}
+
+std::vector<int32_t> BuildLegacyLifeIdTable()
+{
+	return {
+		78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89,
+		134, 135, 136, 137, 138, 139, 140,
+		// 141 never was a Life type.
+		142, 143, 144, 145, 146,
 	};
 }

@@ -1,4 +1,5 @@
-// The Game-of-Life type table (names, colours, texts) and the neighbour rule rows of the 24 Life types.
+// The Game-of-Life type table (names, colours, texts), the neighbour rule rows of the 24 Life types and the
+// element numbers that older saves gave them.
 #pragma once
 
 #include <array>
@@ -23,3 +24,5 @@ using LifeNeighbourRule = std::array<int32_t, 10>;
 std::vector<LifeRule> BuildLifeTypeTable();
 // Row r belongs to Life type r - 1; row 0 is a filler.
 std::vector<LifeNeighbourRule> BuildLifeRuleTable();
+// By Life type: the element number that older saves used for a cell of that type.
+std::vector<int32_t> BuildLegacyLifeIdTable();
