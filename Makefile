@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: deps test run bench fuzz release clean
+.PHONY: deps test run bench fuzz fuzz-corpus release clean
 
 deps:
 	@scripts/install-deps.sh
@@ -23,8 +23,31 @@ run: release
 bench: release
 	@for b in $(BUILD)/release/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
 
+# Each fuzz target runs FUZZ_SECONDS from its seed corpus (fuzz/corpus/<target>); inputs it finds go to
+# $(BUILD)/fuzz/corpus/<target>, crashes to fuzz-findings/. Add each crash to fuzz/regressions/<target>/ once
+# fixed: `make test` replays them.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := GameSaveFuzz BsonFuzz
+
 fuzz: deps
-	@echo "No fuzz targets yet."
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARZEL_FUZZ=ON
+	cmake --build $(BUILD)/fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
+	@mkdir -p fuzz-findings
+	@status=0; for target in $(FUZZ_TARGETS); do \
+		mkdir -p $(BUILD)/fuzz/corpus/$$target; \
+		echo "== $$target for $(FUZZ_SECONDS) s"; \
+		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 $(BUILD)/fuzz/fuzz/$$target \
+			-max_total_time=$(FUZZ_SECONDS) -timeout=25 -close_fd_mask=3 -print_final_stats=1 \
+			-artifact_prefix=fuzz-findings/$$target- $(BUILD)/fuzz/corpus/$$target fuzz/corpus/$$target \
+			|| status=1; \
+	done; exit $$status
+
+# Rewrites the seed corpus from the program's own writer and the hand-built legacy saves.
+fuzz-corpus: deps
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARZEL_FUZZ=ON
+	cmake --build $(BUILD)/fuzz -j $(JOBS) --target MakeFuzzCorpus
+	mkdir -p fuzz/corpus/GameSaveFuzz fuzz/corpus/BsonFuzz
+	$(BUILD)/fuzz/fuzz/MakeFuzzCorpus fuzz/corpus
 
 clean:
 	rm -rf $(BUILD)

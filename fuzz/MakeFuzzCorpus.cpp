@@ -1,0 +1,355 @@
+// Writes the seed corpus of the fuzz targets: saves from the program's own writer, hand-built legacy saves of each
+// version family, each also in the form with an uncompressed body that the save target compresses itself, and
+// BSON documents. Usage: MakeFuzzCorpus <corpus folder>, which must hold GameSaveFuzz/ and BsonFuzz/.
+#include <bzlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "client/Bson.h"
+#include "client/GameSave.h"
+#include "simulation/ElementNumbers.h"
+
+namespace
+{
+using Bytes = std::vector<char>;
+
+constexpr size_t headerSize = 12;
+
+void WriteFile(const std::string &path, const Bytes &bytes)
+{
+	std::ofstream file(path, std::ios::binary);
+	file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+	if (!file)
+	{
+		std::fprintf(stderr, "cannot write %s\n", path.c_str());
+		std::exit(1);
+	}
+}
+
+Bytes Decompress(const Bytes &file)
+{
+	unsigned int length = 0;
+	for (int i = 0; i < 4; i++)
+	{
+		length |= uint32_t(static_cast<unsigned char>(file[8 + i])) << (8 * i);
+	}
+	Bytes body(length ? length : 1);
+	BZ2_bzBuffToBuffDecompress(body.data(), &length, const_cast<char *>(file.data() + headerSize),
+		static_cast<unsigned int>(file.size() - headerSize), 0, 0);
+	body.resize(length);
+	return body;
+}
+
+Bytes Compress(const Bytes &header, const Bytes &body)
+{
+	unsigned int length = static_cast<unsigned int>(body.size() + body.size() / 100 + 600);
+	Bytes file = header;
+	file.resize(headerSize + length);
+	BZ2_bzBuffToBuffCompress(file.data() + headerSize, &length, const_cast<char *>(body.data()),
+		static_cast<unsigned int>(body.size()), 9, 0, 0);
+	file.resize(headerSize + length);
+	return file;
+}
+
+// A save as the program writes it, and the same with its body left uncompressed.
+void WriteBothForms(const std::string &folder, const std::string &name, const Bytes &file)
+{
+	WriteFile(folder + "/GameSaveFuzz/" + name + ".qzs", file);
+	Bytes open(file.begin(), file.begin() + headerSize);
+	Bytes body = Decompress(file);
+	open.insert(open.end(), body.begin(), body.end());
+	WriteFile(folder + "/GameSaveFuzz/" + name + "-open.qzs", open);
+}
+
+Particle MakeParticle(int type, float x, float y)
+{
+	Particle particle{};
+	particle.type = type;
+	particle.x = x;
+	particle.y = y;
+	particle.temp = 300.0f;
+	return particle;
+}
+
+Bytes WrittenField()
+{
+	GameSave save(4, 3);
+	save.legacyEnable = true;
+	save.gravityEnable = true;
+	save.aheatEnable = true;
+	save.gravityMode = 2;
+	save.airMode = 1;
+	save.edgeMode = 1;
+	save.hasPressure = true;
+	save.hasAmbientHeat = true;
+	save.blockMap[0][0] = 5;
+	save.fanVelX[0][0] = 0.75f;
+	save.fanVelY[0][0] = -0.5f;
+	save.blockMap[1][2] = 18;
+	save.blockMap[2][3] = 9;
+	for (int y = 0; y < 3; y++)
+	{
+		for (int x = 0; x < 4; x++)
+		{
+			save.pressure[y][x] = float(x - y) * 3.5f;
+			save.velocityX[y][x] = float(x) * 0.25f;
+			save.velocityY[y][x] = -float(y);
+			save.ambientHeat[y][x] = 295.0f + float(x * y);
+		}
+	}
+	Particle dust = MakeParticle(PT_DUST, 1, 1);
+	dust.life = 70000;
+	dust.tmp = 0x01020304;
+	dust.ctype = 0x0A0B0C0D;
+	dust.dcolour = 0xFF336699;
+	dust.vx = 1.0f;
+	dust.vy = -2.0f;
+	dust.tmp2 = 0x1234;
+	save.AddParticle(dust);
+	save.AddParticle(MakeParticle(PT_WATR, 1, 1));
+	Particle glass = MakeParticle(PT_GLAS, 5, 2);
+	glass.pavg0 = 1.5f;
+	glass.pavg1 = -0.5f;
+	save.AddParticle(glass);
+	Particle first = MakeParticle(PT_SOAP, 3, 4);
+	first.ctype = 2;
+	first.tmp = 4;
+	save.AddParticle(first);
+	Particle second = MakeParticle(PT_SOAP, 4, 4);
+	second.ctype = 4;
+	second.tmp2 = 3;
+	save.AddParticle(second);
+	Particle pipe = MakeParticle(PT_PIPE, 10, 8);
+	pipe.ctype = PT_WATR;
+	pipe.temp = 5000.0f;
+	save.AddParticle(pipe);
+	save.AddParticle(MakeParticle(300, 15, 11));
+	save.AddParticle(MakeParticle(PT_LSNS, 0, 11));
+	save.AddSign(Sign("Temp: {t}", 2, 2, Sign::Left));
+	save.AddSign(Sign("{t}", 16, 12, Sign::Right));
+	save.rocketBoots1 = true;
+	save.fan2 = true;
+	save.rocketBootsFigh = { 1, 3 };
+	save.fanFigh = { 2 };
+	save.palette = { { "DEFAULT_PT_DUST", PT_DUST }, { "DEFAULT_PT_WATR", PT_WATR }, { "DEFAULT_PT_SOAP", PT_SOAP } };
+	save.authors["type"] = "localsave";
+	save.authors["username"] = "someone";
+	save.authors["date"] = Json::UInt64(1700000000);
+	Json::Value linked;
+	linked["type"] = "save";
+	linked["id"] = 1234;
+	linked["links"].append(55);
+	save.authors["links"].append(linked);
+	save.authors["links"].append(99);
+	return save.Serialise();
+}
+
+Bytes WrittenEmpty()
+{
+	GameSave save(1, 1);
+	return save.Serialise();
+}
+
+// The written field claiming an old version, so that the corrections of old particles run.
+Bytes OldVersion(Bytes file, int version)
+{
+	file[4] = static_cast<char>(version);
+	return file;
+}
+
+// A legacy body: walls, fan bytes, types, then the per-particle sections the version has, then the signs.
+struct LegacyParticle
+{
+	int pixel;
+	int type;
+	int ctype;
+};
+
+Bytes LegacySave(const char *magic, int version, int settings, const std::vector<LegacyParticle> &particles, bool open)
+{
+	constexpr int width = 2;
+	constexpr int height = 2;
+	Bytes body = { 1, 4, 127, static_cast<char>(255) };
+	bool fan127 = version >= 44;
+	body.insert(body.end(), fan127 ? 2 : 1, static_cast<char>(190));
+	body.insert(body.end(), fan127 ? 2 : 1, static_cast<char>(64));
+	Bytes types(width * height * 16, 0);
+	for (const auto &particle : particles)
+	{
+		types[particle.pixel] = static_cast<char>(particle.type);
+	}
+	body.insert(body.end(), types.begin(), types.end());
+	size_t count = particles.size();
+	auto append = [&](std::initializer_list<int> bytes) {
+		for (size_t i = 0; i < count; i++)
+		{
+			for (int byte : bytes)
+			{
+				body.push_back(static_cast<char>(byte + int(i)));
+			}
+		}
+	};
+	append({ 130, 120 });
+	if (version >= 44)
+	{
+		append({ 0, 20 });
+		append({ 0, 1 });
+	}
+	else
+	{
+		append({ 10 });
+	}
+	if (version >= 53)
+	{
+		for (const auto &particle : particles)
+		{
+			if (particle.type == PT_PBCN || (version >= 77 && particle.type == PT_TRON))
+			{
+				body.push_back(7);
+			}
+		}
+	}
+	if (version >= 49)
+	{
+		append({ 255 });
+		append({ 10 });
+		append({ 20 });
+		append({ 30 });
+	}
+	bool temperatures = version < 34 || version > 43 || settings <= 1;
+	if (version >= 34 && temperatures)
+	{
+		append(version >= 42 && std::string(magic) == "QZw" ? std::initializer_list<int>{ 1, 44 } : std::initializer_list<int>{ 25 });
+	}
+	for (const auto &particle : particles)
+	{
+		if (particle.ctype >= 0)
+		{
+			body.push_back(static_cast<char>(particle.ctype));
+		}
+	}
+	const std::string signs[] = { "{p}", "Hello\nsign", std::string(255, 's') };
+	body.push_back(3);
+	for (int i = 0; i < 3; i++)
+	{
+		body.insert(body.end(), { static_cast<char>(i * 2), 0, static_cast<char>(i), 0, static_cast<char>(i) });
+		body.push_back(static_cast<char>(signs[i].size()));
+		body.insert(body.end(), signs[i].begin(), signs[i].end());
+	}
+	Bytes header = { magic[0], magic[1], magic[2], static_cast<char>(settings), static_cast<char>(version), 4, width, height, 0, 0, 0, 0 };
+	for (int i = 0; i < 4; i++)
+	{
+		header[8 + i] = static_cast<char>(body.size() >> (8 * i));
+	}
+	if (!open)
+	{
+		return Compress(header, body);
+	}
+	header.insert(header.end(), body.begin(), body.end());
+	return header;
+}
+
+void WriteLegacySaves(const std::string &folder)
+{
+	struct Family
+	{
+		const char *name;
+		const char *magic;
+		int version;
+		int settings;
+		std::vector<LegacyParticle> particles;
+	};
+	// ctype -1: the version stores no ctype byte for that element.
+	const Family families[] = {
+		{ "legacy-v33", "fuC", 33, 0, { { 0, PT_CLNE, PT_WATR }, { 5, PT_DUST, -1 }, { 17, 147, -1 } } },
+		{ "legacy-v40", "fuC", 40, 1, { { 0, PT_SPRK, PT_METL }, { 1, PT_LAVA, PT_STNE }, { 9, 80, -1 } } },
+		{ "legacy-v40-notemp", "QZw", 40, 2, { { 3, PT_PHOT, -1 } } },
+		{ "legacy-v44", "QZw", 44, 0xFF, { { 0, PT_BCLN, 134 }, { 2, PT_PIPE, 3 }, { 20, 127, -1 } } },
+		{ "legacy-v49", "fuC", 49, 0xFF, { { 0, PT_LCRY, -1 }, { 4, 78, -1 }, { 33, PT_BOMB, -1 } } },
+		{ "legacy-v51", "QZw", 51, 0x03, { { 0, PT_LIFE, 2 }, { 1, PT_PBCN, -1 }, { 2, PT_CLNE, 142 } } },
+		{ "legacy-v60", "QZw", 60, 0x15, { { 0, PT_PBCN, PT_DUST }, { 1, PT_STOR, PT_WATR }, { 7, PT_CONV, PT_SAND },
+												  { 8, PT_WIRE, 0 }, { 9, PT_FIRW, -1 }, { 10, PT_PUMP, -1 } } },
+		{ "legacy-v77", "QZw", 77, 0x41, { { 0, PT_TRON, -1 }, { 6, PT_FILT, -1 }, { 12, PT_QRTZ, -1 } } },
+		{ "legacy-v95", "QZw", 95, 0x01, { { 0, PT_VINE, -1 }, { 1, PT_HSWC, -1 }, { 2, PT_SPNG, -1 } } },
+	};
+	for (const Family &family : families)
+	{
+		std::string base = folder + "/GameSaveFuzz/" + family.name;
+		WriteFile(base + ".qzs", LegacySave(family.magic, family.version, family.settings, family.particles, false));
+		WriteFile(base + "-open.qzs", LegacySave(family.magic, family.version, family.settings, family.particles, true));
+	}
+}
+
+// One element of every type the module knows, nested a few levels deep.
+Bytes EveryType()
+{
+	bson_document document;
+	bson_document_init(&document);
+	bson_add_int(&document, "int", -5);
+	bson_add_long(&document, "long", 1LL << 40);
+	bson_add_bool(&document, "bool", 1);
+	bson_add_string(&document, "text", "h\xC3\xA9llo");
+	unsigned char binary[] = { 1, 2, 3, 4, 5 };
+	bson_add_binary(&document, "user", 0x80, binary, 5);
+	bson_add_binary(&document, "old", 2, binary, 5);
+	bson_open_object(&document, "object");
+	bson_open_array(&document, "array");
+	bson_add_int(&document, "0", 1);
+	bson_open_object(&document, "1");
+	bson_add_string(&document, "deep", "x");
+	bson_close_object(&document);
+	bson_close_array(&document);
+	bson_close_object(&document);
+	bson_document_finish(&document);
+	const char *data = bson_document_data(&document);
+	Bytes bytes(data, data + bson_document_size(&document));
+	bson_document_free(&document);
+	// Types the module only steps over: double, undefined, object id, date, null, regular expression, code,
+	// symbol, code with scope and timestamp, laid out by hand before the terminator.
+	Bytes extra = {
+		1, 'd', 0, 0, 0, 0, 0, 0, 0, static_cast<char>(0xF0), 0x3F,
+		6, 'u', 0,
+		7, 'o', 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
+		9, 't', 0, 1, 0, 0, 0, 0, 0, 0, 0,
+		10, 'n', 0,
+		11, 'r', 0, 'a', 0, 'i', 0,
+		13, 'c', 0, 2, 0, 0, 0, 'f', 0,
+		14, 's', 0, 2, 0, 0, 0, 'g', 0,
+		15, 'w', 0, 15, 0, 0, 0, 2, 0, 0, 0, 'h', 0, 5, 0, 0, 0, 0,
+		17, 'm', 0, 1, 0, 0, 0, 2, 0, 0, 0,
+	};
+	bytes.insert(bytes.end() - 1, extra.begin(), extra.end());
+	uint32_t length = static_cast<uint32_t>(bytes.size());
+	for (int i = 0; i < 4; i++)
+	{
+		bytes[i] = static_cast<char>(length >> (8 * i));
+	}
+	return bytes;
+}
+}
+
+int main(int argc, char **argv)
+{
+	if (argc != 2)
+	{
+		std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+		return 1;
+	}
+	std::string folder = argv[1];
+	Bytes field = WrittenField();
+	Bytes empty = WrittenEmpty();
+	WriteBothForms(folder, "written-field", field);
+	WriteBothForms(folder, "written-empty", empty);
+	WriteBothForms(folder, "written-field-v80", OldVersion(field, 80));
+	WriteBothForms(folder, "written-field-v90", OldVersion(field, 90));
+	WriteLegacySaves(folder);
+	WriteFile(folder + "/BsonFuzz/written-field.bson", Decompress(field));
+	WriteFile(folder + "/BsonFuzz/written-empty.bson", Decompress(empty));
+	WriteFile(folder + "/BsonFuzz/every-type.bson", EveryType());
+	return 0;
+}
