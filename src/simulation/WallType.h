@@ -43,6 +43,12 @@ constexpr bool IsConductiveWall(int wall)
 // Renders the icon of wall wallId at the given size; the caller owns the image.
 using WallIconCallback = std::unique_ptr<PixelBuffer> (*)(int wallId, int width, int height);
 
+// Paints with the renderer's Renderer::WallIcon; defined by the renderer library. The simulation does not
+// depend on the renderer, so the reference is weak: the address is resolved when the program is linked, and
+// every wall record holds it as its IconCallback when the renderer's wall pass is part of the program, null
+// when it is not. Nothing is set at run time, so no start-up order and no thread can see a record without it.
+[[gnu::weak]] std::unique_ptr<PixelBuffer> RendererWallIcon(int wallId, int width, int height);
+
 struct WallRecord
 {
 	uint32_t Colour;      // 0x00RRGGBB, the main colour
@@ -54,8 +60,7 @@ struct WallRecord
 	String Description;
 };
 
-// A new table of the WL_NUM records in id order. The icon callbacks are null: the renderer owns the
-// icon painter, and the simulation does not depend on the renderer.
+// A new table of the WL_NUM records in id order, each with RendererWallIcon as its icon callback.
 std::vector<WallRecord> BuildWallTable();
 
 // The process-wide copy for the renderer's icons and the tool menus, built before main.

@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+class Renderer;
+
 class Brush
 {
 public:
@@ -22,6 +24,17 @@ public:
 
 	// Regenerates the bitmap and the outline for the new (clamped) radius.
 	virtual void SetRadius(ui::Point newRadius);
+
+	// The cursor over the field, in the renderer's contrast drawing; positions are field pixels. Defined with
+	// the renderer and not virtual (no shape draws its cursor differently), so that the brushes' virtual table,
+	// which the simulation's code needs, does not need the renderer.
+	// The outline of the rectangle spanned by the two corners.
+	void RenderRect(Renderer *renderer, ui::Point position1, ui::Point position2);
+	void RenderLine(Renderer *renderer, ui::Point position1, ui::Point position2);
+	// The brush outline centred on the position.
+	void RenderPoint(Renderer *renderer, ui::Point position);
+	// A cross of four short lines around the position, its centre pixel left free.
+	void RenderFill(Renderer *renderer, ui::Point position);
 
 	ui::Point GetRadius() const
 	{

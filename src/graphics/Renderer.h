@@ -1,0 +1,254 @@
+// The Renderer: draws one Simulation into a Canvas every frame under its render, display and colour modes.
+#pragma once
+
+#include "common/String.h"
+#include "graphics/Canvas.h"
+#include "graphics/Pixel.h"
+#include "graphics/RenderModes.h"
+#include "graphics/WindowSize.h"
+#include "simulation/SimulationConfig.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Element;
+class PixelBuffer;
+class Renderer;
+class Simulation;
+struct Particle;
+struct StickFigure;
+
+// One element's graphics values, kept once its graphics routine said they hold for all its particles.
+// The scripting interface clears `ready` when a script changes what the element looks like.
+struct GraphicsCacheEntry
+{
+	int ready;
+	int pixelMode;
+	int cola, colr, colg, colb;
+	int firea, firer, fireg, fireb;
+};
+
+struct DisplayPreset
+{
+	String name;
+	std::vector<uint32_t> renderModes;
+	std::vector<uint32_t> displayModes;
+	uint32_t colourMode;
+};
+
+// The scripting interface's element graphics functions as the particle pass reaches them. The scripting
+// interface installs its own on the game's renderer; a renderer without one calls no script, which keeps
+// the thumbnail renderer (on a task thread) away from the script state.
+class ElementGraphicsHook
+{
+public:
+	virtual ~ElementGraphicsHook() = default;
+	// Whether a script graphics function is registered for the element number (0..PT_NUM − 1).
+	virtual bool IsSet(int element) const = 0;
+	// Calls it in place of the element's own routine; the result means what a graphics routine's result means.
+	virtual int LuaElementGraphics(Renderer *renderer, Particle *particle, int nx, int ny, int &pixelMode,
+		int &cola, int &colr, int &colg, int &colb, int &firea, int &firer, int &fireg, int &fireb, int index) = 0;
+};
+
+constexpr int GRADIENT_TABLE_ENTRIES = 200;
+constexpr int FIRE_KERNEL_SIZE = 12;
+constexpr int PRESET_COUNT = 11;
+constexpr int PERSISTENT_ROWS = YRES;
+
+class Renderer
+{
+public:
+	// Either pointer may be null only in tests of the mode operations; the passes need both.
+	Renderer(Canvas *canvas, Simulation *simulation);
+	~Renderer();
+	Renderer(const Renderer &) = delete;
+	Renderer &operator=(const Renderer &) = delete;
+
+	// Modes and presets
+	void AddRenderMode(uint32_t mode);
+	void RemoveRenderMode(uint32_t mode);
+	void SetRenderModes(const std::vector<uint32_t> &modes);
+	std::vector<uint32_t> GetRenderModes() const;
+	// Adding a display mode drops every other air display from the list.
+	void AddDisplayMode(uint32_t mode);
+	void RemoveDisplayMode(uint32_t mode);
+	void SetDisplayModes(const std::vector<uint32_t> &modes);
+	std::vector<uint32_t> GetDisplayModes() const;
+	void SetColourMode(uint32_t mode);
+	uint32_t GetColourMode() const;
+	void ResetModes();
+	// Empties the fire planes and the trail image.
+	void ClearAccumulation();
+
+	// The heat colour table's entry for a temperature in kelvin, as 0x00RRGGBB.
+	static uint32_t HeatColour(float temperature);
+
+	// Frame pass and screen effects
+	// One frame in the fixed order: trail, air, gravity lines, walls, particles, fire, flash, zones, signs, lensing.
+	void RenderSimulation();
+	void ClearScreen();
+	// The drawn pixel at screen position (x, y) into sampledColour; 0 off the screen.
+	void UpdateSampleColour(int x, int y);
+	// The 612 × 384 field area of the picture.
+	std::unique_ptr<PixelBuffer> CopySimulationArea() const;
+	void RenderZoom();
+	void RenderGravityLensing();
+	void RenderFlash();
+	void DrawGravityZones();
+
+	// Particles
+	void RenderParticles();
+
+	// Fire
+	// Rebuilds the fire kernel at another intensity; the size is not used.
+	void PrepareAlpha(int size, float intensity);
+	void RenderFire();
+
+	// Air and gravity displays
+	void RenderAir();
+	void DrawGravityField();
+
+	// Walls
+	void DrawWalls();
+	// The icon of a wall type for the wall menu, owned by the caller; null for a type outside the wall table.
+	static std::unique_ptr<PixelBuffer> WallIcon(int wallType, int width, int height);
+
+	// Signs
+	void DrawSigns();
+
+	// Drawing primitives: each draws into the current target (the canvas, or the warp buffer during a warped
+	// frame) exactly as its Canvas twin does.
+	void BlendPixel(int x, int y, int r, int g, int b, int a);
+	void AddPixel(int x, int y, int r, int g, int b, int a);
+	// For positions already known to be on the screen (0..WINDOWW − 1, 0..WINDOWH − 1).
+	void BlendPixelUnchecked(int x, int y, int r, int g, int b, int a)
+	{
+		uint32_t &pixel = target->Pixels()[y * WINDOWW + x];
+		pixel = BlendedPixel(pixel, r, g, b, a);
+	}
+	void AddPixelUnchecked(int x, int y, int r, int g, int b, int a)
+	{
+		uint32_t &pixel = target->Pixels()[y * WINDOWW + x];
+		pixel = AddedPixel(pixel, r, g, b, a);
+	}
+	// Blends the 8 neighbours of (x, y), not the pixel itself: sides at alpha 112, corners at 64.
+	void DrawBlob(int x, int y, int r, int g, int b);
+	// The same in the fixed grey (36, 36, 36).
+	void DrawBlob(int x, int y);
+	void DrawLine(int x1, int y1, int x2, int y2, int r, int g, int b, int a);
+	void DrawRect(int x, int y, int width, int height, int r, int g, int b, int a);
+	void FillRect(int x, int y, int width, int height, int r, int g, int b, int a);
+	void ClearRect(int x, int y, int width, int height);
+	// Contrast overlays touch only pixels inside the field (612 × 384).
+	void ContrastLine(int x1, int y1, int x2, int y2);
+	void ContrastDottedRect(int x, int y, int width, int height);
+	void ContrastBitmap(const unsigned char *mask, int x, int y, int width, int height);
+	void DrawPixels(const uint32_t *pixels, int x, int y, int width, int height, int a);
+	void DrawImage(const PixelBuffer *image, int x, int y, int a);
+	int DrawChar(int x, int y, uint32_t c, int r, int g, int b, int a);
+	int DrawText(int x, int y, const String &text, int r, int g, int b, int a);
+
+	// The pixels the passes draw into, rows of WINDOWW.
+	uint32_t *TargetPixels()
+	{
+		return target->Pixels();
+	}
+
+	Simulation *simulation;
+	Canvas *canvas;
+	std::unique_ptr<GraphicsCacheEntry[]> graphicsCache;  // PT_NUM entries
+
+	// Kept equal to the OR of their lists by the mode operations; read them, change the lists.
+	uint32_t renderFlags = 0;
+	uint32_t colourMode = COLOUR_DEFAULT;
+	uint32_t displayFlags = 0;
+	std::vector<DisplayPreset> presets;
+
+	// One byte per cell; spread over the picture and cooled by RenderFire.
+	uint8_t fireRed[YCELLS][XCELLS] = {};
+	uint8_t fireGreen[YCELLS][XCELLS] = {};
+	uint8_t fireBlue[YCELLS][XCELLS] = {};
+	// Weight of a cell's colour at pixel (4cx − 4 + column, 4cy − 4 + row), [row][column].
+	int fireKernel[FIRE_KERNEL_SIZE][FIRE_KERNEL_SIZE] = {};
+	// GRADIENT_TABLE_ENTRIES triplets (red, green, blue), entry i at bytes 3i..3i + 2; read by element graphics.
+	std::array<uint8_t, GRADIENT_TABLE_ENTRIES * 3> flameTable = {};
+	std::array<uint8_t, GRADIENT_TABLE_ENTRIES * 3> plasmaTable = {};
+
+	bool showGravityZones = false;
+	bool showGravityField = false;
+	int decorationsShown = 1;
+	bool blackDecorationsOnly = false;
+	bool debugMode = false;
+	uint32_t sampledColour = 0xFFFFFFFF;
+	// 0 = off; else the element number in the low 9 bits and, for LIFE, its rule above them.
+	int highlightElement = 0;
+	int highlightCount = 0;
+	int pointerX = 0;
+	int pointerY = 0;
+	int zoomWindowX = 0;
+	int zoomWindowY = 0;
+	int zoomScopeX = 0;
+	int zoomScopeY = 0;
+	int zoomScopeSize = 32;
+	bool zoomEnabled = false;
+	int zoomFactor = 8;
+	// 0 = off; grid line spacing in cells.
+	int gridSize = 0;
+
+	// Not owned; null: no element has a script graphics function.
+	ElementGraphicsHook *scriptGraphics = nullptr;
+
+private:
+	// What the particle pass decides for one particle before it draws it.
+	struct ParticleLook
+	{
+		int pixelMode;
+		int cola, colr, colg, colb;
+		int firea, firer, fireg, fireb;
+	};
+
+	void RecompileRenderFlags();
+	void RecompileDisplayFlags();
+	void BuildPresets();
+	void BuildGradientTables();
+
+	// Particle pass
+	static bool IsStickFigure(int type);
+	void DrawGrid();
+	ParticleLook DecideLook(int i, int type, int nx, int ny);
+	// The steps of DecideLook, each called only when DecideLook has found that it applies.
+	void ApplyGraphicsRoutine(int i, int type, int nx, int ny, ParticleLook &look);
+	void ApplyHeatGlow(const Particle &particle, const Element &element, ParticleLook &look) const;
+	void ApplyColourMode(const Particle &particle, const Element &element, ParticleLook &look) const;
+	void ApplyDecoration(const Particle &particle, ParticleLook &look) const;
+	void ApplyHighlight(const Particle &particle, int type, ParticleLook &look);
+	void ApplyHeatGradient(const Particle &particle, ParticleLook &look) const;
+	void DrawParticle(int i, int type, int nx, int ny, ParticleLook &look);
+	void DrawSoapLink(const Particle &particle, int nx, int ny, const ParticleLook &look);
+	// False when the figure has no record (a fighter whose tmp names none); the particle is then not drawn.
+	bool DrawStickFigure(const Particle &particle, int type, int nx, int ny, ParticleLook &look);
+	void DrawFigureHealth(const Particle &particle, int nx, int ny);
+	void DrawRocketBoot(int footX, int footY, bool thrusting);
+	void DrawGlow(int nx, int ny, const ParticleLook &look);
+	void DrawBlur(int nx, int ny, const ParticleLook &look);
+	void DrawSpark(const Particle &particle, int nx, int ny, const ParticleLook &look);
+	void DrawFlare(const Particle &particle, int nx, int ny, const ParticleLook &look, float decay);
+	void DrawPortalOrbit(const Particle &particle, int nx, int ny, const ParticleLook &look, int excludedType);
+	void DrawPortalChannelLines(int i, int type, int nx, int ny);
+	void FeedFirePlanes(int nx, int ny, const ParticleLook &look);
+
+	// Frame pass
+	void ApplyPersistentTrail();
+	void StorePersistentTrail();
+
+	// Where the passes draw: canvas, or warpBuffer between steps 2 and 12 of a warped frame.
+	Canvas *target;
+	std::vector<uint32_t> renderModeList;
+	std::vector<uint32_t> displayModeList;
+	// WINDOWW × PERSISTENT_ROWS pixels: the trail image of DISPLAY_PERS.
+	std::unique_ptr<uint32_t[]> persistentBuffer;
+	// Off-screen surface of DISPLAY_WARP, drawn and then lensed onto the canvas.
+	std::unique_ptr<Canvas> warpBuffer;
+};

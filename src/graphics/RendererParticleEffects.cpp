@@ -1,0 +1,394 @@
+// The particle pass, second half: the grid under the particles and what each pixel-mode bit draws.
+#include "graphics/Renderer.h"
+
+#include "common/GlobalRandom.h"
+#include "graphics/Pixel.h"
+#include "graphics/RendererArithmetic.h"
+#include "graphics/WindowSize.h"
+#include "simulation/Simulation.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace
+{
+constexpr int GRID_GREY = 100;
+constexpr int GRID_ALPHA = 80;
+constexpr int BLOB_SIDE_ALPHA = 223;
+constexpr int BLOB_CORNER_ALPHA = 112;
+constexpr int GLOW_RING_REACH = 5;
+constexpr int GLOW_RING_SPAN = 7;
+constexpr int BLUR_REACH = 3;
+constexpr uint32_t FLICKER_RANGE = 20;
+constexpr float SPARK_DECAY = 0.6666667f;
+constexpr float FLARE_DECAY = 0.8333333f;
+constexpr float LONG_FLARE_DECAY = 0.990099f;
+constexpr double ORBIT_ANGLE_SCALE = 0.024609141870553557;
+constexpr float ORBIT_DISTANCE_SCALE = 0.0625f;
+constexpr int ORBIT_SLOTS = 4;
+// From this alpha on, adding any nonzero channel saturates it, so larger alphas change nothing and the
+// arithmetic stays inside int.
+constexpr float SATURATING_ALPHA = 65536.0f;
+
+int AddAlpha(float value)
+{
+	return int(std::min(value, SATURATING_ALPHA));
+}
+
+struct BlurStep
+{
+	int dx, dy, alpha;
+};
+
+constexpr int BLUR_STEP_COUNT = 37;
+
+// The blends of a blurred pixel in their order: offsets dx (outer) and dy from −3 to 3, with s = |dx| + |dy|:
+// alpha 30 where s < 2, then 20 where 0 < s ≤ 3, then 10 where s = 2.
+constexpr std::array<BlurStep, BLUR_STEP_COUNT> BuildBlurSteps()
+{
+	std::array<BlurStep, BLUR_STEP_COUNT> steps{};
+	int count = 0;
+	for (int dx = -BLUR_REACH; dx <= BLUR_REACH; ++dx)
+	{
+		for (int dy = -BLUR_REACH; dy <= BLUR_REACH; ++dy)
+		{
+			int distance = (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy);
+			if (distance < 2)
+			{
+				steps[count++] = { dx, dy, 30 };
+			}
+			if (distance > 0 && distance <= 3)
+			{
+				steps[count++] = { dx, dy, 20 };
+			}
+			if (distance == 2)
+			{
+				steps[count++] = { dx, dy, 10 };
+			}
+		}
+	}
+	return steps;
+}
+
+constexpr std::array<BlurStep, BLUR_STEP_COUNT> blurSteps = BuildBlurSteps();
+static_assert(blurSteps.back().alpha != 0, "every step of the blur is filled");
+
+// (int)min(value, 255); a NaN value counts as large.
+int CappedAlpha(float value)
+{
+	return value < 255.0f ? int(value) : 255;
+}
+
+int FlickerDraw()
+{
+	return int(GlobalRandom.Next32() % FLICKER_RANGE);
+}
+
+// The channel number of a portal from its temperature; false when the temperature has no integer band.
+bool PortalBand(float temperature, int &band)
+{
+	return renderer::NearInteger((temperature - 73.15f) * 0.01f + 1.0f, band);
+}
+
+// Mixes a fire colour into a plane byte at alpha.
+uint8_t BlendPlane(int alpha, int colour, int plane)
+{
+	return uint8_t((alpha * colour + (255 - alpha) * plane) >> 8);
+}
+}
+
+void Renderer::DrawGrid()
+{
+	if (!gridSize)
+	{
+		return;
+	}
+	int64_t spacing = int64_t(CELL) * gridSize;
+	for (int y = 0; y < YRES; ++y)
+	{
+		bool gridRow = y % spacing == 0;
+		for (int x = 0; x < XRES; ++x)
+		{
+			if (gridRow || x % spacing == 0)
+			{
+				BlendPixelUnchecked(x, y, GRID_GREY, GRID_GREY, GRID_GREY, GRID_ALPHA);
+			}
+		}
+	}
+}
+
+void Renderer::DrawParticle(int i, int type, int nx, int ny, ParticleLook &look)
+{
+	int mode = look.pixelMode;
+	uint32_t *pixels = TargetPixels();
+	// The common case, and the only step that a flat pixel takes.
+	if (mode == PMODE_FLAT)
+	{
+		pixels[ny * WINDOWW + nx] = PixelRgb(look.colr, look.colg, look.colb);
+		return;
+	}
+	const Particle &particle = simulation->parts[i];
+	if ((mode & EFFECT_LINES) && type == PT_SOAP)
+	{
+		DrawSoapLink(particle, nx, ny, look);
+	}
+	if ((mode & PSPEC_STICKMAN) && IsStickFigure(type) &&
+		!DrawStickFigure(particle, type, nx, ny, look))
+	{
+		return;
+	}
+	int r = look.colr, g = look.colg, b = look.colb, a = look.cola;
+	if (mode & PMODE_FLAT)
+	{
+		pixels[ny * WINDOWW + nx] = PixelRgb(r, g, b);
+	}
+	if (mode & PMODE_BLEND)
+	{
+		BlendPixelUnchecked(nx, ny, r, g, b, a);
+	}
+	if (mode & PMODE_ADD)
+	{
+		AddPixelUnchecked(nx, ny, r, g, b, a);
+	}
+	if (mode & PMODE_BLOB)
+	{
+		pixels[ny * WINDOWW + nx] = PixelRgb(r, g, b);
+		BlendPixel(nx + 1, ny, r, g, b, BLOB_SIDE_ALPHA);
+		BlendPixel(nx - 1, ny, r, g, b, BLOB_SIDE_ALPHA);
+		BlendPixel(nx, ny + 1, r, g, b, BLOB_SIDE_ALPHA);
+		BlendPixel(nx, ny - 1, r, g, b, BLOB_SIDE_ALPHA);
+		BlendPixel(nx + 1, ny - 1, r, g, b, BLOB_CORNER_ALPHA);
+		BlendPixel(nx - 1, ny - 1, r, g, b, BLOB_CORNER_ALPHA);
+		BlendPixel(nx + 1, ny + 1, r, g, b, BLOB_CORNER_ALPHA);
+		BlendPixel(nx - 1, ny + 1, r, g, b, BLOB_CORNER_ALPHA);
+	}
+	if (mode & PMODE_GLOW)
+	{
+		DrawGlow(nx, ny, look);
+	}
+	if (mode & PMODE_BLUR)
+	{
+		DrawBlur(nx, ny, look);
+	}
+	if (mode & PMODE_SPARK)
+	{
+		DrawSpark(particle, nx, ny, look);
+	}
+	if (mode & PMODE_FLARE)
+	{
+		DrawFlare(particle, nx, ny, look, FLARE_DECAY);
+	}
+	if (mode & PMODE_LFLARE)
+	{
+		DrawFlare(particle, nx, ny, look, LONG_FLARE_DECAY);
+	}
+	if (mode & EFFECT_GRAVIN)
+	{
+		DrawPortalOrbit(particle, nx, ny, look, PT_PRTI);
+	}
+	if (mode & EFFECT_GRAVOUT)
+	{
+		DrawPortalOrbit(particle, nx, ny, look, PT_PRTO);
+	}
+	if (mode & EFFECT_DBGLINES)
+	{
+		DrawPortalChannelLines(i, type, nx, ny);
+	}
+	FeedFirePlanes(nx, ny, look);
+}
+
+void Renderer::DrawSoapLink(const Particle &particle, int nx, int ny, const ParticleLook &look)
+{
+	int partner = particle.tmp;
+	if ((particle.ctype & 3) != 3 || partner < 0 || partner >= MAX_PARTICLES)
+	{
+		return;
+	}
+	const Particle &other = simulation->parts[partner];
+	int x, y;
+	if (renderer::NearPixel(other.x, x) && renderer::NearPixel(other.y, y))
+	{
+		DrawLine(nx, ny, x, y, look.colr, look.colg, look.colb, look.cola);
+	}
+}
+
+void Renderer::DrawGlow(int nx, int ny, const ParticleLook &look)
+{
+	int r = look.colr, g = look.colg, b = look.colb;
+	AddPixel(nx, ny, r, g, b, look.cola * 192 / 255);
+	int side = look.cola * 96 / 255;
+	AddPixel(nx + 1, ny, r, g, b, side);
+	AddPixel(nx - 1, ny, r, g, b, side);
+	AddPixel(nx, ny + 1, r, g, b, side);
+	AddPixel(nx, ny - 1, r, g, b, side);
+	int ring = look.cola / 51;
+	for (int j = 1; j <= GLOW_RING_REACH; ++j)
+	{
+		AddPixel(nx, ny - j, r, g, b, ring);
+		AddPixel(nx, ny + j, r, g, b, ring);
+		AddPixel(nx - j, ny, r, g, b, ring);
+		AddPixel(nx + j, ny, r, g, b, ring);
+		for (int k = 1; k <= GLOW_RING_REACH && j + k <= GLOW_RING_SPAN; ++k)
+		{
+			AddPixel(nx + j, ny - k, r, g, b, ring);
+			AddPixel(nx - j, ny + k, r, g, b, ring);
+			AddPixel(nx + j, ny + k, r, g, b, ring);
+			AddPixel(nx - j, ny - k, r, g, b, ring);
+		}
+	}
+}
+
+void Renderer::DrawBlur(int nx, int ny, const ParticleLook &look)
+{
+	int r = look.colr, g = look.colg, b = look.colb;
+	// Whole fields of liquid are blurred: away from the screen's edges the pixels need no test.
+	if (nx >= BLUR_REACH && ny >= BLUR_REACH && nx + BLUR_REACH < WINDOWW && ny + BLUR_REACH < WINDOWH)
+	{
+		for (const BlurStep &step : blurSteps)
+		{
+			BlendPixelUnchecked(nx + step.dx, ny + step.dy, r, g, b, step.alpha);
+		}
+		return;
+	}
+	for (const BlurStep &step : blurSteps)
+	{
+		BlendPixel(nx + step.dx, ny + step.dy, r, g, b, step.alpha);
+	}
+}
+
+void Renderer::DrawSpark(const Particle &particle, int nx, int ny, const ParticleLook &look)
+{
+	int r = look.colr, g = look.colg, b = look.colb;
+	// life × 4 wraps as the 32-bit product would.
+	float glow = float(int32_t(uint32_t(particle.life) * 4u)) + float(FlickerDraw());
+	for (int x = 0; glow > 0.5f; ++x)
+	{
+		int alpha = AddAlpha(glow);
+		AddPixel(nx + x, ny, r, g, b, alpha);
+		AddPixel(nx - x, ny, r, g, b, alpha);
+		AddPixel(nx, ny + x, r, g, b, alpha);
+		AddPixel(nx, ny - x, r, g, b, alpha);
+		glow *= SPARK_DECAY;
+	}
+}
+
+void Renderer::DrawFlare(const Particle &particle, int nx, int ny, const ParticleLook &look, float decay)
+{
+	int r = look.colr, g = look.colg, b = look.colb;
+	double speed = std::fabs(double(particle.vy)) + std::fabs(double(particle.vx));
+	float glow = float(speed * 17.0 + FlickerDraw());
+	BlendPixel(nx, ny, r, g, b, CappedAlpha(4 * glow));
+	int side = CappedAlpha(2 * glow);
+	BlendPixel(nx + 1, ny, r, g, b, side);
+	BlendPixel(nx - 1, ny, r, g, b, side);
+	BlendPixel(nx, ny + 1, r, g, b, side);
+	BlendPixel(nx, ny - 1, r, g, b, side);
+	int corner = CappedAlpha(glow);
+	BlendPixel(nx + 1, ny - 1, r, g, b, corner);
+	BlendPixel(nx - 1, ny - 1, r, g, b, corner);
+	BlendPixel(nx + 1, ny + 1, r, g, b, corner);
+	BlendPixel(nx - 1, ny + 1, r, g, b, corner);
+	glow = std::min(glow, 255.0f);
+	for (int x = 1; glow > 0.5f; ++x)
+	{
+		int alpha = int(glow);
+		AddPixel(nx + x, ny, r, g, b, alpha);
+		AddPixel(nx - x, ny, r, g, b, alpha);
+		AddPixel(nx, ny + x, r, g, b, alpha);
+		AddPixel(nx, ny - x, r, g, b, alpha);
+		glow *= decay;
+	}
+}
+
+void Renderer::DrawPortalOrbit(const Particle &particle, int nx, int ny, const ParticleLook &look, int excludedType)
+{
+	// The portal elements keep their four orbit slots in the bytes of "life" (distances) and "ctype" (angles).
+	int distances[ORBIT_SLOTS], angles[ORBIT_SLOTS];
+	Simulation::UnpackByteQuads(uint32_t(particle.life), uint32_t(particle.ctype), distances, angles);
+	for (int slot = 0; slot < ORBIT_SLOTS; ++slot)
+	{
+		float distance = float(distances[slot]) * ORBIT_DISTANCE_SCALE;
+		float angle = float(angles[slot] * ORBIT_ANGLE_SCALE);
+		int py = ny + int(distance * std::sin(double(angle)));
+		int px = nx + int(distance * std::cos(double(angle)));
+		if (py < 1 || py >= YRES || px < 1 || px >= XRES || PmapType(simulation->pmap[py][px]) == excludedType)
+		{
+			continue;
+		}
+		AddPixelUnchecked(px, py, look.colr, look.colg, look.colb, 255 - distances[slot]);
+	}
+}
+
+void Renderer::DrawPortalChannelLines(int i, int type, int nx, int ny)
+{
+	if ((displayFlags & DISPLAY_PERS) || nx != pointerX || ny != pointerY ||
+		PmapIndex(simulation->pmap[ny][nx]) != i || !debugMode)
+	{
+		return;
+	}
+	const Particle *parts = simulation->parts.get();
+	int band;
+	if (!PortalBand(parts[i].temp, band))
+	{
+		return;
+	}
+	int partner = type == PT_PRTI ? PT_PRTO : type == PT_PRTO ? PT_PRTI : type;
+	int last = std::min(simulation->lastParticleIndex, MAX_PARTICLES - 1);
+	for (int j = 0; j <= last; ++j)
+	{
+		const Particle &other = parts[j];
+		int otherBand, x, y;
+		if (other.type != partner || !PortalBand(other.temp, otherBand) || otherBand != band ||
+			!renderer::NearPixel(other.x, x) || !renderer::NearPixel(other.y, y))
+		{
+			continue;
+		}
+		ContrastLine(nx, ny, x, y);
+	}
+}
+
+void Renderer::FeedFirePlanes(int nx, int ny, const ParticleLook &look)
+{
+	int alpha = look.firea;
+	if (!alpha)
+	{
+		return;
+	}
+	int cx = nx / CELL, cy = ny / CELL;
+	uint8_t &red = fireRed[cy][cx], &green = fireGreen[cy][cx], &blue = fireBlue[cy][cx];
+	int r = look.firer, g = look.fireg, b = look.fireb;
+	int mode = look.pixelMode;
+	if (mode & FIRE_BLEND)
+	{
+		alpha /= 2;
+		red = BlendPlane(alpha, r, red);
+		green = BlendPlane(alpha, g, green);
+		blue = BlendPlane(alpha, b, blue);
+		if (!alpha)
+		{
+			return;
+		}
+	}
+	if (mode & FIRE_ADD)
+	{
+		alpha /= 8;
+		r = std::min(255, red + ((r * alpha) >> 8));
+		g = std::min(255, green + ((g * alpha) >> 8));
+		b = std::min(255, blue + ((b * alpha) >> 8));
+		red = uint8_t(r);
+		green = uint8_t(g);
+		blue = uint8_t(b);
+		if (!alpha)
+		{
+			return;
+		}
+	}
+	if (mode & FIRE_FAINT)
+	{
+		alpha /= 4;
+		red = BlendPlane(alpha, r, red);
+		green = BlendPlane(alpha, g, green);
+		blue = BlendPlane(alpha, b, blue);
+	}
+}

@@ -1,0 +1,326 @@
+// The particle pass, first half: which particles are drawn and how each one's colour and pixel mode are reached.
+#include "graphics/Renderer.h"
+
+#include "graphics/Pixel.h"
+#include "graphics/RendererArithmetic.h"
+#include "graphics/WindowSize.h"
+#include "simulation/Simulation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr int BLACK_DECORATION_ALPHA = 250;
+constexpr int BLACK_DECORATION_CHANNEL = 5;
+constexpr int HEAT_GLOW_SPAN = 800;
+constexpr int HIGHLIGHT_COLOUR_DIVISOR = 10;
+constexpr int HIGHLIGHT_FIRE_DIVISOR = 5;
+
+// Colour modes draw glowing and burning particles as blurred ones instead.
+bool FoldFireIntoBlur(int &pixelMode)
+{
+	if (!(pixelMode & (FIREMODE | PMODE_GLOW)))
+	{
+		return false;
+	}
+	pixelMode = (pixelMode & ~(FIREMODE | PMODE_GLOW | PMODE_BLUR)) | PMODE_BLUR;
+	return true;
+}
+
+// After a colour mode has replaced the colours: blur for fire and glow, a flat pixel for added-and-blended ones.
+void FixModeForColour(int &pixelMode)
+{
+	if (FoldFireIntoBlur(pixelMode))
+	{
+		return;
+	}
+	if ((pixelMode & (PMODE_ADD | PMODE_BLEND)) == (PMODE_ADD | PMODE_BLEND))
+	{
+		pixelMode = (pixelMode & ~(PMODE_ADD | PMODE_BLEND | PMODE_FLAT)) | PMODE_FLAT;
+		return;
+	}
+	if (pixelMode == 0)
+	{
+		pixelMode = PMODE_FLAT;
+	}
+}
+
+// An effect that the render flags do not offer falls back to a simpler one before the mask takes it away:
+// fire becomes glow or blur, blur a flat pixel, glow a blended pixel.
+int ModeUnderRenderFlags(int mode, int flags)
+{
+	if ((mode & FIRE_ADD) && !(flags & FIRE_ADD))
+	{
+		mode |= PMODE_GLOW;
+	}
+	if ((mode & FIRE_BLEND) && !(flags & FIRE_BLEND))
+	{
+		mode |= PMODE_BLUR;
+	}
+	if ((mode & PMODE_BLUR) && !(flags & PMODE_BLUR))
+	{
+		mode |= PMODE_FLAT;
+	}
+	if ((mode & PMODE_GLOW) && !(flags & PMODE_GLOW))
+	{
+		mode |= PMODE_BLEND;
+	}
+	if (flags & PMODE_BLOB)
+	{
+		mode |= PMODE_BLOB;
+	}
+	return mode & flags;
+}
+
+int MixDecoration(int k, int decoration, int channel)
+{
+	return (k * decoration + (256 - k) * channel) >> 8;
+}
+}
+
+bool Renderer::IsStickFigure(int type)
+{
+	return type == PT_STKM || type == PT_STKM2 || type == PT_FIGH;
+}
+
+void Renderer::RenderParticles()
+{
+	if (!simulation)
+	{
+		return;
+	}
+	DrawGrid();
+	highlightCount = 0;
+	const Particle *parts = simulation->parts.get();
+	const Element *elements = simulation->elements.data();
+	const uint32_t(*photons)[XRES] = simulation->photons.get();
+	uint32_t *pixels = TargetPixels();
+	int flags = int(renderFlags);
+	// Most particles of most frames are flat pixels in their kept colours. Such a particle is drawn here,
+	// with exactly the result of the full steps, which it would pass through unchanged; the field has up to
+	// 235,008 of them.
+	bool plainFrame = colourMode == COLOUR_DEFAULT && !highlightElement;
+	auto drawnFlat = [&](const Particle &particle, int type, int nx, int ny) {
+		const GraphicsCacheEntry &entry = graphicsCache[type];
+		if (!entry.ready || (elements[type].Properties & PROP_HOT_GLOW) ||
+			(decorationsShown && (particle.dcolour >> 24)))
+		{
+			return false;
+		}
+		if (ModeUnderRenderFlags(entry.pixelMode, flags) != PMODE_FLAT)
+		{
+			return false;
+		}
+		pixels[ny * WINDOWW + nx] = PixelRgb(std::clamp(entry.colr, 0, 255), std::clamp(entry.colg, 0, 255),
+			std::clamp(entry.colb, 0, 255));
+		return true;
+	};
+	int last = std::min(simulation->lastParticleIndex, MAX_PARTICLES - 1);
+	for (int i = 0; i <= last; ++i)
+	{
+		const Particle &particle = parts[i];
+		int type = particle.type;
+		int nx, ny;
+		if (type < 1 || type >= PT_NUM || !renderer::FieldCoordinate(particle.x + 0.5f, XRES, nx) ||
+			!renderer::FieldCoordinate(particle.y + 0.5f, YRES, ny))
+		{
+			continue;
+		}
+		// An energy particle hides whatever ordinary particle shares its pixel, stick figures excepted.
+		if (PmapType(photons[ny][nx]) && !(elements[type].Properties & TYPE_ENERGY) && !IsStickFigure(type))
+		{
+			continue;
+		}
+		if (plainFrame && drawnFlat(particle, type, nx, ny))
+		{
+			continue;
+		}
+		ParticleLook look = DecideLook(i, type, nx, ny);
+		DrawParticle(i, type, nx, ny, look);
+	}
+}
+
+// Each step runs only when its setting or the particle asks for it: most particles take only the first
+// two, and the pass visits up to every pixel of the field.
+Renderer::ParticleLook Renderer::DecideLook(int i, int type, int nx, int ny)
+{
+	const Particle &particle = simulation->parts[i];
+	const Element &element = simulation->elements[type];
+	const GraphicsCacheEntry &entry = graphicsCache[type];
+	ParticleLook look;
+	if (entry.ready)
+	{
+		look = { entry.pixelMode, entry.cola, entry.colr, entry.colg, entry.colb, entry.firea, entry.firer,
+			entry.fireg, entry.fireb };
+	}
+	else
+	{
+		look = { PMODE_FLAT, 255, PixelRed(element.Colour), PixelGreen(element.Colour), PixelBlue(element.Colour),
+			0, 0, 0, 0 };
+		ApplyGraphicsRoutine(i, type, nx, ny, look);
+	}
+	if (element.Properties & PROP_HOT_GLOW)
+	{
+		ApplyHeatGlow(particle, element, look);
+	}
+	look.pixelMode = ModeUnderRenderFlags(look.pixelMode, int(renderFlags));
+	if (colourMode)
+	{
+		ApplyColourMode(particle, element, look);
+	}
+	if (decorationsShown && !(colourMode & ~COLOUR_GRAD) && (particle.dcolour >> 24))
+	{
+		ApplyDecoration(particle, look);
+	}
+	if (highlightElement)
+	{
+		ApplyHighlight(particle, type, look);
+	}
+	if (colourMode & COLOUR_GRAD)
+	{
+		ApplyHeatGradient(particle, look);
+	}
+	look.cola = std::clamp(look.cola, 0, 255);
+	look.colr = std::clamp(look.colr, 0, 255);
+	look.colg = std::clamp(look.colg, 0, 255);
+	look.colb = std::clamp(look.colb, 0, 255);
+	look.firea = std::clamp(look.firea, 0, 255);
+	look.firer = std::clamp(look.firer, 0, 255);
+	look.fireg = std::clamp(look.fireg, 0, 255);
+	look.fireb = std::clamp(look.fireb, 0, 255);
+	return look;
+}
+
+void Renderer::ApplyGraphicsRoutine(int i, int type, int nx, int ny, ParticleLook &look)
+{
+	if (colourMode & COLOUR_BASC)
+	{
+		return;
+	}
+	GraphicsCallback routine = simulation->elements[type].Graphics;
+	bool scripted = scriptGraphics && scriptGraphics->IsSet(type);
+	int keep = 1;
+	Particle *particle = &simulation->parts[i];
+	if (scripted)
+	{
+		keep = scriptGraphics->LuaElementGraphics(this, particle, nx, ny, look.pixelMode, look.cola, look.colr,
+			look.colg, look.colb, look.firea, look.firer, look.fireg, look.fireb, i);
+	}
+	else if (routine)
+	{
+		keep = routine(this, particle, nx, ny, look.pixelMode, look.cola, look.colr, look.colg, look.colb,
+			look.firea, look.firer, look.fireg, look.fireb);
+	}
+	if (keep)
+	{
+		graphicsCache[type] = { 1, look.pixelMode, look.cola, look.colr, look.colg, look.colb, look.firea,
+			look.firer, look.fireg, look.fireb };
+	}
+}
+
+void Renderer::ApplyHeatGlow(const Particle &particle, const Element &element, ParticleLook &look) const
+{
+	float high = element.HighTemperature, temperature = particle.temp;
+	if (!(temperature > high - float(HEAT_GLOW_SPAN)))
+	{
+		return;
+	}
+	float scale = float(3.1415 / double(high + float(HEAT_GLOW_SPAN)));
+	float phase = temperature > high ? float(HEAT_GLOW_SPAN)
+									 : float(renderer::SaturatedInteger(float(HEAT_GLOW_SPAN) + temperature - high));
+	double angle = double(phase * scale);
+	look.colr = int(look.colr + std::sin(angle) * 226);
+	look.colg = int(look.colg + std::sin(angle * 4.55 + 3.14) * 34);
+	look.colb = int(look.colb + std::sin(angle * 2.22 + 3.14) * 64);
+}
+
+void Renderer::ApplyColourMode(const Particle &particle, const Element &element, ParticleLook &look) const
+{
+	if (colourMode & COLOUR_HEAT)
+	{
+		uint32_t heat = HeatColour(particle.temp);
+		look.colr = look.firer = PixelRed(heat);
+		look.colg = look.fireg = PixelGreen(heat);
+		look.colb = look.fireb = PixelBlue(heat);
+		look.cola = look.firea = 255;
+		FixModeForColour(look.pixelMode);
+		return;
+	}
+	if (colourMode & COLOUR_LIFE)
+	{
+		int life = particle.life;
+		int value = life > 4 ? int(std::sqrt(double(life))) : life;
+		int grey = int(std::sin(double(float(value) * 0.4f)) * 100 + 128);
+		look.colr = look.colg = look.colb = grey;
+		look.cola = 255;
+		FixModeForColour(look.pixelMode);
+		return;
+	}
+	if (colourMode & COLOUR_BASC)
+	{
+		look.colr = PixelRed(element.Colour);
+		look.colg = PixelGreen(element.Colour);
+		look.colb = PixelBlue(element.Colour);
+		look.pixelMode = PMODE_FLAT;
+	}
+}
+
+void Renderer::ApplyDecoration(const Particle &particle, ParticleLook &look) const
+{
+	uint32_t decoration = particle.dcolour;
+	int alpha = int(decoration >> 24);
+	int red = PixelRed(decoration), green = PixelGreen(decoration), blue = PixelBlue(decoration);
+	if (blackDecorationsOnly)
+	{
+		bool black = alpha >= BLACK_DECORATION_ALPHA && red <= BLACK_DECORATION_CHANNEL &&
+			green <= BLACK_DECORATION_CHANNEL && blue <= BLACK_DECORATION_CHANNEL;
+		alpha = black ? 255 : 0;
+		red = green = blue = 0;
+	}
+	if (!alpha)
+	{
+		return;
+	}
+	int k = alpha + 1;
+	if (!(look.pixelMode & NO_DECO))
+	{
+		look.colr = MixDecoration(k, red, look.colr);
+		look.colg = MixDecoration(k, green, look.colg);
+		look.colb = MixDecoration(k, blue, look.colb);
+	}
+	if (look.pixelMode & DECO_FIRE)
+	{
+		look.firer = MixDecoration(k, red, look.firer);
+		look.fireg = MixDecoration(k, green, look.fireg);
+		look.fireb = MixDecoration(k, blue, look.fireb);
+	}
+}
+
+void Renderer::ApplyHighlight(const Particle &particle, int type, ParticleLook &look)
+{
+	bool match = type == (highlightElement & PMAPMASK) &&
+		(type != PT_LIFE || particle.ctype == (highlightElement >> PMAPBITS));
+	if (match)
+	{
+		look.colr = look.firer = 255;
+		look.colg = look.colb = look.fireg = look.fireb = 0;
+		++highlightCount;
+		return;
+	}
+	look.colr /= HIGHLIGHT_COLOUR_DIVISOR;
+	look.colg /= HIGHLIGHT_COLOUR_DIVISOR;
+	look.colb /= HIGHLIGHT_COLOUR_DIVISOR;
+	look.firer /= HIGHLIGHT_FIRE_DIVISOR;
+	look.fireg /= HIGHLIGHT_FIRE_DIVISOR;
+	look.fireb /= HIGHLIGHT_FIRE_DIVISOR;
+}
+
+void Renderer::ApplyHeatGradient(const Particle &particle, ParticleLook &look) const
+{
+	double shift = std::sin(double(float(renderer::SaturatedInteger(particle.temp - 40.0f)) * 0.05f)) * 16;
+	look.colr = int(look.colr + shift);
+	look.colg = int(look.colg + shift);
+	look.colb = int(look.colb + shift);
+	FoldFireIntoBlur(look.pixelMode);
+}
