@@ -1,0 +1,913 @@
+// The movement stage of the particle loop: tracing the velocity, then moving stick figures, energy
+// particles, falling elements and the rest each by their own rules; and the photon a neutron gives off
+// in glass.
+//
+// Sections: [trace] [stick figures] [energy particles] [elements without falldown] [falling elements]
+// [liquid spreads] [glass photons]
+#include <algorithm>
+#include <cmath>
+
+#include "common/RandomGenerator.h"
+#include "simulation/Gravity.h"
+#include "simulation/MovementSupport.h"
+#include "simulation/Simulation.h"
+#include "simulation/WallType.h"
+
+using namespace movement;
+
+namespace
+{
+constexpr int DECIDED_AT_MOVE_TIME = 3;
+constexpr int SWAP = 1;
+constexpr float TRACE_STEP = 2.0f;
+constexpr float MAX_SPEED = 10000.0f;
+constexpr uint8_t DETECTOR_OPEN_TIMER = 8;  // a detector cell below this timer is electrified by passing particles
+constexpr int LIQUID_FALLDOWN = 2;
+constexpr int GRANULAR_FALLDOWN = 1;
+constexpr float RESTING_SPEED = 0.01f;
+constexpr int SHORT_SPREAD = 10;
+constexpr int LONG_SPREAD = 30;
+constexpr float GEL_SPREAD_PER_TMP = 0.2f;
+constexpr float GEL_SPREAD_BASE = 5.0f;
+constexpr float LEAST_GRAVITY = 0.0001f;
+constexpr int RADIAL_CENTRE_X = XRES / 2;
+constexpr int RADIAL_CENTRE_Y = YRES / 2;
+constexpr float RADIAL_SOFTENING = 0.01f;
+constexpr int GRAVITY_OFF = 1;
+constexpr int GRAVITY_RADIAL = 2;
+constexpr int GRAVITY_DOWN = 0;
+constexpr int EQUALISATION_CHANCE = 200;
+constexpr int NEUTRON_LOSS_CHANCE = 10;
+constexpr float FIGURE_WRAP_DAMPING = 0.95f;
+constexpr int FIGURE_JOINT_POINTS = 8;
+constexpr int PIPE_CARRIED_ELEMENT = 0x1FF;
+constexpr int32_t ALL_WAVELENGTHS = 0x3FFFFFFF;
+// A negative element argument asks the surface routines for glass surfaces.
+constexpr int GLASS_SURFACES = int(uint32_t(PT_PHOT) | 0x80000000u);
+constexpr double GLASS_REFRACTIVE_INDEX = 1.9;
+constexpr double GLASS_DISPERSION = 0.0023333333333333335;
+constexpr int GLASS_DISPERSION_CENTRE = 30;
+constexpr float CERAMIC_SCATTER_STEP = 0.01f;
+constexpr int CERAMIC_SCATTER_RANGE = 50;
+constexpr float GLASS_PHOTON_MIN_SPEED = 1.44f;
+constexpr double GLASS_PHOTON_SPEED = 1.269;
+constexpr float GLASS_PHOTON_TURN = 2.5f;
+constexpr int32_t GLASS_PHOTON_WAVELENGTHS = 0xF80;
+
+// The working values of one particle's movement stage.
+class MovementStage
+{
+public:
+	MovementStage(Simulation& sim, int i, int x, int y, int t, int nt, float gx, float gy) :
+		sim(sim), p(sim.parts[i]), element(sim.elements[t]), i(i), x(x), y(y), t(t), nt(nt), gx(gx), gy(gy)
+	{
+	}
+
+	void Run()
+	{
+		uint32_t initialFlags = p.flags;
+		if (!Trace())
+		{
+			return;
+		}
+		stagnant = initialFlags & FLAG_STAGNANT;
+		p.flags &= ~FLAG_STAGNANT;
+		if (t == PT_STKM || t == PT_STKM2 || t == PT_FIGH)
+		{
+			MoveStickFigure();
+		}
+		else if (element.Properties & TYPE_ENERGY)
+		{
+			MoveEnergy(initialFlags);
+		}
+		else if (element.Falldown)
+		{
+			MoveFalling();
+		}
+		else
+		{
+			MoveWithoutFalldown();
+		}
+	}
+
+private:
+	// ---------------------------------------------------------------------------------------------------
+	// [trace]
+
+	// False for a particle at rest. Fast particles are traced two pixels at a time up to the first point
+	// they may not enter; slow ones aim straight at their position plus velocity.
+	bool Trace()
+	{
+		float vx = p.vx;
+		float vy = p.vy;
+		if (vx == 0 && vy == 0)
+		{
+			return false;
+		}
+		float m = std::max(std::fabs(vx), std::fabs(vy));
+		if (m < TRACE_STEP)
+		{
+			tx = p.x + vx;
+			ty = p.y + vy;
+			fx = p.x;
+			fy = p.y;
+		}
+		else
+		{
+			TraceSteps(vx, vy, m);
+		}
+		nx = PixelOf(tx);
+		ny = PixelOf(ty);
+		qx = PixelOf(fx);
+		qy = PixelOf(fy);
+		moved = qx != x || qy != y;
+		return true;
+	}
+
+	void TraceSteps(float vx, float vy, float m)
+	{
+		if (m > MAX_SPEED)
+		{
+			vx = vx * MAX_SPEED / m;
+			vy = vy * MAX_SPEED / m;
+			p.vx = vx;
+			p.vy = vy;
+			m = MAX_SPEED;
+		}
+		float dx = TRACE_STEP * vx / m;
+		float dy = TRACE_STEP * vy / m;
+		bool closedStart = Simulation::InBounds(x, y) && IsClosedEnergyHole(x, y);
+		float ax = p.x;
+		float ay = p.y;
+		for (;; m -= TRACE_STEP)
+		{
+			ax = WrapTracePointX(ax + dx);
+			ay = WrapTracePointY(ay + dy);
+			int px = PixelOf(ax);
+			int py = PixelOf(ay);
+			if (m <= TRACE_STEP)
+			{
+				tx = WrapTracePointX(p.x + vx);
+				ty = WrapTracePointY(p.y + vy);
+				fx = tx - dx;
+				fy = ty - dy;
+				return;
+			}
+			if (StopsTrace(px, py, closedStart))
+			{
+				tx = ax;
+				ty = ay;
+				fx = ax - dx;
+				fy = ay - dy;
+				return;
+			}
+			if (sim.wallMap[py / CELL][px / CELL] == WL_DTECT &&
+				sim.electricityMap[py / CELL][px / CELL] < DETECTOR_OPEN_TIMER)
+			{
+				sim.ElectrifyWalls(px / CELL, py / CELL);
+			}
+		}
+	}
+
+	float WrapTracePointX(float a) const
+	{
+		bool outside = a < WRAP_ORIGIN || a >= WRAP_ORIGIN + WRAP_PERIOD_X;
+		return sim.edgeMode == EDGE_LOOP && outside ? Wrap(a, WRAP_PERIOD_X) : a;
+	}
+
+	float WrapTracePointY(float a) const
+	{
+		bool outside = a < WRAP_ORIGIN || a >= WRAP_ORIGIN + WRAP_PERIOD_Y;
+		return sim.edgeMode == EDGE_LOOP && outside ? Wrap(a, WRAP_PERIOD_Y) : a;
+	}
+
+	// A particle in a closed energy hole travels only within closed holes; one outside never enters one.
+	bool StopsTrace(int px, int py, bool closedStart) const
+	{
+		int moveClass = sim.EvalMove(t, px, py);
+		if (moveClass == 0)
+		{
+			return true;
+		}
+		if (sim.can_move[t][PmapType(sim.pmap[py][px])] == DECIDED_AT_MOVE_TIME && moveClass == SWAP)
+		{
+			return true;
+		}
+		if (t == PT_PHOT && sim.pmap[py][px])
+		{
+			return true;
+		}
+		int wall = sim.wallMap[py / CELL][px / CELL];
+		if (wall == WL_ABSRB)
+		{
+			return true;
+		}
+		if (wall == WL_EHOLE)
+		{
+			return IsClosedEnergyHole(px, py) != closedStart;
+		}
+		return closedStart;
+	}
+
+	bool IsClosedEnergyHole(int px, int py) const
+	{
+		return sim.wallMap[py / CELL][px / CELL] == WL_EHOLE && !sim.electricityMap[py / CELL][px / CELL];
+	}
+
+	// ---------------------------------------------------------------------------------------------------
+	// [stick figures]
+
+	// The figures steer themselves; here they only follow their velocity, wrapping with their legs.
+	void MoveStickFigure()
+	{
+		p.x += p.vx;
+		p.y += p.vy;
+		int ex = PixelOf(p.x);
+		int ey = PixelOf(p.y);
+		if (sim.edgeMode == EDGE_LOOP)
+		{
+			WrapStickFigure(ex, ey);
+		}
+		if (ex == x && ey == y)
+		{
+			return;
+		}
+		ClearOwnEntry(x, y);
+		if (!IsInner(ex, ey))
+		{
+			sim.KillPart(i);
+			return;
+		}
+		uint32_t entry = PmapEntry(i, t);
+		if (element.Properties & TYPE_ENERGY)
+		{
+			sim.photons[ey][ex] = entry;
+		}
+		else
+		{
+			sim.pmap[ey][ex] = entry;
+		}
+	}
+
+	void WrapStickFigure(int& ex, int& ey)
+	{
+		int beforeX = ex;
+		int beforeY = ey;
+		bool wrapped = false;
+		if (ex < FIRST_INNER_X || ex > LAST_INNER_X)
+		{
+			p.x = Wrap(p.x, WRAP_PERIOD_X);
+			ex = PixelOf(p.x);
+			wrapped = true;
+		}
+		if (ey < FIRST_INNER_Y || ey > LAST_INNER_Y)
+		{
+			p.y = Wrap(p.y, WRAP_PERIOD_Y);
+			ey = PixelOf(p.y);
+			wrapped = true;
+		}
+		if (!wrapped)
+		{
+			return;
+		}
+		if (StickFigure* figure = FigureRecord())
+		{
+			for (int point = 0; point < FIGURE_JOINT_POINTS; point++)
+			{
+				figure->joints[2 * point] += float(ex - beforeX);
+				figure->joints[2 * point + 1] += float(ey - beforeY);
+				figure->jointAccel[point] *= FIGURE_WRAP_DAMPING;
+			}
+		}
+		p.vx *= FIGURE_WRAP_DAMPING;
+		p.vy *= FIGURE_WRAP_DAMPING;
+	}
+
+	StickFigure* FigureRecord() const
+	{
+		if (t == PT_STKM)
+		{
+			return &sim.player;
+		}
+		if (t == PT_STKM2)
+		{
+			return &sim.player2;
+		}
+		if (p.tmp >= 0 && p.tmp < MAX_FIGHTERS)
+		{
+			return &sim.fighters[p.tmp];
+		}
+		return nullptr;
+	}
+
+	void ClearOwnEntry(int px, int py)
+	{
+		if (!Simulation::InBounds(px, py))
+		{
+			return;
+		}
+		if (sim.pmap[py][px] && PmapIndex(sim.pmap[py][px]) == i)
+		{
+			sim.pmap[py][px] = 0;
+		}
+		else if (sim.photons[py][px] && PmapIndex(sim.photons[py][px]) == i)
+		{
+			sim.photons[py][px] = 0;
+		}
+	}
+
+	// ---------------------------------------------------------------------------------------------------
+	// [energy particles]
+
+	void MoveEnergy(uint32_t initialFlags)
+	{
+		if (t == PT_PHOT && (initialFlags & FLAG_SKIPMOVE))
+		{
+			p.flags &= ~(FLAG_STAGNANT | FLAG_SKIPMOVE);
+			return;
+		}
+		if (t == PT_PHOT && sim.EvalMove(PT_PHOT, nx, ny) && IsGlassAt(nx, ny) != IsGlassAt(x, y) && !Refract())
+		{
+			return;
+		}
+		if (stagnant)
+		{
+			if (!Move(float(nx), float(ny)) && Exists())
+			{
+				sim.KillPart(i);
+			}
+			return;
+		}
+		if (Move(tx, ty) || !Exists())
+		{
+			return;
+		}
+		p.flags |= FLAG_STAGNANT;
+		if (t == PT_NEUT && RandomGenerator::Instance().Chance(1, NEUTRON_LOSS_CHANCE))
+		{
+			sim.KillPart(i);
+			return;
+		}
+		uint32_t blocker = Simulation::InBounds(nx, ny) ? sim.pmap[ny][nx] : 0;
+		int k = PmapType(blocker);
+		if ((k == PT_PIPE || k == PT_PPIP) && !(sim.parts[PmapIndex(blocker)].ctype & PIPE_CARRIED_ELEMENT))
+		{
+			EnterPipe(sim.parts[PmapIndex(blocker)]);
+			return;
+		}
+		Reflect(k);
+	}
+
+	bool IsGlassAt(int px, int py) const
+	{
+		return Simulation::InBounds(px, py) && IsGlass(PmapType(sim.pmap[py][px]));
+	}
+
+	// Snell's law with a refractive index that falls with the wavelength; false when the photon is gone.
+	bool Refract()
+	{
+		float normalX;
+		float normalY;
+		if (!sim.SurfaceNormalAlongPath(GLASS_SURFACES, p.x, p.y, p.vx, p.vy, &normalX, &normalY))
+		{
+			sim.KillPart(i);
+			return false;
+		}
+		int band = sim.NarrowWavelengthBand(&p.ctype);
+		if (band == -1)
+		{
+			sim.KillPart(i);
+			return false;
+		}
+		float ux = -normalX;
+		float uy = -normalY;
+		float eta = float(GLASS_REFRACTIVE_INDEX - (band - GLASS_DISPERSION_CENTRE) * GLASS_DISPERSION);
+		eta = eta * eta;
+		if (!IsGlassAt(x, y) && IsGlassAt(nx, ny))
+		{
+			eta = 1.0f / eta;
+		}
+		float vx = p.vx;
+		float vy = p.vy;
+		float d = vx * ux + vy * uy;
+		float k = eta * eta * (d * d - 1.0f);
+		if (k < -1.0f)
+		{
+			p.vx = vx - 2.0f * d * ux;
+			p.vy = vy - 2.0f * d * uy;
+			tx = p.x;
+			ty = p.y;
+			nx = x;
+			ny = y;
+			return true;
+		}
+		float along = std::sqrt(1.0f + k) - eta * d;
+		p.vx = eta * vx + along * ux;
+		p.vy = eta * vy + along * uy;
+		return true;
+	}
+
+	// An empty pipe takes the blocked particle in, keeping what it needs to release it again.
+	void EnterPipe(Particle& pipe)
+	{
+		pipe.ctype = t;
+		pipe.temp = p.temp;
+		pipe.tmp2 = p.life;
+		pipe.pavg0 = float(p.tmp);
+		pipe.pavg1 = float(p.ctype);
+		sim.KillPart(i);
+	}
+
+	void Reflect(int k)
+	{
+		if (k)
+		{
+			p.ctype &= int32_t(sim.elements[k].PhotonReflectWavelengths);
+		}
+		float normalX;
+		float normalY;
+		if (!sim.SurfaceNormalAlongPath(t, p.x, p.y, p.vx, p.vy, &normalX, &normalY))
+		{
+			if (t != PT_NEUT)
+			{
+				sim.KillPart(i);
+			}
+			return;
+		}
+		if (k == PT_CRMC)
+		{
+			// Ceramic is rough: the normal turns by a small random angle, small angles much more likely.
+			float u = float(RandomGenerator::Instance().Between(-CERAMIC_SCATTER_RANGE, CERAMIC_SCATTER_RANGE)) *
+				CERAMIC_SCATTER_STEP;
+			float theta = u * u * u;
+			float turnedX = normalX * std::cos(theta) + normalY * std::sin(theta);
+			float turnedY = normalY * std::cos(theta) - normalX * std::sin(theta);
+			normalX = turnedX;
+			normalY = turnedY;
+		}
+		float w = p.vx * normalX + p.vy * normalY;
+		p.vx -= 2.0f * w * normalX;
+		p.vy -= 2.0f * w * normalY;
+		if (t == PT_PHOT && !(p.ctype & ALL_WAVELENGTHS))
+		{
+			sim.KillPart(i);
+		}
+	}
+
+	// ---------------------------------------------------------------------------------------------------
+	// [elements without falldown]
+
+	// Solids and gases glance off: the target mirrored in x, then in y, each keeping two pixels at most.
+	void MoveWithoutFalldown()
+	{
+		if (Move(tx, ty) || !Exists())
+		{
+			return;
+		}
+		int cx = std::clamp(nx, x - 2, x + 2);
+		int cy = std::clamp(ny, y - 2, y + 2);
+		if (Move(float(2 * x - cx) + 0.25f, float(cy) + 0.25f))
+		{
+			p.vx *= element.Collision;
+			return;
+		}
+		if (!Exists())
+		{
+			return;
+		}
+		if (Move(float(cx) + 0.25f, float(2 * y - cy) + 0.25f))
+		{
+			p.vy *= element.Collision;
+			return;
+		}
+		if (Exists())
+		{
+			Damp();
+		}
+	}
+
+	// ---------------------------------------------------------------------------------------------------
+	// [falling elements]
+
+	void MoveFalling()
+	{
+		RandomGenerator& random = RandomGenerator::Instance();
+		if (sim.waterEqualisation && element.Falldown == LIQUID_FALLDOWN && random.Chance(1, EQUALISATION_CHANCE) &&
+			sim.EqualiseWater(x, y, i))
+		{
+			return;
+		}
+		if (Move(tx, ty) || !Exists())
+		{
+			return;
+		}
+		if (nx != x && MoveAndDamp(tx, fy))
+		{
+			return;
+		}
+		if (ny != y && MoveAndDamp(fx, ty))
+		{
+			return;
+		}
+		r = 2 * random.Between(0, 1) - 1;
+		if (moved || nt)
+		{
+			if ((std::fabs(p.vx) > RESTING_SPEED || std::fabs(p.vy) > RESTING_SPEED) && TryDiagonals())
+			{
+				Damp();
+				return;
+			}
+			if (!Exists())
+			{
+				return;
+			}
+			if (IsLiquid())
+			{
+				SpreadLiquid();
+			}
+			else
+			{
+				LastResort();
+			}
+			return;
+		}
+		if (IsLiquid())
+		{
+			SpreadLiquid();
+			return;
+		}
+		p.flags |= FLAG_STAGNANT;
+		Damp();
+	}
+
+	bool IsLiquid() const
+	{
+		return element.Falldown != GRANULAR_FALLDOWN;
+	}
+
+	// True when the move succeeded (and damped) or the particle is gone.
+	bool MoveAndDamp(float a, float b)
+	{
+		if (Move(a, b))
+		{
+			Damp();
+			return true;
+		}
+		return !Exists();
+	}
+
+	// The two diagonals on either side of the velocity, the side r first, one pixel along the larger axis.
+	bool TryDiagonals()
+	{
+		float side = float(r);
+		float a = p.vx * side + p.vy;
+		float b = p.vx - side * p.vy;
+		float h = std::max(std::fabs(a), std::fabs(b));
+		a = a / h;
+		b = b / h;
+		if (Move(fx + b, fy + a))
+		{
+			return true;
+		}
+		return Exists() && Move(fx + side * a, fy - side * b);
+	}
+
+	void LastResort()
+	{
+		if (!(moved && Move(fx, fy)))
+		{
+			if (!Exists())
+			{
+				return;
+			}
+			p.flags |= FLAG_STAGNANT;
+		}
+		Damp();
+	}
+
+	// ---------------------------------------------------------------------------------------------------
+	// [liquid spreads]
+
+	void SpreadLiquid()
+	{
+		int rt = stagnant && nt == 0 ? SHORT_SPREAD : LONG_SPREAD;
+		float vx = p.vx;
+		float vy = p.vy;
+		if (!sim.gravity->IsEnabled() && sim.gravityMode == GRAVITY_DOWN && vy > std::fabs(vx))
+		{
+			StraightSpread(rt);
+		}
+		else if (std::fabs(gx * vx + gy * vy) > std::fabs(gy * vx - gx * vy))
+		{
+			SpreadAlongGravity(rt);
+		}
+		else
+		{
+			LastResort();
+		}
+	}
+
+	// A row search to the side r of the free pixel, in the target row and the free row.
+	void StraightSpread(int rt)
+	{
+		if (t == PT_GEL)
+		{
+			rt = int(float(p.tmp) * GEL_SPREAD_PER_TMP + GEL_SPREAD_BASE);
+		}
+		for (int j = qx + r; j >= qx - rt && j < qx + rt && j >= 0 && j < XRES; j += r)
+		{
+			if (!IsOwnOpen(j, ny))
+			{
+				if (int result = Move(float(j), ty))
+				{
+					DropAfterSidewaysMove(result, rt);
+					return;
+				}
+				if (!Exists())
+				{
+					return;
+				}
+			}
+			if (qy != ny && !IsOwnOpen(j, qy))
+			{
+				if (int result = Move(float(j), fy))
+				{
+					DropAfterSidewaysMove(result, rt);
+					return;
+				}
+				if (!Exists())
+				{
+					return;
+				}
+			}
+			if (!IsOwnInOpenOrStream(j, qy))
+			{
+				break;
+			}
+		}
+		LastResort();
+	}
+
+	// After a sideways move the particle falls through its own liquid in the direction of its vy.
+	void DropAfterSidewaysMove(int result, int rt)
+	{
+		if (result == 1 && Exists())
+		{
+			int x2 = PixelOf(p.x);
+			int y2 = PixelOf(p.y);
+			int e = p.vy > 0 ? 1 : -1;
+			for (int k = y2 + e; k >= y2 - rt && k < y2 + rt && k >= 0 && k < YRES; k += e)
+			{
+				if (IsOwnOpen(x2, k))
+				{
+					continue;
+				}
+				bool passable = IsOwnInOpenOrStream(x2, k);
+				if (sim.MoveParticle(i, x2, y2, float(x2), float(k)) || !passable || !Exists())
+				{
+					break;
+				}
+			}
+		}
+		Damp();
+	}
+
+	// A walk across the local gravity from the free point, then a drop along it.
+	void SpreadAlongGravity(int rt)
+	{
+		float ax = fx;
+		float ay = fy;
+		int px = qx;
+		int py = qy;
+		float previousX = 0.0f;
+		float previousY = 0.0f;
+		float side = float(r);
+		for (int step = 0; step < rt; step++)
+		{
+			float ux;
+			float uy;
+			if (!Simulation::InBounds(px, py) || !GravityDirection(px, py, ux, uy))
+			{
+				break;
+			}
+			if (step == 0)
+			{
+				ax += side * uy;
+				ay -= side * ux;
+			}
+			else
+			{
+				ax += side * (2.0f * uy - previousY);
+				ay -= side * (2.0f * ux - previousX);
+			}
+			previousX = ux;
+			previousY = uy;
+			px = PixelOf(ax);
+			py = PixelOf(ay);
+			if (!Simulation::InBounds(px, py))
+			{
+				break;
+			}
+			if (IsOwnOpen(px, py))
+			{
+				continue;
+			}
+			bool ownInStream = HoldsOwn(px, py) && Wall(px, py) == WL_STRM;
+			int result = Move(ax, ay);
+			if (result)
+			{
+				if (result == 1)
+				{
+					DropAlongGravity(ax, ay, rt);
+				}
+				Damp();
+				return;
+			}
+			if (!Exists())
+			{
+				return;
+			}
+			if (!ownInStream)
+			{
+				break;
+			}
+		}
+		LastResort();
+	}
+
+	void DropAlongGravity(float ax, float ay, int rt)
+	{
+		int x2 = PixelOf(p.x);
+		int y2 = PixelOf(p.y);
+		int px = x2;
+		int py = y2;
+		for (int step = 0; step < rt && Exists(); step++)
+		{
+			float ux;
+			float uy;
+			if (!GravityDirection(px, py, ux, uy))
+			{
+				return;
+			}
+			ax += ux;
+			px = PixelOf(ax);
+			if (px < 0 || px >= XRES)
+			{
+				return;
+			}
+			ay += uy;
+			py = PixelOf(ay);
+			if (py < 0 || py >= YRES)
+			{
+				return;
+			}
+			if (IsOwnOpen(px, py))
+			{
+				continue;
+			}
+			bool ownInStream = HoldsOwn(px, py) && Wall(px, py) == WL_STRM;
+			if (sim.MoveParticle(i, x2, y2, ax, ay) || !ownInStream)
+			{
+				return;
+			}
+		}
+	}
+
+	// The unit direction (larger component 1) of the gravity at a pixel in the field; false when there
+	// is next to none. The Newtonian field counts without the element's own factor.
+	bool GravityDirection(int px, int py, float& ux, float& uy) const
+	{
+		float lx = 0.0f;
+		float ly = 0.0f;
+		if (sim.gravityMode == GRAVITY_RADIAL)
+		{
+			float dx = float(px - RADIAL_CENTRE_X);
+			float dy = float(py - RADIAL_CENTRE_Y);
+			float d = std::hypot(dx, dy);
+			lx = dx / (RADIAL_SOFTENING - d) * element.Gravity;
+			ly = dy / (RADIAL_SOFTENING - d) * element.Gravity;
+		}
+		else if (sim.gravityMode != GRAVITY_OFF)
+		{
+			ly = element.Gravity;
+		}
+		lx += sim.gravityFieldX[py / CELL][px / CELL];
+		ly += sim.gravityFieldY[py / CELL][px / CELL];
+		float h = std::max(std::fabs(lx), std::fabs(ly));
+		if (h < LEAST_GRAVITY)
+		{
+			return false;
+		}
+		ux = lx / h;
+		uy = ly / h;
+		return true;
+	}
+
+	// Pixels outside the field hold nothing and count as walled.
+	bool HoldsOwn(int px, int py) const
+	{
+		return Simulation::InBounds(px, py) && PmapType(sim.pmap[py][px]) == t;
+	}
+
+	int Wall(int px, int py) const
+	{
+		return sim.wallMap[py / CELL][px / CELL];
+	}
+
+	bool IsOwnOpen(int px, int py) const
+	{
+		return HoldsOwn(px, py) && Wall(px, py) == WL_ERASE;
+	}
+
+	bool IsOwnInOpenOrStream(int px, int py) const
+	{
+		return HoldsOwn(px, py) && (Wall(px, py) == WL_ERASE || Wall(px, py) == WL_STRM);
+	}
+
+	int Move(float a, float b)
+	{
+		return sim.MoveParticle(i, x, y, a, b);
+	}
+
+	bool Exists() const
+	{
+		return p.type != 0;
+	}
+
+	void Damp()
+	{
+		p.vx *= element.Collision;
+		p.vy *= element.Collision;
+	}
+
+	Simulation& sim;
+	Particle& p;
+	const Element& element;
+	int i;
+	int x;
+	int y;
+	int t;
+	int nt;
+	float gx;
+	float gy;
+
+	float tx = 0.0f;
+	float ty = 0.0f;
+	int nx = 0;
+	int ny = 0;
+	float fx = 0.0f;
+	float fy = 0.0f;
+	int qx = 0;
+	int qy = 0;
+	bool moved = false;
+	bool stagnant = false;
+	int r = 1;
+};
+}
+
+void Simulation::UpdateMovement(int i, int x, int y, int t, int, int nt, float gx, float gy)
+{
+	MovementStage(*this, i, x, y, t, nt, gx, gy).Run();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// [glass photons]
+
+// A fast neutron in glass gives off light turned about 68 degrees to one side: Cherenkov radiation.
+void Simulation::EmitGlassPhoton(int i)
+{
+	if (firstFreeParticle == -1)
+	{
+		return;
+	}
+	const Particle& neutron = parts[i];
+	int px = PixelOf(neutron.x);
+	int py = PixelOf(neutron.y);
+	if (!InBounds(px, py) || !IsGlass(PmapType(pmap[py][px])))
+	{
+		return;
+	}
+	if (std::hypot(neutron.vx, neutron.vy) < GLASS_PHOTON_MIN_SPEED)
+	{
+		return;
+	}
+	int j = TakeFreeSlot(*this);
+	int side = RandomGenerator::Instance().Between(0, 1);
+	Particle& photon = parts[j];
+	photon.type = PT_PHOT;
+	photon.ctype = GLASS_PHOTON_WAVELENGTHS;
+	photon.life = PHOTON_LIFE;
+	photon.x = neutron.x;
+	photon.y = neutron.y;
+	photon.temp = parts[PmapIndex(pmap[py][px])].temp;
+	photon.tmp = 0;
+	photon.pavg0 = 0.0f;
+	photon.pavg1 = 0.0f;
+	float turn = side == 0 ? GLASS_PHOTON_TURN : -GLASS_PHOTON_TURN;
+	float vx = neutron.vx + turn * neutron.vy;
+	float vy = neutron.vy - turn * neutron.vx;
+	float scale = float(GLASS_PHOTON_SPEED / std::hypot(double(vx), double(vy)));
+	photon.vx = vx * scale;
+	photon.vy = vy * scale;
+	photons[py][px] = PmapEntry(j, PT_PHOT);
+}
