@@ -14,16 +14,27 @@ struct ElementRegistration
 // One line per element whose definition function exists, in ascending element number.
 // Slots not listed keep the default record of an unused slot.
 constexpr std::initializer_list<ElementRegistration> registrations = {
+	{PT_DUST, &Element::Element_DUST},
+	{PT_WATR, &Element::Element_WATR},
+	{PT_FIRE, &Element::Element_FIRE},
 	{PT_STNE, &Element::Element_STNE},
 	{PT_VOID, &Element::Element_VOID},
+	{PT_WTRV, &Element::Element_WTRV},
 	{PT_SALT, &Element::Element_SALT},
+	{PT_SLTW, &Element::Element_SLTW},
+	{PT_DMND, &Element::Element_DMND},
 	{PT_WAX, &Element::Element_WAX},
 	{PT_WHOL, &Element::Element_WHOL},
 	{PT_RBDM, &Element::Element_RBDM},
 	{PT_SAND, &Element::Element_SAND},
+	{PT_COAL, &Element::Element_COAL},
+	{PT_DYST, &Element::Element_DYST},
 	{PT_THRM, &Element::Element_THRM},
 	{PT_PSTE, &Element::Element_PSTE},
 	{PT_PSTS, &Element::Element_PSTS},
+	{PT_116, &Element::Element_116},
+	{PT_146, &Element::Element_146},
+	{PT_CRMC, &Element::Element_CRMC},
 	{PT_SAWD, &Element::Element_SAWD},
 };
 

@@ -19,6 +19,9 @@
 class AirModel;
 class Gravity;
 class Brush;
+class GameSave;
+struct SimulationSample;
+class Snapshot;
 struct WallRecord;
 
 constexpr int MAX_FIGHTERS = 100;
@@ -149,6 +152,50 @@ public:
 	// Flood fills
 	int FloodINST(int x, int y);
 
+	// Drawing
+	// The picture that ApplyDecorationFill reads: rows of this many 0x00RRGGBB pixels, field pixel (x, y)
+	// at y * RENDERED_FRAME_WIDTH + x.
+	static constexpr int RENDERED_FRAME_WIDTH = 629;
+	// c is a tool value: the element in the low PMAPBITS bits, the extra value for its Create callback
+	// above them; c = 0 erases. flags are replace-mode flags, -1 for replaceModeFlags.
+	// CreatePartFlags gives 1 only when a plain creation failed; the pixel must lie in the field.
+	int CreatePartFlags(int x, int y, int c, int flags);
+	int CreatePartFlagsChecked(int x, int y, int c, int flags);
+	// The particle that replace and specific-delete drawing act on at the pixel, -1 when none.
+	int ReplaceTarget(int x, int y) const;
+	int CreateParts(int x, int y, int c, Brush* brush, int flags = -1);
+	void CreateLine(int x1, int y1, int x2, int y2, int c, Brush* brush, int flags = -1);
+	void CreateBox(int x1, int y1, int x2, int y2, int c, int flags = -1);
+	// 1 when every plain creation succeeded, 0 when one failed.
+	int CreatePartsRect(int x, int y, int rx, int ry, int c, int flags = -1);
+	void CreatePartsAlongLine(int x1, int y1, int x2, int y2, int c);
+	void CreateJaggedLine(int x1, int y1, int x2, int y2, int n, int jitter, int c);
+	// cm: the element to replace, -1 from the start pixel, 0 empty pixels. 1 when the start does not
+	// qualify or something was drawn, 0 when nothing was, -1 when the fill overflowed or repeated itself.
+	int FloodParts(int x, int y, int c, int cm, int flags = -1);
+	// propertyType is a PropertyType; only 32-bit kinds are written.
+	int FloodProperty(int x, int y, int offset, int value, int propertyType);
+	// Element 0 matches an empty pixel; an energy element is looked for in photons, others in pmap.
+	bool MatchesFloodElement(int x, int y, int element) const;
+	void SetDecoSpace(int space);
+	void ApplyDecoration(int x, int y, int r, int g, int b, int a, int mode);
+	void ApplyDecorationBrush(int x, int y, int r, int g, int b, int a, int mode, Brush* brush);
+	void ApplyDecorationLine(int x1, int y1, int x2, int y2, int r, int g, int b, int a, int mode, Brush* brush);
+	void ApplyDecorationBox(int x1, int y1, int x2, int y2, int r, int g, int b, int a, int mode);
+	// renderedFrame: the renderer's last picture (see RENDERED_FRAME_WIDTH); (sr, sg, sb) the colour to follow.
+	void ApplyDecorationFill(const uint32_t* renderedFrame, int x, int y, int r, int g, int b, int a, int sr, int sg,
+		int sb);
+	int ApplyTool(int x, int y, int tool, int relX, int relY, float strength);
+	int ApplyToolBrush(int x, int y, int tool, Brush* brush, float strength);
+	void ApplyToolLine(int x1, int y1, int x2, int y2, int tool, Brush* brush, float strength);
+	void ApplyToolBox(int x1, int y1, int x2, int y2, int tool, float strength);
+	SimulationSample GetSample(int x, int y) const;
+	int TypeBetween(int i, int j, int t) const;
+	static void UnpackByteQuads(uint32_t a, uint32_t b, int outA[4], int outB[4]);
+	static void PackByteQuads(uint32_t* a, uint32_t* b, const int inA[4], const int inB[4]);
+	// Twice the index of the centre of the narrowed band, -1 for an empty set.
+	int NarrowWavelengthBand(int* wavelengths);
+
 	// Walls
 	bool IsWallBlocking(int x, int y, int type) const;
 	void SetEdgeMode(int mode);
@@ -160,7 +207,58 @@ public:
 	void ClearArea(int x, int y, int w, int h);
 	void ElectrifyWalls(int cx, int cy);
 
+	// Frame step
+	// One step is BeginFrame, UpdateParticles(0, MAX_PARTICLES), EndFrame; the last two only while running
+	// (paused is 0 or framerender nonzero). A frame may be run in pieces while debugNextParticle is nonzero.
+	void BeginFrame();
+	// Slots start..end, both included, never beyond lastParticleIndex; lowers a nonzero framerender by one.
+	void UpdateParticles(int start, int end);
+	void EndFrame();
+	// Runs the rest of an open partial frame in one piece.
+	void FinishDebugStep();
+	void RecalcParticleMaps(bool lifeUpdate);
+	void CheckStacking();
+	// The gravity at pixel (x, y) on an element of Gravity g and NewtonianGravity n.
+	void GetGravityField(int x, int y, float g, float n, float* gx, float* gy) const;
+
 	// Air
+
+	// Signs and snapshots
+	// A copy of what drawing and simulating change, for undo; the caller owns it.
+	std::unique_ptr<Snapshot> TakeSnapshot() const;
+	// Puts the snapshot back, which stays unchanged; options, tables and the paused state are not in it.
+	void Restore(const Snapshot& snapshot);
+
+	// Loading and saving
+	// Defined with the save codec (client/SimulationSaveIO.cpp), which links this library.
+	// 0 when loaded; 1 for a null save or one whose content cannot be read, and then the field is untouched.
+	// The save's top left corner goes to the cell nearest to pixel (fullX, fullY).
+	int Load(GameSave* save, bool includePressure);
+	int LoadAt(GameSave* save, bool includePressure, int fullX, int fullY);
+	// The rectangle between two corner pixels (in either order, both included); corners outside the field are
+	// moved onto its edge.
+	std::unique_ptr<GameSave> SaveArea(bool includePressure, int x1, int y1, int x2, int y2) const;
+	std::unique_ptr<GameSave> Save(bool includePressure) const;
+	// Null stays null.
+	GameSave* SaveSimOptions(GameSave* save) const;
+
+	// Moving particles
+	// The movement stage of the particle loop: moves particle i at pixel (x, y) by its velocity, with the
+	// properties of element t, the neighbour counts s and nt and its own gravity (gx, gy).
+	void UpdateMovement(int i, int x, int y, int t, int s, int nt, float gx, float gy);
+	int MoveParticle(int i, int x, int y, float nx, float ny);
+	int AttemptMove(int i, int x, int y, int nx, int ny);
+	bool EqualiseWater(int x, int y, int i);
+	bool SurfaceNormalAlongPath(int t, float x, float y, float dx, float dy, float* nx, float* ny);
+	bool SurfaceNormal(int t, int x, int y, float dx, float dy, float* nx, float* ny) const;
+	bool IsSurfaceAt(int t, int x, int y) const;
+	bool StepAlongSurface(int t, int* x, int* y, unsigned char directions, int* lastDirection) const;
+	void EmitGlassPhoton(int i);
+	void EmitGlowPhoton(int i);
+
+	// Game of Life
+	// One generation of every LIFE cell in the Life area; resets lifeFrameCounter. The frame step decides when.
+	void UpdateLife();
 
 private:
 	void GiveRandomDecoration(Particle& particle, int t);
@@ -168,4 +266,26 @@ private:
 	int TakeSlot(int p, int x, int y, int t, int& previousType);
 	void ResetFreeList();
 	void BuildBorderWalls();
+
+	// Moving particles
+	std::unique_ptr<uint8_t[][XRES]> equalisationVisited;  // EqualiseWater's visited pixels, made on first use
+
+	// Frame step
+	bool IsRunning() const;
+	void UpdateCellBlocks();
+	void ApplyBlockShapes();
+	void UpdateWirePass();
+	void CommitPipePowerStates();
+	void ExchangeWireless();
+	void RespawnPlayers();
+	void ApplyLifeRules(int i, int x, int y, bool inside);
+	void UpdateParticle(int i);
+	bool PassesWall(int i, int t, int cx, int cy);
+	bool SparkFromWalls(int i, int x, int y, int& t);
+	bool RunUpdateStage(int i, int& x, int& y, int t, int s, int nt);
+	// Heat conduction and state transitions; true when the particle was removed.
+	bool UpdateHeat(int i, int x, int y, int& t, const uint32_t (&neighbours)[8], bool& transitioned);
+	bool ApplyTemperatureTarget(int i, int x, int y, int& t, int target, bool throughGeneral);
+	bool UpdatePressure(int i, int x, int y, int& t, bool& transitioned);
+	void UpdateLegacy(int i, int x, int y);
 };

@@ -1,0 +1,142 @@
+// Benchmarks of the frame step: fields filled with DUST or WATR, the mixed scene, the empty field, and one plain
+// read-and-write pass over the particle array as the yardstick; also the mixed scene's hash after its frames.
+#include <algorithm>
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+#include "../tests/simulation/SimulationScenes.h"
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+void PlainPass(Simulation& sim)
+{
+	Particle* parts = sim.parts.get();
+	for (int i = 0; i < MAX_PARTICLES; i++)
+	{
+		parts[i].vx = parts[i].vx * 0.5f + parts[i].x;
+	}
+	benchmark::ClobberMemory();
+}
+
+// Seconds of one plain pass over the whole particle array, the best of a few, measured once per run.
+double PlainPassSeconds()
+{
+	static const double seconds = [] {
+		auto sim = std::make_unique<Simulation>();
+		double best = 1e9;
+		for (int repeat = 0; repeat < 50; repeat++)
+		{
+			auto start = Clock::now();
+			PlainPass(*sim);
+			best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+		}
+		return best;
+	}();
+	return seconds;
+}
+
+void StepFrame(Simulation& sim)
+{
+	sim.BeginFrame();
+	sim.UpdateParticles(0, MAX_PARTICLES);
+	sim.EndFrame();
+}
+
+// Runs frames of a scene, built afresh (untimed) every rebuildEvery frames so that a scene that burns and
+// drains away is measured as it plays; reports milliseconds per frame and the ratio to one plain pass.
+template<typename Build>
+void RunFrames(benchmark::State& state, Build build, int64_t rebuildEvery = 0)
+{
+	std::unique_ptr<Simulation> sim;
+	auto rebuild = [&] {
+		sim = std::make_unique<Simulation>();
+		RandomGenerator::Instance().Seed(scene::MIXED_SEED);
+		build(*sim);
+	};
+	rebuild();
+	double seconds = 0.0;
+	int64_t frames = 0;
+	for (auto _ : state)
+	{
+		if (rebuildEvery && frames++ == rebuildEvery)
+		{
+			rebuild();
+			frames = 1;
+		}
+		auto start = Clock::now();
+		StepFrame(*sim);
+		double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+		state.SetIterationTime(elapsed);
+		seconds += elapsed;
+	}
+	double perFrame = seconds / double(state.iterations());
+	state.counters["ms_per_frame"] = perFrame * 1e3;
+	state.counters["pass_ms"] = PlainPassSeconds() * 1e3;
+	state.counters["frame_per_pass"] = perFrame / PlainPassSeconds();
+	state.counters["particles"] = sim->particleCount;
+}
+
+// Walled edges keep the filled fields full: nothing falls out at the bottom.
+void BM_FrameFullDust(benchmark::State& state)
+{
+	RunFrames(state, [](Simulation& sim) {
+		sim.SetEdgeMode(1);
+		scene::FillField(sim, PT_DUST);
+	});
+}
+
+void BM_FrameFullWater(benchmark::State& state)
+{
+	RunFrames(state, [](Simulation& sim) {
+		sim.SetEdgeMode(1);
+		scene::FillField(sim, PT_WATR);
+	});
+}
+
+void BM_FrameMixed(benchmark::State& state)
+{
+	RunFrames(state, [](Simulation& sim) { scene::BuildMixedScene(sim); }, scene::MIXED_FRAMES);
+}
+
+void BM_FrameEmpty(benchmark::State& state)
+{
+	RunFrames(state, [](Simulation&) {});
+}
+
+void BM_PlainParticlePass(benchmark::State& state)
+{
+	auto sim = std::make_unique<Simulation>();
+	for (auto _ : state)
+	{
+		PlainPass(*sim);
+	}
+}
+
+// The hash to compare with the determinism test of the test build.
+void BM_MixedSceneHash(benchmark::State& state)
+{
+	uint64_t hash = 0;
+	for (auto _ : state)
+	{
+		auto sim = std::make_unique<Simulation>();
+		scene::RunMixedScene(*sim);
+		hash = scene::HashParticles(*sim);
+	}
+	char label[64];
+	std::snprintf(label, sizeof(label), "hash after %d frames: %016" PRIx64, scene::MIXED_FRAMES, hash);
+	state.SetLabel(label);
+}
+}
+
+BENCHMARK(BM_FrameFullDust)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameFullWater)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameMixed)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameEmpty)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PlainParticlePass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixedSceneHash)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,553 @@
+// The frame step: frame start (air, counters, map and free-list rebuild, cell pass, stacking, whole-field
+// element passes), frame end and the partial frames of particle-by-particle stepping.
+//
+// Sections: BeginFrame and its passes; RecalcParticleMaps; CheckStacking; EndFrame and FinishDebugStep.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "common/RandomGenerator.h"
+#include "simulation/AirModel.h"
+#include "simulation/Gravity.h"
+#include "simulation/Simulation.h"
+#include "simulation/WallType.h"
+#include "simulation/elements/EMP.h"
+#include "simulation/elements/PPIP.h"
+
+namespace
+{
+constexpr int RECOUNT_PERIOD = 180;
+constexpr int FLASH_DECAY_DIVISOR = 25;
+constexpr int FLASH_DECAY_STEP = 2;
+constexpr int SAND_COLOUR_AMPLITUDE = 20;
+constexpr int SAND_COLOUR_PERIOD = 360;
+constexpr uint8_t BLOCKED_AIR = 1;
+constexpr int STASIS_OPEN_TIMER = 7;
+// Without either bit the life rules leave a particle alone (PROP_LIFE_KILL_DEC acts only with PROP_LIFE_DEC).
+constexpr int LIFE_RULE_BITS = PROP_LIFE_DEC | PROP_LIFE_KILL;
+
+constexpr int STACKING_CHECK_CHANCE = 10;
+constexpr unsigned STACKING_MIN = 6;
+constexpr unsigned STACKING_MAX = 1500;
+constexpr int STACKING_ROLL_RANGE = 1599;
+constexpr unsigned STACKING_ROLL_BONUS = 100;
+constexpr int BLACK_HOLE_MAX_TMP = 51200;
+
+// The LOVE and LOLZ shapes: 9 x 9 pixels, drawn with the top-left pixel at a 9-pixel block corner.
+constexpr int SHAPE_SIZE = 9;
+constexpr int SHAPE_BLOCK_COLUMNS = 68;
+constexpr int SHAPE_BLOCK_ROWS = 42;
+constexpr int SHAPE_AREA_FIRST = 9;
+constexpr int SHAPE_MARK_LAST_X = 602;
+constexpr int SHAPE_MARK_LAST_Y = 377;
+constexpr int SHAPE_APPLY_LAST_X = 594;
+constexpr int SHAPE_SCAN_WIDTH = 608;
+constexpr int SHAPE_SCAN_HEIGHT = 380;
+using Shape = const char* const[SHAPE_SIZE];
+constexpr Shape LOVE_SHAPE = {
+	"..##.##..",
+	".#..#..#.",
+	"#.......#",
+	"#.......#",
+	".#.....#.",
+	".#.....#.",
+	"..#...#..",
+	"...#.#...",
+	"....#....",
+};
+constexpr Shape LOLZ_SHAPE = {
+	".........",
+	"#.....#..",
+	"#.....#..",
+	"#..##..#.",
+	"#.#..#.#.",
+	"#.#..#.#.",
+	".#.##..#.",
+	".#.....#.",
+	".#.....#.",
+};
+
+// Block marks of the shape elements, [block column][block row]; all zero between frames. Process-wide:
+// only one simulation runs its frame passes at a time.
+int32_t loveBlocks[SHAPE_BLOCK_COLUMNS][SHAPE_BLOCK_ROWS];
+int32_t lolzBlocks[SHAPE_BLOCK_COLUMNS][SHAPE_BLOCK_ROWS];
+
+constexpr uint32_t PIPE_PENDING_BITS = 0x1C000000;
+constexpr uint32_t PIPE_KEPT_BITS = 0x1FFFFFFF;
+constexpr int PIPE_PENDING_SHIFT = 3;
+
+// Elements that do not count toward the stacking of their pixel.
+bool CountsForStacking(int t)
+{
+	return t != PT_THDR && t != PT_PLSM && t != PT_EMBR && t != PT_FIGH;
+}
+
+// Entry of the chain that follows the last free slot below lastParticleIndex.
+int SlotAfter(int lastParticleIndex)
+{
+	return lastParticleIndex == MAX_PARTICLES - 1 ? -1 : lastParticleIndex + 1;
+}
+
+template<typename Entry>
+void ZeroPixelMap(std::unique_ptr<Entry[][XRES]>& map)
+{
+	std::memset(&map[0][0], 0, sizeof(Entry) * XRES * YRES);
+}
+
+// A superset test that a vector loop does quickly: no count in the row reaches 4, so none reaches 6.
+bool RowBelowStackingMinimum(const int32_t (&row)[XRES])
+{
+	uint32_t high = 0;
+	for (int32_t count : row)
+	{
+		high |= uint32_t(count) & ~3u;
+	}
+	return high == 0;
+}
+}
+
+bool Simulation::IsRunning() const
+{
+	return !paused || framerender;
+}
+
+void Simulation::BeginFrame()
+{
+	bool running = IsRunning();
+	if (running)
+	{
+		air->UpdateAir();
+		if (aheatEnable)
+		{
+			air->UpdateAirHeat();
+		}
+		if (gravity->IsEnabled())
+		{
+			gravity->swap_grav_buffers();
+			RefreshGravityMaps();
+		}
+		if (empFlash > 0)
+		{
+			empFlash = std::max(empFlash - empFlash / FLASH_DECAY_DIVISOR - FLASH_DECAY_STEP, 0);
+		}
+		etrdCountValid = 0;
+		etrdCount = 0;
+		frameCount++;
+		if (frameCount % RECOUNT_PERIOD == 0)
+		{
+			elementRecount = 1;
+		}
+		if (elementRecount)
+		{
+			std::fill(std::begin(elementCount), std::end(elementCount), 0);
+		}
+	}
+
+	sandColour = int(std::sin(sandColourFrame * std::numbers::pi / 180) * SAND_COLOUR_AMPLITUDE);
+	sandColourFrame = (sandColourFrame + 1) % SAND_COLOUR_PERIOD;
+	if (gravWallChanged)
+	{
+		gravity->compute_grav_mask();
+		gravWallChanged = 0;
+	}
+	if (debugNextParticle == 0)
+	{
+		RecalcParticleMaps(true);
+	}
+	if (!running)
+	{
+		return;
+	}
+
+	UpdateCellBlocks();
+	if (forceStackingCheck || RandomGenerator::Instance().Chance(1, STACKING_CHECK_CHANCE))
+	{
+		CheckStacking();
+	}
+	if (elementCount[PT_LOVE] > 0 || elementCount[PT_LOLZ] > 0)
+	{
+		ApplyBlockShapes();
+	}
+	if (elementCount[PT_WIRE] > 0)
+	{
+		UpdateWirePass();
+	}
+	if (Element_PPIP::powerStateChanged)
+	{
+		CommitPipePowerStates();
+	}
+	if (elementCount[PT_LIFE] > 0 && ++lifeFrameCounter >= gspeed)
+	{
+		UpdateLife();
+	}
+	if (wirelessCountdown > 0)
+	{
+		ExchangeWireless();
+	}
+	RespawnPlayers();
+}
+
+// Counts the electricity timers down and rebuilds the air model's block maps from the walls.
+void Simulation::UpdateCellBlocks()
+{
+	for (int y = 0; y < YCELLS; y++)
+	{
+		for (int x = 0; x < XCELLS; x++)
+		{
+			if (electricityMap[y][x])
+			{
+				electricityMap[y][x]--;
+			}
+			int wall = wallMap[y][x];
+			bool closedEwall = wall == WL_EWALL && electricityMap[y][x] == 0;
+			bool stopsAir = wall == WL_CNDTW || wall == WL_WALL || wall == WL_NOAIR || closedEwall;
+			air->blockAir[y][x] = stopsAir ? BLOCKED_AIR : 0;
+			air->blockAirHeat[y][x] = (stopsAir || wall == WL_GRVTY) ? BLOCK_AIR_HEAT_BIT : 0;
+		}
+	}
+}
+
+namespace
+{
+bool ShapeMarked(Shape shape, int dx, int dy)
+{
+	return shape[dy][dx] == '#';
+}
+
+void ApplyShape(Simulation& sim, Shape shape, int element, int left, int top)
+{
+	for (int dx = 0; dx < SHAPE_SIZE; dx++)
+	{
+		for (int dy = 0; dy < SHAPE_SIZE; dy++)
+		{
+			int x = left + dx;
+			int y = top + dy;
+			if (y >= YRES)
+			{
+				continue;
+			}
+			uint32_t entry = sim.pmap[y][x];
+			bool marked = ShapeMarked(shape, dx, dy);
+			if (entry && PmapType(entry) == element && !marked)
+			{
+				sim.KillPart(PmapIndex(entry));
+			}
+			else if (!entry && marked)
+			{
+				sim.CreatePartSimple(x, y, element, -1);
+			}
+		}
+	}
+}
+}
+
+// LOVE and LOLZ particles mark their 9 x 9 block; every marked block is then redrawn as the shape.
+void Simulation::ApplyBlockShapes()
+{
+	for (int y = 0; y < SHAPE_SCAN_HEIGHT; y++)
+	{
+		for (int x = 0; x < SHAPE_SCAN_WIDTH; x++)
+		{
+			uint32_t entry = pmap[y][x];
+			int t = PmapType(entry);
+			if (!entry || (t != PT_LOVE && t != PT_LOLZ))
+			{
+				continue;
+			}
+			bool inArea = x >= SHAPE_AREA_FIRST && x <= SHAPE_MARK_LAST_X && y >= SHAPE_AREA_FIRST && y <= SHAPE_MARK_LAST_Y;
+			if (!inArea)
+			{
+				KillPart(PmapIndex(entry));
+				continue;
+			}
+			int32_t(&blocks)[SHAPE_BLOCK_COLUMNS][SHAPE_BLOCK_ROWS] = t == PT_LOVE ? loveBlocks : lolzBlocks;
+			blocks[x / SHAPE_SIZE][y / SHAPE_SIZE] = 1;
+		}
+	}
+	for (int x = SHAPE_AREA_FIRST; x <= SHAPE_APPLY_LAST_X; x++)
+	{
+		for (int y = SHAPE_AREA_FIRST; y <= SHAPE_MARK_LAST_Y; y++)
+		{
+			int column = x / SHAPE_SIZE;
+			int row = y / SHAPE_SIZE;
+			if (loveBlocks[column][row])
+			{
+				ApplyShape(*this, LOVE_SHAPE, PT_LOVE, x, y);
+			}
+			if (lolzBlocks[column][row])
+			{
+				ApplyShape(*this, LOLZ_SHAPE, PT_LOLZ, x, y);
+			}
+			loveBlocks[column][row] = 0;
+			lolzBlocks[column][row] = 0;
+		}
+	}
+}
+
+// WIRE keeps the state of the last frame in tmp while its ctype takes the new one.
+void Simulation::UpdateWirePass()
+{
+	for (int x = 0; x < XRES; x++)
+	{
+		for (int y = 0; y < YRES; y++)
+		{
+			uint32_t entry = pmap[y][x];
+			if (entry && PmapType(entry) == PT_WIRE)
+			{
+				Particle& wire = parts[PmapIndex(entry)];
+				wire.tmp = wire.ctype;
+			}
+		}
+	}
+}
+
+// The flood marks of bits 29 to 31 become the pending triggers of bits 26 to 28.
+void Simulation::CommitPipePowerStates()
+{
+	for (int i = 0; i <= lastParticleIndex; i++)
+	{
+		Particle& pipe = parts[i];
+		if (pipe.type != PT_PPIP)
+		{
+			continue;
+		}
+		uint32_t state = uint32_t(pipe.tmp);
+		pipe.tmp = int32_t((state | ((state >> PIPE_PENDING_SHIFT) & PIPE_PENDING_BITS)) & PIPE_KEPT_BITS);
+	}
+	Element_PPIP::powerStateChanged = 0;
+}
+
+void Simulation::ExchangeWireless()
+{
+	for (int channel = 0; channel < CHANNELS; channel++)
+	{
+		wireless[channel][0] = wireless[channel][1];
+		wireless[channel][1] = 0;
+	}
+	wirelessCountdown--;
+}
+
+// A player that is gone reappears at its spawn particle, at that particle's position truncated.
+void Simulation::RespawnPlayers()
+{
+	if (!player.present && player.spawnIndex >= 0)
+	{
+		const Particle& spawn = parts[player.spawnIndex];
+		CreatePartSimple(int(spawn.x), int(spawn.y), PT_STKM, -1);
+	}
+	if (!player2.present && player2.spawnIndex >= 0)
+	{
+		const Particle& spawn = parts[player2.spawnIndex];
+		CreatePartSimple(int(spawn.x), int(spawn.y), PT_STKM2, -1);
+	}
+}
+
+// Free slots below lastParticleIndex are relinked in index order; the chain above it is already in place.
+// A slot killed by the life rules goes to the head of the list through KillPart.
+void Simulation::RecalcParticleMaps(bool lifeUpdate)
+{
+	ZeroPixelMap(pmap);
+	ZeroPixelMap(stackCount);
+	ZeroPixelMap(photons);
+	bool lifeRules = lifeUpdate && IsRunning();
+	bool recount = elementRecount;
+	int lastFree = -1;
+	int lastOccupied = 0;
+	// Kills by the life rules leave lastParticleIndex and these arrays where they are.
+	Particle* particles = parts.get();
+	uint32_t (*positions)[XRES] = pmap.get();
+	uint32_t (*energy)[XRES] = photons.get();
+	int32_t (*stacked)[XRES] = stackCount.get();
+	const Element* records = elements.data();
+	int last = lastParticleIndex;
+	int occupied = 0;
+	for (int i = 0; i <= last; i++)
+	{
+		Particle& particle = particles[i];
+		int t = particle.type;
+		if (!t)
+		{
+			if (lastFree < 0)
+			{
+				firstFreeParticle = i;
+			}
+			else
+			{
+				particles[lastFree].life = i;
+			}
+			lastFree = i;
+			continue;
+		}
+		lastOccupied = i;
+		occupied++;
+		int x = PixelOf(particle.x);
+		int y = PixelOf(particle.y);
+		bool inside = InBounds(x, y);
+		if (inside && unsigned(t) < unsigned(PT_NUM))
+		{
+			uint32_t entry = PmapEntry(i, t);
+			if (records[t].Properties & TYPE_ENERGY)
+			{
+				energy[y][x] = entry;
+			}
+			else
+			{
+				if ((t != PT_INVIS && t != PT_FILT) || !positions[y][x])
+				{
+					positions[y][x] = entry;
+				}
+				if (CountsForStacking(t))
+				{
+					stacked[y][x]++;
+				}
+			}
+		}
+		if (!lifeRules)
+		{
+			continue;
+		}
+		if (unsigned(t) >= unsigned(PT_NUM) || !records[t].Enabled || (records[t].Properties & LIFE_RULE_BITS))
+		{
+			ApplyLifeRules(i, x, y, inside);
+		}
+		else if (recount)
+		{
+			elementCount[t]++;
+		}
+	}
+	particleCount = occupied;
+	if (lastFree >= 0)
+	{
+		parts[lastFree].life = SlotAfter(lastParticleIndex);
+	}
+	else
+	{
+		firstFreeParticle = SlotAfter(lastParticleIndex);
+	}
+	lastParticleIndex = lastOccupied;
+	if (elementRecount && IsRunning())
+	{
+		elementRecount = 0;
+	}
+}
+
+// Life counts down and kills by the element's life properties; a closed stasis cell holds both. Particles of
+// no enabled element are removed.
+void Simulation::ApplyLifeRules(int i, int x, int y, bool inside)
+{
+	Particle& particle = parts[i];
+	int t = particle.type;
+	if (unsigned(t) >= unsigned(PT_NUM) || !elements[t].Enabled)
+	{
+		KillPart(i);
+		return;
+	}
+	if (elementRecount)
+	{
+		elementCount[t]++;
+	}
+	int properties = elements[t].Properties;
+	if (!(properties & LIFE_RULE_BITS))
+	{
+		return;
+	}
+	bool inStasis = inside && wallMap[y / CELL][x / CELL] == WL_STASIS &&
+		electricityMap[y / CELL][x / CELL] <= STASIS_OPEN_TIMER;
+	if (particle.life > 0 && (properties & PROP_LIFE_DEC))
+	{
+		if (inStasis)
+		{
+			return;
+		}
+		particle.life--;
+		if (particle.life <= 0 && (properties & (PROP_LIFE_KILL | PROP_LIFE_KILL_DEC)))
+		{
+			KillPart(i);
+		}
+	}
+	else if (particle.life <= 0 && (properties & PROP_LIFE_KILL) && !inStasis)
+	{
+		KillPart(i);
+	}
+}
+
+// Pixels stacked too high are marked by adding MAX_PARTICLES to their count; the first particle found on a
+// marked pixel collapses into a black hole holding the count, the others there are removed.
+void Simulation::CheckStacking()
+{
+	forceStackingCheck = 0;
+	RandomGenerator& random = RandomGenerator::Instance();
+	bool marked = false;
+	for (int y = 0; y < YRES; y++)
+	{
+		if (RowBelowStackingMinimum(stackCount[y]))
+		{
+			continue;
+		}
+		for (int x = 0; x < XRES; x++)
+		{
+			unsigned count = unsigned(stackCount[y][x]);
+			if (count < STACKING_MIN)
+			{
+				continue;
+			}
+			bool overflowing = count > STACKING_MAX;
+			if (!overflowing && wallMap[y / CELL][x / CELL] != WL_EHOLE)
+			{
+				overflowing = unsigned(random.Between(0, STACKING_ROLL_RANGE)) <= count + STACKING_ROLL_BONUS;
+			}
+			if (overflowing)
+			{
+				stackCount[y][x] += MAX_PARTICLES;
+				marked = true;
+			}
+		}
+	}
+	if (!marked)
+	{
+		return;
+	}
+	for (int i = 0; i <= lastParticleIndex; i++)
+	{
+		Particle& particle = parts[i];
+		int x = PixelOf(particle.x);
+		int y = PixelOf(particle.y);
+		if (!particle.type || !InBounds(x, y) || (elements[particle.type].Properties & TYPE_ENERGY))
+		{
+			continue;
+		}
+		int count = stackCount[y][x];
+		if (count > MAX_PARTICLES)
+		{
+			CreatePart(i, x, y, PT_NBHL, -1);
+			parts[i].temp = MAX_TEMP;
+			parts[i].tmp = std::min(count - MAX_PARTICLES, BLACK_HOLE_MAX_TMP);
+			stackCount[y][x] = MAX_PARTICLES;
+		}
+		else if (count == MAX_PARTICLES)
+		{
+			KillPart(i);
+		}
+	}
+}
+
+void Simulation::EndFrame()
+{
+	if (empTriggerCount)
+	{
+		Element_EMP::applyPulse(this, empTriggerCount);
+		empTriggerCount = 0;
+	}
+}
+
+void Simulation::FinishDebugStep()
+{
+	if (debugNextParticle <= 0)
+	{
+		return;
+	}
+	UpdateParticles(debugNextParticle, MAX_PARTICLES);
+	EndFrame();
+	debugNextParticle = 0;
+}

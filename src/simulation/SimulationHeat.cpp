@@ -1,0 +1,772 @@
+// Heat conduction, temperature and pressure transitions of the particle loop, with the element rules the loop
+// applies itself, and the legacy heat rules.
+//
+// Sections: conduction; temperature transitions (special high, low and LAVA rules); applying a temperature
+// target; pressure; legacy rules.
+#include <algorithm>
+#include <cmath>
+
+#include "common/RandomGenerator.h"
+#include "simulation/AirModel.h"
+#include "simulation/Simulation.h"
+
+namespace
+{
+constexpr int NO_TARGET = -2;
+constexpr int HEAT_SWITCH_CONDUCTING_LIFE = 10;
+constexpr int FILTER_HEAT_SWITCH_TMP = 1;
+constexpr int CONDUCTION_RANGE = 250;
+constexpr float GEL_CONDUCTION_PER_TMP = 2.55f;
+constexpr int GEL_CONVECTION_ROLL = 254;
+constexpr int CONVECTION_DISTANCE = 2;
+constexpr float LIFE_LEGACY_COOLING = 50.0f;
+constexpr double AMBIENT_EXCHANGE = 0.04;
+constexpr double AMBIENT_EXCHANGE_LIMIT = MAX_TEMP - MIN_TEMP;
+constexpr float BOILING_PRESSURE_FACTOR = 2.0f;
+
+constexpr float MELTING_POINT = 273.15f;
+constexpr float RIME_LIMIT = 273.0f;
+constexpr float STONE_SOLIDIFICATION = 973.0f;
+constexpr int SALT_CHANCE_DENOMINATOR = 4;
+constexpr int CERAMIC_PRESSURE_DISTANCE = 2;
+constexpr float CERAMIC_PRESSURE_FACTOR = 2.0f;
+
+constexpr float MOLTEN_LIFE_BASE = 700.0f;
+constexpr float MOLTEN_LIFE_PER_KELVIN = 0.14285715f;
+constexpr float MOLTEN_LIFE_MAX = 400.0f;
+constexpr float THERMITE_BURN_TEMP = 3500.0f;
+
+constexpr int FLAME_LIFE_MIN = 120;
+constexpr int FLAME_LIFE_MAX = 169;
+constexpr int EXPLOSION_LIFE_MIN = 180;
+constexpr int EXPLOSION_LIFE_MAX = 259;
+constexpr int EXPLOSIVE_UNDER_PRESSURE = 0x2;
+constexpr float EXPLOSION_PRESSURE = 2.5f;
+constexpr float EXPLOSION_PRESSURE_RISE = 0.25f;
+constexpr float GAS_TRANSITION_PRESSURE_RISE = 0.5f;
+constexpr float GRAVITY_PRESSURE_FACTOR = 0.25f;
+
+constexpr float METAL_BREAK_PRESSURE = 2.5f;
+constexpr float WEAK_METAL_BREAK_PRESSURE = 1.0f;
+constexpr double METAL_BREAK_GRAVITY = 0.625;
+constexpr double WEAK_METAL_BREAK_GRAVITY = 0.25;
+constexpr int WEAK_METAL_TMP = 1;
+
+constexpr int LEGACY_RADIUS = 2;
+constexpr int LEGACY_BOIL_CHANCE = 10;
+constexpr int LEGACY_FREEZE_CHANCE = 1000;
+constexpr int LEGACY_SNOW_MELT_NUMERATOR = 3;
+constexpr int LEGACY_SNOW_MELT_DENOMINATOR = 200;
+constexpr float LEGACY_CONDENSE_PRESSURE = 4.0f;
+constexpr float LEGACY_OIL_PRESSURE = -6.0f;
+constexpr float LEGACY_GAS_PRESSURE = 6.0f;
+constexpr float LEGACY_DIESEL_PRESSURE = 12.0f;
+
+// A temperature transition: the target element, and whether it takes the plain target's ctype and life rules.
+struct Target
+{
+	int element = NO_TARGET;
+	bool throughGeneral = false;
+};
+
+float ClampTemperature(float temp)
+{
+	return std::clamp(temp, MIN_TEMP, MAX_TEMP);
+}
+
+bool IsEnabledElement(const Simulation& sim, int t)
+{
+	return t > 0 && t < PT_NUM && sim.elements[t].Enabled;
+}
+
+bool IsEnabledWith(const Simulation& sim, int t, int property)
+{
+	return IsEnabledElement(sim, t) && (sim.elements[t].Properties & property);
+}
+
+float CellPressure(const Simulation& sim, int x, int y)
+{
+	return sim.pressureMap[y / CELL][x / CELL];
+}
+
+void CoolLegacyLife(Particle& part, int t)
+{
+	if (t == PT_LIFE)
+	{
+		part.temp = ClampTemperature(part.temp - LIFE_LEGACY_COOLING);
+	}
+}
+
+// CRMC melts higher under the pressure around it.
+float CeramicThreshold(const Simulation& sim, int x, int y)
+{
+	constexpr int d = CERAMIC_PRESSURE_DISTANCE;
+	float around = CellPressure(sim, x, y - d) + CellPressure(sim, x, y + d) + CellPressure(sim, x - d, y) +
+		CellPressure(sim, x, y) + CellPressure(sim, x + d, y);
+	return sim.elements[PT_CRMC].HighTemperature + std::max(0.0f, CERAMIC_PRESSURE_FACTOR * around);
+}
+
+void ApplyMoltenRule(Particle& lava)
+{
+	float life = std::clamp((lava.temp - MOLTEN_LIFE_BASE) * MOLTEN_LIFE_PER_KELVIN, 0.0f, MOLTEN_LIFE_MAX);
+	lava.life = int(life);
+	if (lava.ctype == PT_THRM && lava.tmp > 0)
+	{
+		lava.tmp--;
+		lava.temp = THERMITE_BURN_TEMP;
+	}
+	if (lava.ctype == PT_PLUT && lava.tmp > 0)
+	{
+		lava.tmp--;
+		lava.temp = MAX_TEMP;
+	}
+}
+
+// Ice and snow that hold no valid other element melt into water.
+void RepairFrozenCtype(const Simulation& sim, Particle& part)
+{
+	int c = part.ctype;
+	if (!IsEnabledElement(sim, c) || c == PT_ICEI || c == PT_SNOW)
+	{
+		part.ctype = PT_WATR;
+	}
+}
+
+// ICEI and SNOW melt into their ctype, at its freezing point when it freezes into ice or snow.
+Target MeltFrozen(const Simulation& sim, Particle& part, float pt)
+{
+	int c = part.ctype;
+	const Element& melted = sim.elements[c];
+	bool freezesToIce = melted.LowTemperatureTransition == PT_ICEI || melted.LowTemperatureTransition == PT_SNOW;
+	float threshold = freezesToIce ? melted.LowTemperature : MELTING_POINT;
+	if (pt < threshold)
+	{
+		return {};
+	}
+	part.ctype = 0;
+	part.life = 0;
+	return {c, true};
+}
+
+Target SpecialHighTarget(Simulation& sim, Particle& part, int t, int x, int y, float pt, float ctemph)
+{
+	switch (t)
+	{
+	case PT_ICEI:
+	case PT_SNOW:
+		return MeltFrozen(sim, part, pt);
+	case PT_SLTW:
+		part.life = 0;
+		return {RandomGenerator::Instance().Chance(1, SALT_CHANCE_DENOMINATOR) ? PT_SALT : PT_WTRV};
+	case PT_BRMT:
+		if (part.ctype != PT_TUNG)
+		{
+			part.ctype = PT_BRMT;
+			return {PT_LAVA};
+		}
+		if (ctemph < sim.elements[PT_TUNG].HighTemperature)
+		{
+			return {};
+		}
+		part.type = PT_TUNG;
+		return {PT_LAVA};
+	case PT_CRMC:
+		if (ctemph < CeramicThreshold(sim, x, y))
+		{
+			return {};
+		}
+		part.ctype = PT_CRMC;
+		return {PT_LAVA};
+	default:
+		return {};
+	}
+}
+
+// The general rule of molten material c: it solidifies below its melting point (973 K unless c melts
+// into LAVA, or is HEAC). Molten PLUT decays into plain LAVA instead.
+Target SolidifyGeneral(const Simulation& sim, Particle& lava, int c, float pt)
+{
+	const Element& solid = sim.elements[c];
+	bool ownMeltingPoint = solid.HighTemperatureTransition == PT_LAVA || c == PT_HEAC;
+	float threshold = ownMeltingPoint ? solid.HighTemperature : STONE_SOLIDIFICATION;
+	if (pt >= threshold)
+	{
+		return {};
+	}
+	if (c == PT_PLUT)
+	{
+		lava.ctype = PT_LAVA;
+		lava.tmp = 0;
+		return {};
+	}
+	lava.ctype = 0;
+	return {c, true};
+}
+
+Target SolidifyLava(const Simulation& sim, Particle& lava, int x, int y, float pt, float ctemph)
+{
+	int c = lava.ctype;
+	if (!IsEnabledElement(sim, c) || c == PT_LAVA)
+	{
+		return pt < STONE_SOLIDIFICATION ? Target{PT_STNE} : Target{};
+	}
+	switch (c)
+	{
+	case PT_THRM:
+	{
+		if (pt >= sim.elements[PT_BMTL].HighTemperature)
+		{
+			return {};
+		}
+		Target target = SolidifyGeneral(sim, lava, c, pt);
+		if (target.element == PT_THRM)
+		{
+			target.element = PT_BMTL;
+			lava.tmp = 0;
+			lava.life = 0;
+		}
+		return target;
+	}
+	case PT_VIBR:
+	case PT_BVBR:
+		return pt >= MELTING_POINT ? Target{} : SolidifyGeneral(sim, lava, c, pt);
+	case PT_TUNG:
+		if (pt >= sim.elements[PT_TUNG].HighTemperature)
+		{
+			return {};
+		}
+		lava.ctype = 0;
+		lava.life = 0;
+		return {PT_TUNG};
+	case PT_CRMC:
+		if (ctemph >= CeramicThreshold(sim, x, y))
+		{
+			return {};
+		}
+		lava.ctype = 0;
+		return {PT_CRMC};
+	default:
+		return SolidifyGeneral(sim, lava, c, pt);
+	}
+}
+
+Target SpecialLowTarget(const Simulation& sim, Particle& part, int t, int x, int y, float pt, float ctemph)
+{
+	switch (t)
+	{
+	case PT_WTRV:
+		part.life = 0;
+		return {pt < RIME_LIMIT ? PT_RIME : PT_DSTW};
+	case PT_LAVA:
+		return SolidifyLava(sim, part, x, y, pt, ctemph);
+	default:
+		return {};
+	}
+}
+
+Target TemperatureTarget(Simulation& sim, Particle& part, int t, int x, int y, float pt)
+{
+	const Element& element = sim.elements[t];
+	if (t == PT_ICEI || t == PT_SNOW)
+	{
+		RepairFrozenCtype(sim, part);
+	}
+	if (element.HighTemperatureTransition < 0 && element.LowTemperatureTransition < 0)
+	{
+		return {};
+	}
+	float pressure = CellPressure(sim, x, y);
+	float ctemph = pt;
+	float ctempl = pt;
+	bool boilsUnderPressure = ((element.Properties & TYPE_LIQUID) &&
+		IsEnabledWith(sim, element.HighTemperatureTransition, TYPE_GAS)) || t == PT_LNTG || t == PT_SLTW;
+	bool condensesUnderPressure = ((element.Properties & TYPE_GAS) &&
+		IsEnabledWith(sim, element.LowTemperatureTransition, TYPE_LIQUID)) || t == PT_WTRV;
+	if (boilsUnderPressure)
+	{
+		ctemph = pt - BOILING_PRESSURE_FACTOR * pressure;
+	}
+	else if (condensesUnderPressure)
+	{
+		ctempl = pt - BOILING_PRESSURE_FACTOR * pressure;
+	}
+
+	if (element.HighTemperatureTransition >= 0 && ctemph >= element.HighTemperature)
+	{
+		if (element.HighTemperatureTransition != ST)
+		{
+			return {element.HighTemperatureTransition, true};
+		}
+		return SpecialHighTarget(sim, part, t, x, y, pt, ctemph);
+	}
+	if (element.LowTemperatureTransition >= 0 && ctempl < element.LowTemperature)
+	{
+		if (element.LowTemperatureTransition != ST)
+		{
+			return {element.LowTemperatureTransition, true};
+		}
+		return SpecialLowTarget(sim, part, t, x, y, pt, ctemph);
+	}
+	return {};
+}
+
+// The elements whose own exchange with some neighbours is excluded.
+bool HasExchangeExclusions(int t)
+{
+	switch (t)
+	{
+	case PT_ELEC:
+	case PT_DEUT:
+	case PT_FILT:
+	case PT_BRAY:
+	case PT_PHOT:
+	case PT_BIZR:
+	case PT_BIZRG:
+	case PT_HSWC:
+		return true;
+	default:
+		return false;
+	}
+}
+
+bool TakesPartInExchange(const Simulation& sim, const Particle& part, int t, bool exclusions, uint32_t entry)
+{
+	int other = PmapType(entry);
+	if (!entry || !sim.elements[other].HeatConduct)
+	{
+		return false;
+	}
+	const Particle& neighbour = sim.parts[PmapIndex(entry)];
+	if (other == PT_HSWC && neighbour.life != HEAT_SWITCH_CONDUCTING_LIFE)
+	{
+		return false;
+	}
+	if (!exclusions)
+	{
+		return true;
+	}
+	if ((t == PT_ELEC && other == PT_DEUT) || (t == PT_DEUT && other == PT_ELEC))
+	{
+		return false;
+	}
+	if (t == PT_FILT && (other == PT_BIZR || other == PT_BIZRG || other == PT_BRAY ||
+		(other == PT_HSWC && neighbour.tmp == FILTER_HEAT_SWITCH_TMP)))
+	{
+		return false;
+	}
+	return !(other == PT_FILT && (t == PT_BRAY || t == PT_PHOT || t == PT_BIZR || t == PT_BIZRG ||
+		(t == PT_HSWC && part.tmp == FILTER_HEAT_SWITCH_TMP)));
+}
+}
+
+namespace
+{
+// The conduction scale, 1 but for GEL, whose tmp sets it; liquids first swap heat with colder liquid of their
+// element two pixels above (GEL only when its scale beats a roll).
+float ConductionScale(Simulation& sim, Particle& part, int t, int x, int y, RandomGenerator& random)
+{
+	float scale = 1.0f;
+	bool convects = sim.elements[t].Properties & TYPE_LIQUID;
+	if (t == PT_GEL)
+	{
+		scale = float(part.tmp) * GEL_CONDUCTION_PER_TMP;
+		convects = convects && scale > float(random.Between(0, GEL_CONVECTION_ROLL) + 1);
+	}
+	if (convects)
+	{
+		uint32_t above = sim.pmap[y - CONVECTION_DISTANCE][x];
+		if (PmapType(above) == t && sim.parts[PmapIndex(above)].temp < part.temp)
+		{
+			std::swap(part.temp, sim.parts[PmapIndex(above)].temp);
+		}
+	}
+	return scale;
+}
+
+// A particle that keeps its heat counts toward its cell stopping ambient heat, up to the stopping bit.
+void HoldHeat(Simulation& sim, Particle& part, int t, int x, int y)
+{
+	uint8_t& heldHeat = sim.air->blockAirHeat[y / CELL][x / CELL];
+	if (!(heldHeat & BLOCK_AIR_HEAT_BIT))
+	{
+		heldHeat++;
+	}
+	part.temp = ClampTemperature(part.temp);
+	CoolLegacyLife(part, t);
+}
+
+// The ambient air takes 4 % of the difference, in double precision.
+void ExchangeAmbientHeat(Simulation& sim, Particle& part, int x, int y)
+{
+	float& ambient = sim.ambientHeatMap[y / CELL][x / CELL];
+	double exchange =
+		std::clamp((ambient - part.temp) * AMBIENT_EXCHANGE, -AMBIENT_EXCHANGE_LIMIT, AMBIENT_EXCHANGE_LIMIT);
+	part.temp = float(part.temp + exchange);
+	ambient = float(ambient - exchange);
+}
+
+// The particle and its conducting neighbours all take their mean temperature, which is returned.
+float ShareHeat(Simulation& sim, Particle& part, int t, const uint32_t (&neighbours)[8])
+{
+	int participants[8];
+	int count = 0;
+	float neighbourHeat = 0.0f;
+	bool exclusions = HasExchangeExclusions(t);
+	for (uint32_t entry : neighbours)
+	{
+		if (TakesPartInExchange(sim, part, t, exclusions, entry))
+		{
+			participants[count++] = PmapIndex(entry);
+			neighbourHeat += sim.parts[PmapIndex(entry)].temp;
+		}
+	}
+	float pt = ClampTemperature((part.temp + neighbourHeat) / float(count + 1));
+	part.temp = pt;
+	for (int n = 0; n < count; n++)
+	{
+		sim.parts[participants[n]].temp = pt;
+	}
+	return pt;
+}
+}
+
+// Step 10 of the particle loop. True when the particle was removed.
+bool Simulation::UpdateHeat(int i, int x, int y, int& t, const uint32_t (&neighbours)[8], bool& transitioned)
+{
+	Particle& part = parts[i];
+	transitioned = false;
+	if (legacyEnable)
+	{
+		CoolLegacyLife(part, t);
+		return false;
+	}
+	RandomGenerator& random = RandomGenerator::Instance();
+	float scale = ConductionScale(*this, part, t, x, y, random);
+	bool switchedOff = t == PT_HSWC && part.life != HEAT_SWITCH_CONDUCTING_LIFE;
+	if (switchedOff || !random.Chance(int(float(elements[t].HeatConduct) * scale), CONDUCTION_RANGE))
+	{
+		HoldHeat(*this, part, t, x, y);
+		return false;
+	}
+
+	transitioned = true;
+	if (aheatEnable && !(elements[t].Properties & PROP_NOAMBHEAT))
+	{
+		ExchangeAmbientHeat(*this, part, x, y);
+	}
+	float pt = ShareHeat(*this, part, t, neighbours);
+	Target target = TemperatureTarget(*this, part, t, x, y, pt);
+	if (target.element == NO_TARGET)
+	{
+		part.temp = ClampTemperature(part.temp);
+		transitioned = false;
+		if (t == PT_LAVA)
+		{
+			ApplyMoltenRule(part);
+		}
+		return false;
+	}
+	return ApplyTemperatureTarget(i, x, y, t, target.element, target.throughGeneral);
+}
+
+// True when the particle was removed. t becomes the particle's new element.
+bool Simulation::ApplyTemperatureTarget(int i, int x, int y, int& t, int target, bool throughGeneral)
+{
+	Particle& part = parts[i];
+	int old = t;
+	if (throughGeneral)
+	{
+		if (target == PT_ICEI || target == PT_LAVA)
+		{
+			part.ctype = old;
+			if (target != PT_ICEI || old != PT_FRZW)
+			{
+				part.life = 0;
+			}
+		}
+		else if (target == PT_SNOW)
+		{
+			part.ctype = old;
+			part.life = 0;
+		}
+		else
+		{
+			part.life = 0;
+			if (target == PT_FIRE)
+			{
+				part.tmp = 0;
+			}
+		}
+	}
+	if ((elements[target].Properties & TYPE_GAS) && !(elements[old].Properties & TYPE_GAS))
+	{
+		pressureMap[y / CELL][x / CELL] += GAS_TRANSITION_PRESSURE_RISE;
+	}
+	if (target == 0)
+	{
+		KillPart(i);
+		return true;
+	}
+	if (ChangePartType(i, x, y, target))
+	{
+		return true;
+	}
+	t = part.type;
+	if (target == PT_FIRE || target == PT_HFLM || target == PT_PLSM)
+	{
+		part.life = RandomGenerator::Instance().Between(FLAME_LIFE_MIN, FLAME_LIFE_MAX);
+	}
+	else if (target == PT_LAVA)
+	{
+		if (part.ctype == PT_BRMT)
+		{
+			part.ctype = PT_BMTL;
+		}
+		else if (part.ctype == PT_SAND || part.ctype == PT_BGLA)
+		{
+			part.ctype = PT_GLAS;
+		}
+		else if (part.ctype == PT_PQRT)
+		{
+			part.ctype = PT_QRTZ;
+		}
+		ApplyMoltenRule(part);
+	}
+	else
+	{
+		part.temp = ClampTemperature(part.temp);
+	}
+	return false;
+}
+
+namespace
+{
+// BMTL breaks into BRMT under pressure or gravity; tmp 1 marks a weakened metal.
+bool MetalBreaks(const Particle& part, bool byPressure, float pressure, double gravity)
+{
+	bool weak = part.tmp == WEAK_METAL_TMP;
+	if (byPressure)
+	{
+		return pressure > METAL_BREAK_PRESSURE || (pressure > WEAK_METAL_BREAK_PRESSURE && weak);
+	}
+	return gravity > METAL_BREAK_GRAVITY || (gravity > WEAK_METAL_BREAK_GRAVITY && weak);
+}
+
+int HighPressureTarget(const Element& element, int t, const Particle& part, bool byPressure, float pressure,
+	double gravity)
+{
+	if (element.HighPressureTransition != ST)
+	{
+		return element.HighPressureTransition;
+	}
+	return t == PT_BMTL && MetalBreaks(part, byPressure, pressure, gravity) ? PT_BRMT : NO_TARGET;
+}
+}
+
+// Step 12 of the particle loop. True when the particle was removed.
+bool Simulation::UpdatePressure(int i, int x, int y, int& t, bool& transitioned)
+{
+	Particle& part = parts[i];
+	int cx = x / CELL;
+	int cy = y / CELL;
+	float& pressure = pressureMap[cy][cx];
+	RandomGenerator& random = RandomGenerator::Instance();
+	if ((elements[t].Explosive & EXPLOSIVE_UNDER_PRESSURE) && pressure > EXPLOSION_PRESSURE)
+	{
+		part.life = random.Between(EXPLOSION_LIFE_MIN, EXPLOSION_LIFE_MAX);
+		part.temp = ClampTemperature(float(elements[t].Flammable / 2) + elements[PT_FIRE].DefaultProperties.temp);
+		if (ChangePartType(i, x, y, PT_FIRE))
+		{
+			return true;
+		}
+		pressure += EXPLOSION_PRESSURE_RISE;
+		t = part.type;
+	}
+
+	const Element& element = elements[t];
+	if (element.HighPressureTransition < 0 && element.LowPressureTransition < 0)
+	{
+		return false;
+	}
+	float p = pressure;
+	double gravity = double(std::fabs(gravityFieldX[cy][cx])) + double(std::fabs(gravityFieldY[cy][cx]));
+	int target = NO_TARGET;
+	if (element.HighPressureTransition >= 0 && p > element.HighPressure)
+	{
+		target = HighPressureTarget(element, t, part, true, p, gravity);
+	}
+	else if (element.LowPressureTransition >= 0 && p < element.LowPressure &&
+		gravity <= element.LowPressure * GRAVITY_PRESSURE_FACTOR)
+	{
+		target = element.LowPressureTransition == ST ? NO_TARGET : element.LowPressureTransition;
+	}
+	else if (element.HighPressureTransition >= 0 && gravity > element.HighPressure * GRAVITY_PRESSURE_FACTOR)
+	{
+		target = HighPressureTarget(element, t, part, false, p, gravity);
+	}
+	if (target == NO_TARGET)
+	{
+		return false;
+	}
+
+	part.life = 0;
+	if (target == 0)
+	{
+		KillPart(i);
+		return true;
+	}
+	if (ChangePartType(i, x, y, target))
+	{
+		return true;
+	}
+	transitioned = true;
+	t = part.type;
+	if (target == PT_FIRE)
+	{
+		part.life = random.Between(FLAME_LIFE_MIN, FLAME_LIFE_MAX);
+	}
+	return false;
+}
+
+namespace
+{
+// Visits the 5 x 5 pixels around (x, y) without the centre, columns outer, with their pmap entries.
+template<typename Visit>
+void ForEachLegacyNeighbour(Simulation& sim, int x, int y, Visit visit)
+{
+	for (int nx = x - LEGACY_RADIUS; nx <= x + LEGACY_RADIUS; nx++)
+	{
+		for (int ny = y - LEGACY_RADIUS; ny <= y + LEGACY_RADIUS; ny++)
+		{
+			if ((nx == x && ny == y) || nx < 0 || nx >= XRES || ny < 1 || ny >= YRES)
+			{
+				continue;
+			}
+			if (uint32_t entry = sim.pmap[ny][nx])
+			{
+				visit(PmapType(entry), PmapIndex(entry), nx, ny);
+			}
+		}
+	}
+}
+
+bool IsHeatSource(int t)
+{
+	return t == PT_FIRE || t == PT_LAVA;
+}
+
+bool IsPlainWater(int t)
+{
+	return t == PT_WATR || t == PT_DSTW;
+}
+
+bool IsFrozen(int t)
+{
+	return t == PT_ICEI || t == PT_SNOW;
+}
+
+// WATR, DSTW and SLTW next to fire or lava boil, SLTW into salt one time in four.
+void LegacyBoil(Simulation& sim, int i, int x, int y, bool salty, RandomGenerator& random)
+{
+	ForEachLegacyNeighbour(sim, x, y, [&](int other, int, int, int) {
+		if (!IsHeatSource(other) || !random.Chance(1, LEGACY_BOIL_CHANCE))
+		{
+			return;
+		}
+		int target = PT_WTRV;
+		if (salty && random.Chance(1, SALT_CHANCE_DENOMINATOR))
+		{
+			target = PT_SALT;
+		}
+		sim.ChangePartType(i, x, y, target);
+	});
+}
+
+// WTRV condenses with the water it touches and melts ice; compressed it condenses alone.
+void LegacyVapour(Simulation& sim, int i, int x, int y, float pressure, RandomGenerator& random)
+{
+	ForEachLegacyNeighbour(sim, x, y, [&](int other, int index, int nx, int ny) {
+		if ((IsPlainWater(other) || other == PT_SLTW) && random.Chance(1, LEGACY_FREEZE_CHANCE))
+		{
+			sim.ChangePartType(i, x, y, PT_WATR);
+			sim.ChangePartType(index, nx, ny, PT_WATR);
+		}
+		if (IsFrozen(other) && random.Chance(1, LEGACY_FREEZE_CHANCE))
+		{
+			sim.ChangePartType(i, x, y, PT_WATR);
+			if (random.Chance(1, LEGACY_FREEZE_CHANCE))
+			{
+				sim.ChangePartType(index, nx, ny, PT_WATR);
+			}
+		}
+	});
+	if (pressure > LEGACY_CONDENSE_PRESSURE)
+	{
+		sim.ChangePartType(i, x, y, PT_DSTW);
+	}
+}
+
+// ICEI and SNOW freeze the water they touch; SNOW also melts in it.
+void LegacyFreeze(Simulation& sim, int i, int x, int y, bool snow, RandomGenerator& random)
+{
+	ForEachLegacyNeighbour(sim, x, y, [&](int other, int index, int nx, int ny) {
+		if (!IsPlainWater(other))
+		{
+			return;
+		}
+		if (random.Chance(1, LEGACY_FREEZE_CHANCE))
+		{
+			sim.ChangePartType(i, x, y, PT_ICEI);
+			sim.ChangePartType(index, nx, ny, PT_ICEI);
+		}
+		if (snow && random.Chance(LEGACY_SNOW_MELT_NUMERATOR, LEGACY_SNOW_MELT_DENOMINATOR))
+		{
+			sim.ChangePartType(i, x, y, PT_WATR);
+		}
+	});
+}
+}
+
+// Without heat conduction, water boils next to fire, vapour and ice spread by contact, and oil, gas and
+// diesel follow the pressure. Every rule reads the element the particle had when the rules began.
+void Simulation::UpdateLegacy(int i, int x, int y)
+{
+	RandomGenerator& random = RandomGenerator::Instance();
+	int t = parts[i].type;
+	float pressure = CellPressure(*this, x, y);
+	switch (t)
+	{
+	case PT_WATR:
+	case PT_DSTW:
+	case PT_SLTW:
+		LegacyBoil(*this, i, x, y, t == PT_SLTW, random);
+		break;
+	case PT_WTRV:
+		LegacyVapour(*this, i, x, y, pressure, random);
+		break;
+	case PT_ICEI:
+	case PT_SNOW:
+		LegacyFreeze(*this, i, x, y, t == PT_SNOW, random);
+		break;
+	case PT_OIL:
+		if (pressure < LEGACY_OIL_PRESSURE)
+		{
+			ChangePartType(i, x, y, PT_GAS);
+		}
+		break;
+	case PT_GAS:
+		if (pressure > LEGACY_GAS_PRESSURE)
+		{
+			ChangePartType(i, x, y, PT_OIL);
+		}
+		break;
+	case PT_DESL:
+		if (pressure > LEGACY_DIESEL_PRESSURE && !ChangePartType(i, x, y, PT_FIRE))
+		{
+			parts[i].life = random.Between(FLAME_LIFE_MIN, FLAME_LIFE_MAX);
+		}
+		break;
+	default:
+		break;
+	}
+}

@@ -1,0 +1,378 @@
+// The particle update loop: per particle the border, the wall of its cell, air, gravity, diffusion,
+// neighbour counts, heat, wall sparks, pressure, the update callbacks and finally the movement.
+#include <bit>
+#include <cmath>
+
+#include "common/RandomGenerator.h"
+#include "simulation/ElementScripts.h"
+#include "simulation/Simulation.h"
+#include "simulation/WallType.h"
+
+namespace
+{
+// Particles live only inside this area; the outermost cell ring removes them.
+constexpr int FIELD_FIRST = 4;
+constexpr int FIELD_LAST_X = 607;
+constexpr int FIELD_LAST_Y = 379;
+
+constexpr int CENTRE_X = 306;
+constexpr int CENTRE_Y = 192;
+constexpr int GRAVITY_MODE_OFF = 1;
+constexpr int GRAVITY_MODE_RADIAL = 2;
+constexpr float RADIAL_SOFTENING = 0.01f;
+
+constexpr int OPEN_STASIS_TIMER = 7;
+constexpr int SPARKING_TIMER = 12;
+constexpr int WALL_SPARK_LIFE = 4;
+constexpr float HOT_AIR_PRESSURE_LIMIT = 3.5f;
+constexpr int EXPLOSIVE_UNDER_PRESSURE = 0x2;
+
+constexpr uint32_t RECIPROCAL_SQUARE_ROOT_MAGIC = 0x5F3759DF;
+
+bool IsStickFigure(int t)
+{
+	return t == PT_STKM || t == PT_STKM2 || t == PT_FIGH;
+}
+
+// The walls a spark electrifies from.
+bool SparkElectrifies(int wall)
+{
+	return wall == WL_CNDTW || wall == WL_EWALL || wall == WL_DTECT || wall == WL_LIQD || wall == WL_CNDTR ||
+		wall == WL_EHOLE;
+}
+
+// The wall cell next to the pixel's edge of its cell along one axis: the neighbour cell on the first and
+// last pixel of a cell, the cell itself in between.
+int SparkCell(int pixel, int cell)
+{
+	int offset = pixel % CELL;
+	if (offset == 0)
+	{
+		return cell - 1;
+	}
+	return offset == CELL - 1 ? cell + 1 : cell;
+}
+
+// Step 4: the air takes up the particle's velocity; hot elements raise the pressure of four cells.
+void ExchangeWithAir(Simulation& sim, const Element& element, int t, const Particle& part, int cx, int cy)
+{
+	sim.velocityXMap[cy][cx] = sim.velocityXMap[cy][cx] * element.AirLoss + element.AirDrag * part.vx;
+	sim.velocityYMap[cy][cx] = sim.velocityYMap[cy][cx] * element.AirLoss + element.AirDrag * part.vy;
+	if (element.HotAir == 0.0f)
+	{
+		return;
+	}
+	float* cells[4] = {&sim.pressureMap[cy][cx], &sim.pressureMap[cy + 1][cx], &sim.pressureMap[cy][cx + 1],
+		&sim.pressureMap[cy + 1][cx + 1]};
+	bool limited = t == PT_GAS || t == PT_NBLE;
+	for (float* pressure : cells)
+	{
+		if (!limited)
+		{
+			*pressure += element.HotAir;
+		}
+		else if (*pressure < HOT_AIR_PRESSURE_LIMIT)
+		{
+			*pressure += element.HotAir * (HOT_AIR_PRESSURE_LIMIT - *pressure);
+		}
+	}
+}
+
+// Step 5: the particle's own gravity; radial gravity grows toward the centre as 1 / (0.01 - distance).
+void OwnGravity(const Simulation& sim, const Element& element, int x, int y, int cx, int cy, float& gx, float& gy)
+{
+	gx = 0.0f;
+	gy = 0.0f;
+	if (element.Properties & TYPE_SOLID)
+	{
+		return;
+	}
+	float g = element.Gravity;
+	if (g != 0.0f && sim.gravityMode != GRAVITY_MODE_OFF)
+	{
+		if (sim.gravityMode == GRAVITY_MODE_RADIAL)
+		{
+			float dx = float(x - CENTRE_X);
+			float dy = float(y - CENTRE_Y);
+			float distance = std::hypot(dx, dy);
+			gx = dx / (RADIAL_SOFTENING - distance) * g;
+			gy = dy / (RADIAL_SOFTENING - distance) * g;
+		}
+		else
+		{
+			gy = g;
+		}
+	}
+	float n = element.NewtonianGravity;
+	if (n != 0.0f)
+	{
+		gx += sim.gravityFieldX[cy][cx] * n;
+		gy += sim.gravityFieldY[cy][cx] * n;
+	}
+}
+
+// Steps 6 to 8: velocity loss (not for a movable sponge), advection by the air with the own gravity, diffusion.
+void ChangeVelocity(const Simulation& sim, const Element& element, int t, Particle& part, int cx, int cy, float gx,
+	float gy)
+{
+	if (t != PT_SPNG || !(part.flags & FLAG_MOVABLE))
+	{
+		part.vx *= element.Loss;
+		part.vy *= element.Loss;
+	}
+	part.vx = sim.velocityXMap[cy][cx] * element.Advection + part.vx + gx;
+	part.vy = sim.velocityYMap[cy][cx] * element.Advection + part.vy + gy;
+	if (element.Diffusion != 0.0f)
+	{
+		RandomGenerator& random = RandomGenerator::Instance();
+		part.vx += element.Diffusion * (2.0f * random.Uniform01() - 1.0f);
+		part.vy += element.Diffusion * (2.0f * random.Uniform01() - 1.0f);
+	}
+}
+
+// Cheap tests of the element record that let the loop skip a step that would do nothing.
+bool MaySpark(const Element& element, int t)
+{
+	return (element.Properties & PROP_CONDUCTS) || t == PT_SPRK;
+}
+
+bool MayChangeByPressure(const Element& element)
+{
+	return (element.Explosive & EXPLOSIVE_UNDER_PRESSURE) || element.HighPressureTransition >= 0 ||
+		element.LowPressureTransition >= 0;
+}
+
+// While the particle is still of element t, its script mode is that of t.
+bool HasUpdates(const Element& element, int t)
+{
+	return element.Update || ElementScripts::updateModes[t] != SCRIPT_UPDATE_NONE;
+}
+
+// Bit estimate refined by one Newton step; the estimate is exact integer arithmetic, so every machine agrees.
+float ReciprocalSquareRoot(float value)
+{
+	float q = std::bit_cast<float>(RECIPROCAL_SQUARE_ROOT_MAGIC - (std::bit_cast<uint32_t>(value) >> 1));
+	return q * 0.5f * (3.0f - value * (q * q));
+}
+}
+
+void Simulation::UpdateParticles(int start, int end)
+{
+	particlesChanged = 0;
+	for (int i = start; i <= end && i <= lastParticleIndex; i++)
+	{
+		if (parts[i].type)
+		{
+			UpdateParticle(i);
+		}
+	}
+	if (framerender)
+	{
+		framerender--;
+	}
+}
+
+void Simulation::UpdateParticle(int i)
+{
+	Particle& part = parts[i];
+	int t = part.type;
+	int x = PixelOf(part.x);
+	int y = PixelOf(part.y);
+	if (y < FIELD_FIRST || y > FIELD_LAST_Y || x < FIELD_FIRST || x > FIELD_LAST_X)
+	{
+		KillPart(i);
+		return;
+	}
+	int cx = x / CELL;
+	int cy = y / CELL;
+	if (wallMap[cy][cx] != WL_ERASE && !PassesWall(i, t, cx, cy))
+	{
+		return;
+	}
+
+	const Element& element = elements[t];
+	ExchangeWithAir(*this, element, t, part, cx, cy);
+	float gx;
+	float gy;
+	OwnGravity(*this, element, x, y, cx, cy, gx, gy);
+	ChangeVelocity(*this, element, t, part, cx, cy, gx, gy);
+
+	// An empty entry has type 0, which is never t, so nt counts every entry whose type differs from t.
+	const uint32_t neighbours[8] = {pmap[y - 1][x - 1], pmap[y][x - 1], pmap[y + 1][x - 1], pmap[y - 1][x],
+		pmap[y + 1][x], pmap[y - 1][x + 1], pmap[y][x + 1], pmap[y + 1][x + 1]};
+	int s = 0;
+	int nt = 0;
+	for (uint32_t entry : neighbours)
+	{
+		s += entry == 0;
+		nt += PmapType(entry) != t;
+	}
+
+	bool transitioned = false;
+	if (UpdateHeat(i, x, y, t, neighbours, transitioned))
+	{
+		return;
+	}
+	if (MaySpark(elements[t], t) && SparkFromWalls(i, x, y, t))
+	{
+		return;
+	}
+	if (MayChangeByPressure(elements[t]) && UpdatePressure(i, x, y, t, transitioned))
+	{
+		return;
+	}
+	if (HasUpdates(elements[t], t) && RunUpdateStage(i, x, y, t, s, nt))
+	{
+		return;
+	}
+	if (legacyEnable)
+	{
+		UpdateLegacy(i, x, y);
+	}
+	if (!parts[i].type || transitioned)
+	{
+		return;
+	}
+	UpdateMovement(i, x, y, t, s, nt, gx, gy);
+}
+
+// False when the wall removed the particle or holds it in stasis for this frame.
+bool Simulation::PassesWall(int i, int t, int cx, int cy)
+{
+	int wall = wallMap[cy][cx];
+	int timer = electricityMap[cy][cx];
+	int properties = elements[t].Properties;
+	bool admitted = IsStickFigure(t);
+	switch (wall)
+	{
+	case WL_CNDTW:
+	case WL_ABSRB:
+	case WL_WALL:
+	case WL_AIR:
+		break;
+	case WL_LIQD:
+		admitted = admitted || (properties & TYPE_LIQUID);
+		break;
+	case WL_POWDR:
+		admitted = admitted || (properties & TYPE_PART);
+		break;
+	case WL_GAS:
+		admitted = admitted || (properties & TYPE_GAS);
+		break;
+	case WL_ENRGY:
+		admitted = admitted || (properties & TYPE_ENERGY);
+		break;
+	case WL_EWALL:
+		admitted = admitted || timer > 0;
+		break;
+	case WL_DTECT:
+		admitted = t != PT_METL && t != PT_SPRK;
+		if (admitted && timer <= OPEN_STASIS_TIMER)
+		{
+			ElectrifyWalls(cx, cy);
+		}
+		break;
+	case WL_STASIS:
+		return timer > OPEN_STASIS_TIMER;
+	default:
+		return true;
+	}
+	if (!admitted)
+	{
+		KillPart(i);
+	}
+	return admitted;
+}
+
+// Electrified walls next to the pixel spark a resting conductor; a spark in turn electrifies such walls.
+// True when the particle was removed.
+bool Simulation::SparkFromWalls(int i, int x, int y, int& t)
+{
+	if (!(elements[t].Properties & PROP_CONDUCTS) && t != PT_SPRK)
+	{
+		return false;
+	}
+	int cellX = SparkCell(x, x / CELL);
+	int cellY = SparkCell(y, y / CELL);
+	if (t == PT_SPRK)
+	{
+		if (SparkElectrifies(wallMap[cellY][cellX]))
+		{
+			ElectrifyWalls(cellX, cellY);
+		}
+		return false;
+	}
+	if (electricityMap[cellY][cellX] != SPARKING_TIMER || parts[i].life != 0 || wallMap[cellY][cellX] == WL_STASIS)
+	{
+		return false;
+	}
+	int former = t;
+	if (ChangePartType(i, x, y, PT_SPRK))
+	{
+		return true;
+	}
+	parts[i].ctype = former;
+	parts[i].life = WALL_SPARK_LIFE;
+	t = parts[i].type;
+	return false;
+}
+
+// The built-in and script updates in the order the script mode asks; true when the particle is done.
+bool Simulation::RunUpdateStage(int i, int& x, int& y, int t, int s, int nt)
+{
+	auto runScript = [&]() {
+		int before = parts[i].type;
+		if (LuaElementUpdate(this, i, x, y, s, nt, parts.get()) || parts[i].type != before)
+		{
+			return true;
+		}
+		x = PixelOf(parts[i].x);
+		y = PixelOf(parts[i].y);
+		return false;
+	};
+	if (ElementScripts::updateModes[parts[i].type] == SCRIPT_UPDATE_BEFORE && runScript())
+	{
+		return true;
+	}
+	UpdateCallback update = elements[t].Update;
+	if (update && ElementScripts::updateModes[t] != SCRIPT_UPDATE_REPLACE)
+	{
+		if (update(this, i, x, y, s, nt, parts.get(), pmap.get()))
+		{
+			return true;
+		}
+		if (t == PT_WARP)
+		{
+			x = PixelOf(parts[i].x);
+			y = PixelOf(parts[i].y);
+		}
+	}
+	int mode = ElementScripts::updateModes[parts[i].type];
+	return (mode == SCRIPT_UPDATE_AFTER || mode == SCRIPT_UPDATE_REPLACE) && runScript();
+}
+
+void Simulation::GetGravityField(int x, int y, float g, float n, float* gx, float* gy) const
+{
+	int cx = x / CELL;
+	int cy = y / CELL;
+	*gx = gravityFieldX[cy][cx] * n;
+	*gy = gravityFieldY[cy][cx] * n;
+	if (gravityMode == GRAVITY_MODE_OFF)
+	{
+		return;
+	}
+	if (gravityMode != GRAVITY_MODE_RADIAL)
+	{
+		*gy += g;
+		return;
+	}
+	if (x == CENTRE_X && y == CENTRE_Y)
+	{
+		return;
+	}
+	int dx = x - CENTRE_X;
+	int dy = y - CENTRE_Y;
+	float q = ReciprocalSquareRoot(float(dx * dx + dy * dy));
+	*gx -= float(dx) * g * q;
+	*gy -= float(dy) * g * q;
+}

@@ -1,0 +1,10 @@
+// The power-state flag of PPIP, which the frame start reads to commit the pipes' pending power states.
+#pragma once
+
+class Element_PPIP
+{
+public:
+	// 1 after a flood has marked pipes with a pending power state (and after a save was loaded); the frame
+	// start commits the marks and clears it.
+	static int powerStateChanged;
+};

@@ -1,0 +1,95 @@
+// Canned scenes that the determinism test and the simulation benchmark run: a mixed scene of dust, water,
+// fire, walls and moving air, and fields filled edge to edge with one element.
+#pragma once
+
+#include <cstdint>
+
+#include "common/RandomGenerator.h"
+#include "simulation/Simulation.h"
+#include "simulation/WallType.h"
+
+namespace scene
+{
+constexpr int FIELD_FIRST = 4;
+constexpr int FIELD_LAST_X = XRES - 5;
+constexpr int FIELD_LAST_Y = YRES - 5;
+constexpr int32_t MIXED_SEED = 42;
+constexpr int MIXED_FRAMES = 300;
+
+inline void FillRect(Simulation& sim, int t, int left, int top, int right, int bottom)
+{
+	for (int y = top; y <= bottom; y++)
+	{
+		for (int x = left; x <= right; x++)
+		{
+			sim.CreatePartSimple(x, y, t);
+		}
+	}
+}
+
+inline void WallRect(Simulation& sim, int wall, int left, int top, int right, int bottom)
+{
+	for (int cy = top; cy <= bottom; cy++)
+	{
+		for (int cx = left; cx <= right; cx++)
+		{
+			sim.wallMap[cy][cx] = uint8_t(wall);
+		}
+	}
+}
+
+// Every pixel where particles live holds one particle of t.
+inline void FillField(Simulation& sim, int t)
+{
+	FillRect(sim, t, FIELD_FIRST, FIELD_FIRST, FIELD_LAST_X, FIELD_LAST_Y);
+}
+
+// A basin of walls with dust and water poured into it, fire between them and a gust of air with a pressure
+// blob; ambient heat is on.
+inline void BuildMixedScene(Simulation& sim)
+{
+	sim.aheatEnable = 1;
+	WallRect(sim, WL_WALL, 10, 85, 140, 86);
+	WallRect(sim, WL_WALL, 10, 50, 11, 84);
+	WallRect(sim, WL_WALL, 139, 50, 140, 84);
+	WallRect(sim, WL_WALL, 74, 70, 75, 84);
+	FillRect(sim, PT_DUST, 80, 60, 160, 120);
+	FillRect(sim, PT_WATR, 360, 60, 450, 120);
+	FillRect(sim, PT_FIRE, 250, 260, 280, 275);
+	FillRect(sim, PT_DUST, 250, 276, 280, 295);
+	for (int cy = 20; cy < 40; cy++)
+	{
+		for (int cx = 90; cx < 120; cx++)
+		{
+			sim.pressureMap[cy][cx] = 30.0f;
+			sim.velocityXMap[cy][cx] = -3.0f;
+		}
+	}
+}
+
+// The mixed scene after its canned number of frames from its seed.
+inline void RunMixedScene(Simulation& sim, int frames = MIXED_FRAMES)
+{
+	RandomGenerator::Instance().Seed(MIXED_SEED);
+	BuildMixedScene(sim);
+	for (int frame = 0; frame < frames; frame++)
+	{
+		sim.BeginFrame();
+		sim.UpdateParticles(0, MAX_PARTICLES);
+		sim.EndFrame();
+	}
+}
+
+// FNV-1a over the bytes of every slot; Particle has no padding.
+inline uint64_t HashParticles(const Simulation& sim)
+{
+	static_assert(sizeof(Particle) == 14 * 4);
+	const auto* bytes = reinterpret_cast<const unsigned char*>(sim.parts.get());
+	uint64_t hash = 0xCBF29CE484222325ull;
+	for (size_t n = 0; n < sizeof(Particle) * MAX_PARTICLES; n++)
+	{
+		hash = (hash ^ bytes[n]) * 0x100000001B3ull;
+	}
+	return hash;
+}
+}
