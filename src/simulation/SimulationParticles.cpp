@@ -272,7 +272,7 @@ void Simulation::KillPart(int i)
 	{
 		return;
 	}
-	if (t < PT_NUM)
+	if (t > 0 && t < PT_NUM)
 	{
 		elementCount[t]--;
 	}

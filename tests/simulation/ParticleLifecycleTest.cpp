@@ -91,6 +91,24 @@ TEST_F(ParticleLifecycle, CreationTakesTheFreeListHeadAndFillsTheSlot)
 	EXPECT_EQ(sim->CreatePart(-1, 12, 20, PT_DUST), 0);
 }
 
+TEST_F(ParticleLifecycle, KillingAParticleWithAForeignTypeFreesItsSlotAndLeavesTheCountsAlone)
+{
+	// Scripts and saves can write any number into "type"; killing such a particle must not touch
+	// a count outside the table.
+	for (int foreignType : {-5, PT_NUM + 3})
+	{
+		int i = sim->CreatePart(-1, 10, 20, PT_DUST);
+		ASSERT_GE(i, 0);
+		int dustBefore = sim->elementCount[PT_DUST];
+		sim->parts[i].type = foreignType;
+		sim->KillPart(i);
+		EXPECT_EQ(sim->parts[i].type, 0);
+		EXPECT_EQ(sim->firstFreeParticle, i);
+		EXPECT_EQ(sim->pmap[20][10], 0u);
+		EXPECT_EQ(sim->elementCount[PT_DUST], dustBefore) << "no count is touched";
+	}
+}
+
 TEST_F(ParticleLifecycle, EnergyParticlesGoToPhotonsAndMayShareAPixel)
 {
 	int water = sim->CreatePart(-1, 30, 30, PT_WATR);
