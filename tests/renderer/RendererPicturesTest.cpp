@@ -124,4 +124,33 @@ TEST(RendererPictures, FireAndDecorations)
 	// Flames of little life are dark, those of much life bright: the flame table runs across the picture.
 	EXPECT_LT(PixelRed(picture->Pixels()[250 * XRES + 30]), PixelRed(picture->Pixels()[250 * XRES + 560]));
 }
+
+TEST(RendererPictures, ZoomWindow)
+{
+	test::Scene scene;
+	scenes::MixedScene(*scene.simulation);
+	scene.renderer->ClearScreen();
+	scene.renderer->RenderSimulation();
+	std::unique_ptr<PixelBuffer> unzoomed = scene.renderer->CopySimulationArea();
+	Renderer &renderer = *scene.renderer;
+	renderer.zoomEnabled = true;
+	renderer.zoomScopeX = 200;
+	renderer.zoomScopeY = 300;
+	renderer.zoomScopeSize = 32;
+	renderer.zoomFactor = 8;
+	renderer.zoomWindowX = 340;
+	renderer.zoomWindowY = 40;
+	renderer.RenderZoom();
+	std::unique_ptr<PixelBuffer> picture = renderer.CopySimulationArea();
+	WritePicture("zoom_window", *picture);
+	// Each scope pixel fills a block of factor - 1 pixels square; the last row and column of a block stay dark.
+	for (int scopeOffset : { 0, 5, 31 })
+	{
+		uint32_t source = unzoomed->Pixels()[(300 + scopeOffset) * XRES + 200 + scopeOffset];
+		int blockX = 340 + scopeOffset * 8, blockY = 40 + scopeOffset * 8;
+		EXPECT_EQ(picture->Pixels()[blockY * XRES + blockX], source) << scopeOffset;
+		EXPECT_EQ(picture->Pixels()[(blockY + 6) * XRES + blockX + 6], source) << scopeOffset;
+		EXPECT_EQ(picture->Pixels()[(blockY + 7) * XRES + blockX + 7], 0u) << scopeOffset;
+	}
+}
 }
