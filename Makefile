@@ -27,7 +27,7 @@ bench: release
 # $(BUILD)/fuzz/corpus/<target>, crashes to fuzz-findings/. Add each crash to fuzz/regressions/<target>/ once
 # fixed: `make test` replays them.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := GameSaveFuzz BsonFuzz
+FUZZ_TARGETS := GameSaveFuzz BsonFuzz QZiFuzz BrushFileFuzz
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARZEL_FUZZ=ON
@@ -42,11 +42,11 @@ fuzz: deps
 			|| status=1; \
 	done; exit $$status
 
-# Rewrites the seed corpus from the program's own writer and the hand-built legacy saves.
+# Rewrites the seed corpus from the program's own writers and the hand-built legacy saves, images and brush files.
 fuzz-corpus: deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARZEL_FUZZ=ON
 	cmake --build $(BUILD)/fuzz -j $(JOBS) --target MakeFuzzCorpus
-	mkdir -p fuzz/corpus/GameSaveFuzz fuzz/corpus/BsonFuzz
+	mkdir -p $(addprefix fuzz/corpus/,$(FUZZ_TARGETS))
 	$(BUILD)/fuzz/fuzz/MakeFuzzCorpus fuzz/corpus
 
 clean:

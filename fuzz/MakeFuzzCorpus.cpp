@@ -1,10 +1,13 @@
 // Writes the seed corpus of the fuzz targets: saves from the program's own writer, hand-built legacy saves of each
-// version family, each also in the form with an uncompressed body that the save target compresses itself, and
-// BSON documents. Usage: MakeFuzzCorpus <corpus folder>, which must hold GameSaveFuzz/ and BsonFuzz/.
+// version family, each also in the form with an uncompressed body that the save target compresses itself, BSON
+// documents, QZi images from the program's writer (again also uncompressed) and broken ones, and brush files of
+// square and of bad lengths. Usage: MakeFuzzCorpus <corpus folder>, which must hold a folder per target.
 #include <bzlib.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <initializer_list>
 #include <string>
@@ -12,6 +15,8 @@
 
 #include "client/Bson.h"
 #include "client/GameSave.h"
+#include "graphics/Pixel.h"
+#include "graphics/PixelBuffer.h"
 #include "simulation/ElementNumbers.h"
 
 namespace
@@ -45,14 +50,21 @@ Bytes Decompress(const Bytes &file)
 	return body;
 }
 
+// The header followed by the body compressed as the program's writers do it.
 Bytes Compress(const Bytes &header, const Bytes &body)
 {
 	unsigned int length = static_cast<unsigned int>(body.size() + body.size() / 100 + 600);
 	Bytes file = header;
-	file.resize(headerSize + length);
-	BZ2_bzBuffToBuffCompress(file.data() + headerSize, &length, const_cast<char *>(body.data()),
-		static_cast<unsigned int>(body.size()), 9, 0, 0);
-	file.resize(headerSize + length);
+	file.resize(header.size() + length);
+	char nothing = 0;
+	if (BZ2_bzBuffToBuffCompress(file.data() + header.size(), &length,
+			const_cast<char *>(body.empty() ? &nothing : body.data()), static_cast<unsigned int>(body.size()), 9, 0,
+			0) != BZ_OK)
+	{
+		std::fprintf(stderr, "cannot compress a seed\n");
+		std::exit(1);
+	}
+	file.resize(header.size() + length);
 	return file;
 }
 
@@ -331,6 +343,142 @@ Bytes EveryType()
 	}
 	return bytes;
 }
+
+constexpr size_t imageHeaderSize = 8;
+
+Bytes ImageHeader(int width, int height)
+{
+	return { 'Q', 'Z', 'i', 1, static_cast<char>(width & 0xFF), static_cast<char>(width >> 8),
+		static_cast<char>(height & 0xFF), static_cast<char>(height >> 8) };
+}
+
+// Small images, yet large and smooth enough for the writer, whose stream must fit into the three planes.
+Bytes PackedImage(int width, int height, uint32_t (*pixel)(int x, int y))
+{
+	std::vector<uint32_t> pixels;
+	for (int y = 0; y < height; y++)
+	{
+		for (int x = 0; x < width; x++)
+		{
+			pixels.push_back(pixel(x, y));
+		}
+	}
+	unsigned length = 0;
+	char *packed = PixelBuffer::PackQZi(pixels.data(), width, height, length);
+	if (!packed)
+	{
+		std::fprintf(stderr, "the writer refused the %d x %d seed image\n", width, height);
+		std::exit(1);
+	}
+	Bytes image(packed, packed + length);
+	std::free(packed);
+	return image;
+}
+
+// The image's header followed by its planes as they are.
+Bytes OpenImage(const Bytes &image)
+{
+	int width = static_cast<unsigned char>(image[4]) | static_cast<unsigned char>(image[5]) << 8;
+	int height = static_cast<unsigned char>(image[6]) | static_cast<unsigned char>(image[7]) << 8;
+	unsigned int length = static_cast<unsigned int>(3 * width * height);
+	Bytes open(image.begin(), image.begin() + imageHeaderSize);
+	open.resize(imageHeaderSize + length);
+	if (BZ2_bzBuffToBuffDecompress(open.data() + imageHeaderSize, &length,
+			const_cast<char *>(image.data() + imageHeaderSize),
+			static_cast<unsigned int>(image.size() - imageHeaderSize), 0, 0) != BZ_OK)
+	{
+		std::fprintf(stderr, "cannot decompress a seed image\n");
+		std::exit(1);
+	}
+	return open;
+}
+
+void WriteImages(const std::string &folder)
+{
+	struct Written
+	{
+		const char *name;
+		int width;
+		int height;
+		uint32_t (*pixel)(int x, int y);
+	};
+	const Written written[] = {
+		{ "black-32x32", 32, 32, [](int, int) { return 0u; } },
+		{ "gradient-16x8", 16, 8, [](int x, int y) { return PixelRgb(x * 16, y * 32, (x + y) * 8); } },
+		{ "stripes-9x7", 9, 7, [](int x, int) { return x % 3 ? PixelRgb(0, 64, 192) : PixelRgb(255, 128, 0); } },
+		{ "column-1x60", 1, 60, [](int, int y) { return PixelRgb(y * 4, y * 4, y * 4); } },
+	};
+	const std::string base = folder + "/QZiFuzz/";
+	for (const Written &image : written)
+	{
+		Bytes packed = PackedImage(image.width, image.height, image.pixel);
+		WriteFile(base + "written-" + image.name + ".qzi", packed);
+		WriteFile(base + "written-" + image.name + "-open.qzi", OpenImage(packed));
+	}
+	// Its planes outgrow the reader's first output chunk of 64 KiB; uncompressed, it would only slow the fuzzer.
+	WriteFile(base + "written-black-200x120.qzi", PackedImage(200, 120, written[0].pixel));
+	const Bytes gradient = PackedImage(written[1].width, written[1].height, written[1].pixel);
+	Bytes otherVersion = gradient;
+	otherVersion[3] = 7;
+	WriteFile(base + "written-gradient-16x8-version7.qzi", otherVersion);
+	WriteFile(base + "bad-short.qzi", Bytes(gradient.begin(), gradient.begin() + 15));
+	Bytes badMagic = gradient;
+	badMagic[2] = 'I';
+	WriteFile(base + "bad-magic.qzi", badMagic);
+	WriteFile(base + "bad-zero-width.qzi", Compress(ImageHeader(0, 5), {}));
+	WriteFile(base + "bad-huge.qzi", Compress(ImageHeader(65535, 65535), Bytes(30, 0)));
+	WriteFile(base + "bad-large-claim.qzi", Compress(ImageHeader(60000, 8000), Bytes(3000, 1)));
+	WriteFile(base + "bad-truncated.qzi",
+		Bytes(gradient.begin(), gradient.begin() + imageHeaderSize + (gradient.size() - imageHeaderSize) / 2));
+	Bytes trailing = gradient;
+	trailing.push_back('!');
+	WriteFile(base + "bad-trailing.qzi", trailing);
+	WriteFile(base + "bad-too-few.qzi", Compress(ImageHeader(2, 2), Bytes(11, 9)));
+	WriteFile(base + "bad-too-many.qzi", Compress(ImageHeader(2, 2), Bytes(13, 9)));
+}
+
+// A side × side brush image; bytes of 128 and more are brush pixels.
+Bytes BrushImage(int side, int (*value)(int x, int y))
+{
+	Bytes image;
+	for (int y = 0; y < side; y++)
+	{
+		for (int x = 0; x < side; x++)
+		{
+			image.push_back(static_cast<char>(value(x, y)));
+		}
+	}
+	return image;
+}
+
+double Distance(double x, double y, double centre)
+{
+	return std::hypot(x - centre, y - centre);
+}
+
+// Square images of odd and even sides, with weights above and values just below the brush threshold, and lengths
+// that are no square.
+void WriteBrushFiles(const std::string &folder)
+{
+	const std::string base = folder + "/BrushFileFuzz/";
+	WriteFile(base + "square-1-dot.qzb", { static_cast<char>(255) });
+	WriteFile(base + "square-2-corners.qzb", { static_cast<char>(200), 0, 0, static_cast<char>(130) });
+	WriteFile(base + "square-3-cross.qzb", BrushImage(3, [](int x, int y) { return x == 1 || y == 1 ? 255 : 0; }));
+	WriteFile(base + "square-15-disc.qzb", BrushImage(15, [](int x, int y) {
+		int distance = static_cast<int>(Distance(x, y, 7));
+		return distance <= 7 ? 255 - distance * 16 : distance * 8;
+	}));
+	WriteFile(base + "square-16-ring.qzb", BrushImage(16, [](int x, int y) {
+		double distance = Distance(x, y, 7.5);
+		return distance >= 5 && distance <= 7.5 ? 255 : 0;
+	}));
+	WriteFile(base + "square-64-diagonals.qzb", BrushImage(64, [](int x, int y) {
+		return std::abs(x - y) < 4 || x + y == 63 ? 128 + x : 127;
+	}));
+	WriteFile(base + "bad-length-2.qzb", Bytes(2, static_cast<char>(255)));
+	WriteFile(base + "bad-length-63.qzb", Bytes(63, static_cast<char>(255)));
+	WriteFile(base + "bad-length-257.qzb", Bytes(257, static_cast<char>(255)));
+}
 }
 
 int main(int argc, char **argv)
@@ -351,5 +499,7 @@ int main(int argc, char **argv)
 	WriteFile(folder + "/BsonFuzz/written-field.bson", Decompress(field));
 	WriteFile(folder + "/BsonFuzz/written-empty.bson", Decompress(empty));
 	WriteFile(folder + "/BsonFuzz/every-type.bson", EveryType());
+	WriteImages(folder);
+	WriteBrushFiles(folder);
 	return 0;
 }
