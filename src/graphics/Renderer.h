@@ -137,6 +137,8 @@ public:
 	void DrawBlob(int x, int y, int r, int g, int b);
 	// The same in the fixed grey (36, 36, 36).
 	void DrawBlob(int x, int y);
+	// Blends the 8 neighbours of (x, y), not the pixel itself: the four sides, then the four corners.
+	void BlendNeighbours(int x, int y, int r, int g, int b, int sideAlpha, int cornerAlpha);
 	void DrawLine(int x1, int y1, int x2, int y2, int r, int g, int b, int a);
 	void DrawRect(int x, int y, int width, int height, int r, int g, int b, int a);
 	void FillRect(int x, int y, int width, int height, int r, int g, int b, int a);
@@ -235,6 +237,9 @@ private:
 	void DrawBlur(int nx, int ny, const ParticleLook &look);
 	void DrawSpark(const Particle &particle, int nx, int ny, const ParticleLook &look);
 	void DrawFlare(const Particle &particle, int nx, int ny, const ParticleLook &look, float decay);
+	// Adds the four arms of a cross, from distance firstArm outwards, each step at the glow left as its alpha;
+	// the glow shrinks by decay a step, and the cross ends once it is 0.5 or less.
+	void AddFadingCross(int nx, int ny, int r, int g, int b, int firstArm, float glow, float decay);
 	void DrawPortalOrbit(const Particle &particle, int nx, int ny, const ParticleLook &look, int excludedType);
 	void DrawPortalChannelLines(int i, int type, int nx, int ny);
 	void FeedFirePlanes(int nx, int ny, const ParticleLook &look);

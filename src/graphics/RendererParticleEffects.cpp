@@ -154,14 +154,7 @@ void Renderer::DrawParticle(int i, int type, int nx, int ny, ParticleLook &look)
 	if (mode & PMODE_BLOB)
 	{
 		pixels[ny * WINDOWW + nx] = PixelRgb(r, g, b);
-		BlendPixel(nx + 1, ny, r, g, b, BLOB_SIDE_ALPHA);
-		BlendPixel(nx - 1, ny, r, g, b, BLOB_SIDE_ALPHA);
-		BlendPixel(nx, ny + 1, r, g, b, BLOB_SIDE_ALPHA);
-		BlendPixel(nx, ny - 1, r, g, b, BLOB_SIDE_ALPHA);
-		BlendPixel(nx + 1, ny - 1, r, g, b, BLOB_CORNER_ALPHA);
-		BlendPixel(nx - 1, ny - 1, r, g, b, BLOB_CORNER_ALPHA);
-		BlendPixel(nx + 1, ny + 1, r, g, b, BLOB_CORNER_ALPHA);
-		BlendPixel(nx - 1, ny + 1, r, g, b, BLOB_CORNER_ALPHA);
+		BlendNeighbours(nx, ny, r, g, b, BLOB_SIDE_ALPHA, BLOB_CORNER_ALPHA);
 	}
 	if (mode & PMODE_GLOW)
 	{
@@ -262,15 +255,8 @@ void Renderer::DrawSpark(const Particle &particle, int nx, int ny, const Particl
 	int r = look.colr, g = look.colg, b = look.colb;
 	// life × 4 wraps as the 32-bit product would.
 	float glow = float(int32_t(uint32_t(particle.life) * 4u)) + float(FlickerDraw());
-	for (int x = 0; glow > 0.5f; ++x)
-	{
-		int alpha = AddAlpha(glow);
-		AddPixel(nx + x, ny, r, g, b, alpha);
-		AddPixel(nx - x, ny, r, g, b, alpha);
-		AddPixel(nx, ny + x, r, g, b, alpha);
-		AddPixel(nx, ny - x, r, g, b, alpha);
-		glow *= SPARK_DECAY;
-	}
+	// Arm 0 is the centre, so the spark adds it four times.
+	AddFadingCross(nx, ny, r, g, b, 0, glow, SPARK_DECAY);
 }
 
 void Renderer::DrawFlare(const Particle &particle, int nx, int ny, const ParticleLook &look, float decay)
@@ -279,24 +265,20 @@ void Renderer::DrawFlare(const Particle &particle, int nx, int ny, const Particl
 	double speed = std::fabs(double(particle.vy)) + std::fabs(double(particle.vx));
 	float glow = float(speed * 17.0 + FlickerDraw());
 	BlendPixel(nx, ny, r, g, b, CappedAlpha(4 * glow));
-	int side = CappedAlpha(2 * glow);
-	BlendPixel(nx + 1, ny, r, g, b, side);
-	BlendPixel(nx - 1, ny, r, g, b, side);
-	BlendPixel(nx, ny + 1, r, g, b, side);
-	BlendPixel(nx, ny - 1, r, g, b, side);
-	int corner = CappedAlpha(glow);
-	BlendPixel(nx + 1, ny - 1, r, g, b, corner);
-	BlendPixel(nx - 1, ny - 1, r, g, b, corner);
-	BlendPixel(nx + 1, ny + 1, r, g, b, corner);
-	BlendPixel(nx - 1, ny + 1, r, g, b, corner);
-	glow = std::min(glow, 255.0f);
-	for (int x = 1; glow > 0.5f; ++x)
+	BlendNeighbours(nx, ny, r, g, b, CappedAlpha(2 * glow), CappedAlpha(glow));
+	// Capped at 255, the glow is its own alpha in the cross.
+	AddFadingCross(nx, ny, r, g, b, 1, std::min(glow, 255.0f), decay);
+}
+
+void Renderer::AddFadingCross(int nx, int ny, int r, int g, int b, int firstArm, float glow, float decay)
+{
+	for (int arm = firstArm; glow > 0.5f; ++arm)
 	{
-		int alpha = int(glow);
-		AddPixel(nx + x, ny, r, g, b, alpha);
-		AddPixel(nx - x, ny, r, g, b, alpha);
-		AddPixel(nx, ny + x, r, g, b, alpha);
-		AddPixel(nx, ny - x, r, g, b, alpha);
+		int alpha = AddAlpha(glow);
+		AddPixel(nx + arm, ny, r, g, b, alpha);
+		AddPixel(nx - arm, ny, r, g, b, alpha);
+		AddPixel(nx, ny + arm, r, g, b, alpha);
+		AddPixel(nx, ny - arm, r, g, b, alpha);
 		glow *= decay;
 	}
 }

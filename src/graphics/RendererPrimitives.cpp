@@ -21,16 +21,21 @@ void Renderer::AddPixel(int x, int y, int r, int g, int b, int a)
 	target->AddPixel(x, y, r, g, b, a);
 }
 
+void Renderer::BlendNeighbours(int x, int y, int r, int g, int b, int sideAlpha, int cornerAlpha)
+{
+	BlendPixel(x + 1, y, r, g, b, sideAlpha);
+	BlendPixel(x - 1, y, r, g, b, sideAlpha);
+	BlendPixel(x, y + 1, r, g, b, sideAlpha);
+	BlendPixel(x, y - 1, r, g, b, sideAlpha);
+	BlendPixel(x + 1, y - 1, r, g, b, cornerAlpha);
+	BlendPixel(x - 1, y - 1, r, g, b, cornerAlpha);
+	BlendPixel(x + 1, y + 1, r, g, b, cornerAlpha);
+	BlendPixel(x - 1, y + 1, r, g, b, cornerAlpha);
+}
+
 void Renderer::DrawBlob(int x, int y, int r, int g, int b)
 {
-	BlendPixel(x + 1, y, r, g, b, BLOB_SIDE_ALPHA);
-	BlendPixel(x - 1, y, r, g, b, BLOB_SIDE_ALPHA);
-	BlendPixel(x, y + 1, r, g, b, BLOB_SIDE_ALPHA);
-	BlendPixel(x, y - 1, r, g, b, BLOB_SIDE_ALPHA);
-	BlendPixel(x + 1, y - 1, r, g, b, BLOB_CORNER_ALPHA);
-	BlendPixel(x - 1, y - 1, r, g, b, BLOB_CORNER_ALPHA);
-	BlendPixel(x + 1, y + 1, r, g, b, BLOB_CORNER_ALPHA);
-	BlendPixel(x - 1, y + 1, r, g, b, BLOB_CORNER_ALPHA);
+	BlendNeighbours(x, y, r, g, b, BLOB_SIDE_ALPHA, BLOB_CORNER_ALPHA);
 }
 
 void Renderer::DrawBlob(int x, int y)

@@ -1,9 +1,16 @@
 // The per-thread coordinate stack of the scan-line fills.
 #include "simulation/CoordStack.h"
 
+#include <iostream>
+
 const char* CoordStackOverflowException::what() const noexcept
 {
 	return "Maximum number of entries in the coordinate stack was exceeded";
+}
+
+void ReportCoordStackOverflow(const CoordStackOverflowException& overflow)
+{
+	std::cerr << overflow.what() << std::endl;
 }
 
 CoordStack::CoordStack() : entries(std::make_unique<Coord[]>(CAPACITY))

@@ -46,3 +46,29 @@ private:
 	std::unique_ptr<Coord[]> entries;
 	int size = 0;
 };
+
+// Says on stderr that a fill ran out of stack.
+void ReportCoordStackOverflow(const CoordStackOverflowException& overflow);
+
+// Seeds the calling thread's stack with (x, y) and hands each entry it pops to visit(stack, entry), which pushes
+// the entries still to visit, until the stack is empty. False when the stack overflowed, which is reported.
+template <typename Visit>
+bool RunStackFill(int x, int y, Visit visit)
+{
+	CoordStack& stack = CoordStack::Instance();
+	stack.clear();
+	try
+	{
+		stack.push(x, y);
+		while (stack.getSize() > 0)
+		{
+			visit(stack, stack.pop());
+		}
+	}
+	catch (const CoordStackOverflowException& overflow)
+	{
+		ReportCoordStackOverflow(overflow);
+		return false;
+	}
+	return true;
+}

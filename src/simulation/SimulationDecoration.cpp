@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <new>
 
@@ -264,52 +263,40 @@ void Simulation::ApplyDecorationFill(const uint32_t* renderedFrame, int x, int y
 	uint32_t colour = GivenColour(r, g, b, a);
 	auto similar = [&](int px, int py) { return IsSimilar(renderedFrame, px, py, sr, sg, sb); };
 	auto unvisitedSimilar = [&](int px, int py) { return !visited[py][px] && similar(px, py); };
-	CoordStack& stack = CoordStack::Instance();
-	stack.clear();
-	try
-	{
-		stack.push(x, y);
-		while (stack.getSize() > 0)
+	RunStackFill(x, y, [&](CoordStack& stack, CoordStack::Coord entry) {
+		int py = entry.y;
+		int x1 = entry.x;
+		int x2 = entry.x;
+		while (x1 > 0 && unvisitedSimilar(x1 - 1, py))
 		{
-			CoordStack::Coord entry = stack.pop();
-			int py = entry.y;
-			int x1 = entry.x;
-			int x2 = entry.x;
-			while (x1 > 0 && unvisitedSimilar(x1 - 1, py))
+			x1--;
+		}
+		// Only the first step to the right looks at the visited map.
+		if (x2 < XRES - 1 && !visited[py][x2 + 1])
+		{
+			while (x2 < XRES - 1 && similar(x2 + 1, py))
 			{
-				x1--;
+				x2++;
 			}
-			// Only the first step to the right looks at the visited map.
-			if (x2 < XRES - 1 && !visited[py][x2 + 1])
+		}
+		for (int px = x1; px <= x2; px++)
+		{
+			int target = DecorationTarget(*this, px, py);
+			if (target >= 0)
 			{
-				while (x2 < XRES - 1 && similar(x2 + 1, py))
-				{
-					x2++;
-				}
+				parts[target].dcolour = colour;
 			}
-			for (int px = x1; px <= x2; px++)
+			visited[py][px] = 1;
+		}
+		for (int childY : {py - 1, py + 1})
+		{
+			for (int px = x1; childY >= 0 && childY < YRES && px <= x2; px++)
 			{
-				int target = DecorationTarget(*this, px, py);
-				if (target >= 0)
+				if (unvisitedSimilar(px, childY))
 				{
-					parts[target].dcolour = colour;
-				}
-				visited[py][px] = 1;
-			}
-			for (int childY : {py - 1, py + 1})
-			{
-				for (int px = x1; childY >= 0 && childY < YRES && px <= x2; px++)
-				{
-					if (unvisitedSimilar(px, childY))
-					{
-						stack.push(px, childY);
-					}
+					stack.push(px, childY);
 				}
 			}
 		}
-	}
-	catch (const CoordStackOverflowException& overflow)
-	{
-		std::cerr << overflow.what() << std::endl;
-	}
+	});
 }

@@ -1,6 +1,5 @@
 // The particle flood fills: filling or erasing a connected area, and setting a property on a connected body.
 #include <cstring>
-#include <iostream>
 #include <memory>
 #include <new>
 
@@ -306,52 +305,39 @@ int Simulation::FloodProperty(int x, int y, int offset, int value, int propertyT
 	}
 	bool writable = IsWordProperty(propertyType, offset);
 	auto unvisitedMatch = [&](int px, int py) { return !visited[py][px] && MatchesFloodElement(px, py, e); };
-	CoordStack& stack = CoordStack::Instance();
-	stack.clear();
-	try
-	{
-		stack.push(x, y);
-		while (stack.getSize() > 0)
+	bool completed = RunStackFill(x, y, [&](CoordStack& stack, CoordStack::Coord entry) {
+		int py = entry.y;
+		int x1 = entry.x;
+		int x2 = entry.x;
+		while (x1 > PROPERTY_LEFT_LIMIT && unvisitedMatch(x1 - 1, py))
 		{
-			CoordStack::Coord entry = stack.pop();
-			int py = entry.y;
-			int x1 = entry.x;
-			int x2 = entry.x;
-			while (x1 > PROPERTY_LEFT_LIMIT && unvisitedMatch(x1 - 1, py))
+			x1--;
+		}
+		while (x2 < PROPERTY_RIGHT_LIMIT && unvisitedMatch(x2 + 1, py))
+		{
+			x2++;
+		}
+		for (int px = x1; px <= x2; px++)
+		{
+			// The particle of pmap takes the value even where the matched photon lies over it.
+			uint32_t occupant = pmap[py][px] ? pmap[py][px] : photons[py][px];
+			if (occupant && writable)
 			{
-				x1--;
+				std::memcpy(reinterpret_cast<char*>(&parts[PmapIndex(occupant)]) + offset, &value, sizeof(value));
 			}
-			while (x2 < PROPERTY_RIGHT_LIMIT && unvisitedMatch(x2 + 1, py))
+			visited[py][px] = 1;
+		}
+		for (int childY : {py - 1, py + 1})
+		{
+			bool allowed = childY < py ? py >= PROPERTY_TOP_PARENT : py <= PROPERTY_BOTTOM_PARENT;
+			for (int px = x1; allowed && px <= x2; px++)
 			{
-				x2++;
-			}
-			for (int px = x1; px <= x2; px++)
-			{
-				// The particle of pmap takes the value even where the matched photon lies over it.
-				uint32_t occupant = pmap[py][px] ? pmap[py][px] : photons[py][px];
-				if (occupant && writable)
+				if (unvisitedMatch(px, childY))
 				{
-					std::memcpy(reinterpret_cast<char*>(&parts[PmapIndex(occupant)]) + offset, &value, sizeof(value));
-				}
-				visited[py][px] = 1;
-			}
-			for (int childY : {py - 1, py + 1})
-			{
-				bool allowed = childY < py ? py >= PROPERTY_TOP_PARENT : py <= PROPERTY_BOTTOM_PARENT;
-				for (int px = x1; allowed && px <= x2; px++)
-				{
-					if (unvisitedMatch(px, childY))
-					{
-						stack.push(px, childY);
-					}
+					stack.push(px, childY);
 				}
 			}
 		}
-	}
-	catch (const CoordStackOverflowException& overflow)
-	{
-		std::cerr << overflow.what() << std::endl;
-		return -1;
-	}
-	return 1;
+	});
+	return completed ? 1 : -1;
 }

@@ -1,31 +1,13 @@
 // Tests of the element records that have no callbacks of their own: every field against its definition block.
+#include "ElementUpdateSupport.h"
 #include "simulation/Element.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-struct ElementRow
+struct ElementRow : test::element::DefinitionRow
 {
-	int number;
-	void (Element::*define)();
-	const char* identifier;
-	const char* name;
-	const char* description;
-	uint32_t colour;
-	int menuSection, menuVisible, enabled, properties;
-	float advection, airDrag, airLoss, loss, collision, gravity, newtonianGravity, diffusion, hotAir;
-	int falldown, flammable, explosive, meltable, hardness;
-	uint32_t photonReflectWavelengths;
-	int weight, heatConduct;
-	float lowPressure;
-	int lowPressureTransition;
-	float highPressure;
-	int highPressureTransition;
-	float lowTemperature;
-	int lowTemperatureTransition;
-	float highTemperature;
-	int highTemperatureTransition;
 	bool defaultGraphics;
 	float temperature;
 };
@@ -46,39 +28,7 @@ const ElementRow ROWS[] = {
 
 void ExpectRecord(const Element& element, const ElementRow& row)
 {
-	EXPECT_EQ(element.Identifier, ByteString(row.identifier));
-	EXPECT_EQ(element.Name, ByteString(row.name).WidenToString());
-	EXPECT_EQ(element.Description, ByteString(row.description).WidenToString());
-	EXPECT_EQ(element.Colour, row.colour);
-	EXPECT_EQ(element.MenuSection, row.menuSection);
-	EXPECT_EQ(element.MenuVisible, row.menuVisible);
-	EXPECT_EQ(element.Enabled, row.enabled);
-	EXPECT_EQ(element.Properties, row.properties);
-	EXPECT_EQ(element.Advection, row.advection);
-	EXPECT_EQ(element.AirDrag, row.airDrag);
-	EXPECT_EQ(element.AirLoss, row.airLoss);
-	EXPECT_EQ(element.Loss, row.loss);
-	EXPECT_EQ(element.Collision, row.collision);
-	EXPECT_EQ(element.Gravity, row.gravity);
-	EXPECT_EQ(element.NewtonianGravity, row.newtonianGravity);
-	EXPECT_EQ(element.Diffusion, row.diffusion);
-	EXPECT_EQ(element.HotAir, row.hotAir);
-	EXPECT_EQ(element.Falldown, row.falldown);
-	EXPECT_EQ(element.Flammable, row.flammable);
-	EXPECT_EQ(element.Explosive, row.explosive);
-	EXPECT_EQ(element.Meltable, row.meltable);
-	EXPECT_EQ(element.Hardness, row.hardness);
-	EXPECT_EQ(element.PhotonReflectWavelengths, row.photonReflectWavelengths);
-	EXPECT_EQ(element.Weight, row.weight);
-	EXPECT_EQ(element.HeatConduct, row.heatConduct);
-	EXPECT_EQ(element.LowPressure, row.lowPressure);
-	EXPECT_EQ(element.LowPressureTransition, row.lowPressureTransition);
-	EXPECT_EQ(element.HighPressure, row.highPressure);
-	EXPECT_EQ(element.HighPressureTransition, row.highPressureTransition);
-	EXPECT_EQ(element.LowTemperature, row.lowTemperature);
-	EXPECT_EQ(element.LowTemperatureTransition, row.lowTemperatureTransition);
-	EXPECT_EQ(element.HighTemperature, row.highTemperature);
-	EXPECT_EQ(element.HighTemperatureTransition, row.highTemperatureTransition);
+	test::element::ExpectDefinedFields(element, row);
 	EXPECT_EQ(element.Graphics, row.defaultGraphics ? &Element::defaultGraphics : nullptr);
 	EXPECT_EQ(element.DefaultProperties.temp, row.temperature);
 	EXPECT_EQ(element.Update, nullptr);

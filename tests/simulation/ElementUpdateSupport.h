@@ -101,8 +101,8 @@ inline bool HeadsFreeList(const Simulation& sim, int i, int previousHead)
 	return sim.firstFreeParticle == i && sim.parts[i].type == 0 && sim.parts[i].life == previousHead;
 }
 
-// One element's record as its definition table gives it.
-struct ElementRow
+// The fields every definition block sets, with the element's number and definition function.
+struct DefinitionRow
 {
 	int number;
 	void (Element::*define)();
@@ -123,6 +123,11 @@ struct ElementRow
 	int lowTemperatureTransition;
 	float highTemperature;
 	int highTemperatureTransition;
+};
+
+// One element's record as its definition table gives it.
+struct ElementRow : DefinitionRow
+{
 	UpdateCallback update;
 	GraphicsCallback graphics;
 	CreateCallback create;
@@ -130,7 +135,7 @@ struct ElementRow
 	int life, tmp;
 };
 
-inline void ExpectRecord(const Element& element, const ElementRow& row)
+inline void ExpectDefinedFields(const Element& element, const DefinitionRow& row)
 {
 	EXPECT_EQ(element.Identifier, ByteString(row.identifier));
 	EXPECT_EQ(element.Name, ByteString(row.name).WidenToString());
@@ -165,6 +170,11 @@ inline void ExpectRecord(const Element& element, const ElementRow& row)
 	EXPECT_EQ(element.LowTemperatureTransition, row.lowTemperatureTransition);
 	EXPECT_EQ(element.HighTemperature, row.highTemperature);
 	EXPECT_EQ(element.HighTemperatureTransition, row.highTemperatureTransition);
+}
+
+inline void ExpectRecord(const Element& element, const ElementRow& row)
+{
+	ExpectDefinedFields(element, row);
 	EXPECT_EQ(element.Update, row.update);
 	EXPECT_EQ(element.Graphics, row.graphics);
 	EXPECT_EQ(element.Create, row.create);

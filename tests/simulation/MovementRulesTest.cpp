@@ -1,17 +1,13 @@
 // Tests of the move matrix and of the move classification at move time.
 #include <gtest/gtest.h>
 
+#include "MovementTestSupport.h"
 #include "SimulationTestSupport.h"
 #include "simulation/WallType.h"
 
 namespace
 {
-struct Record
-{
-	int number;
-	int properties;
-	int weight;
-};
+using movement_test::Record;
 
 // Weights and kinds of the elements these tests move, as their definitions give them.
 constexpr Record RECORDS[] = {
@@ -47,14 +43,7 @@ class MovementRules : public testing::Test
 protected:
 	void SetUp() override
 	{
-		for (const Record& record : RECORDS)
-		{
-			Element& element = sim->elements[record.number];
-			element = Element();
-			element.Enabled = 1;
-			element.Properties = record.properties;
-			element.Weight = record.weight;
-		}
+		movement_test::DefineRecords(*sim, RECORDS);
 		sim->InitCanMove();
 	}
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,20 @@ inline const Record RECORDS[] = {
 	{PT_FIGH, 0, 50},
 };
 
+// Resets the element of each record to the defaults, then gives it the record's kind, weight and falldown.
+inline void DefineRecords(Simulation& sim, std::span<const Record> records)
+{
+	for (const Record& record : records)
+	{
+		Element& element = sim.elements[record.number];
+		element = Element();
+		element.Enabled = 1;
+		element.Properties = record.properties;
+		element.Weight = record.weight;
+		element.Falldown = record.falldown;
+	}
+}
+
 // A generator state from a small number. Seed() gives both state words the same value, which makes the
 // first draw of Between(0, 1) or Chance(1, 2) always the same; a second, fixed word avoids that.
 inline RandomGenerator GeneratorFor(int32_t seed)
@@ -124,15 +139,10 @@ class MovementFixture : public testing::Test
 protected:
 	void SetUp() override
 	{
+		DefineRecords(*sim, RECORDS);
 		for (const Record& record : RECORDS)
 		{
-			Element& element = sim->elements[record.number];
-			element = Element();
-			element.Enabled = 1;
-			element.Properties = record.properties;
-			element.Weight = record.weight;
-			element.Falldown = record.falldown;
-			element.Collision = COLLISION;
+			sim->elements[record.number].Collision = COLLISION;
 		}
 		sim->InitCanMove();
 		SeedGenerator(1);
