@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
 
 namespace
 {
@@ -33,6 +34,7 @@ constexpr float ADVECTION_DISTANCE = 0.7f;
 constexpr float ADVECTED_SHARE = 0.3f;
 
 constexpr float AIR_LIMIT = 256.0f;
+constexpr int ADVECTED_LANES = 4;
 constexpr float HOT_AIR_LIFT = 0.0002f;
 
 // Heat-holding particles are counted with a chance out of this.
@@ -167,11 +169,20 @@ void AirModel::UpdateAir()
 	ClearBlockedFaces();
 	PressureFromDivergence();
 	VelocityFromGradient();
+	SmoothAir();
 	for (int y = 0; y < YCELLS; y++)
 	{
-		for (int x = 0; x < XCELLS; x++)
+		int x = 0;
+		if (airMode == AIR_MODE_ON)
 		{
-			SmoothAndAdvectCell(x, y);
+			for (; x + ADVECTED_LANES <= XCELLS; x += ADVECTED_LANES)
+			{
+				AdvectFourCells(x, y);
+			}
+		}
+		for (; x < XCELLS; x++)
+		{
+			AdvectCell(x, y);
 		}
 	}
 	std::memcpy(velocityX, newVelocityX, sizeof(velocityX));
@@ -271,7 +282,30 @@ void AirModel::VelocityFromGradient()
 	}
 }
 
-void AirModel::SmoothAndAdvectCell(int x, int y)
+// The smoothed values go to the new maps first; advection reads only the old maps, so no cell sees
+// another cell's result. Cells at least two from the edge have all their neighbours inside the
+// smoothing area and take the quicker path; both paths add the same terms in the same order.
+void AirModel::SmoothAir()
+{
+	for (int y = 0; y < YCELLS; y++)
+	{
+		if (y < 2 || y > YCELLS - 3)
+		{
+			for (int x = 0; x < XCELLS; x++)
+			{
+				SmoothBorderCell(x, y);
+			}
+			continue;
+		}
+		for (int x : { 0, 1, XCELLS - 2, XCELLS - 1 })
+		{
+			SmoothBorderCell(x, y);
+		}
+		SmoothInteriorRow(y);
+	}
+}
+
+void AirModel::SmoothBorderCell(int x, int y)
 {
 	float dx = 0.0f;
 	float dy = 0.0f;
@@ -294,7 +328,96 @@ void AirModel::SmoothAndAdvectCell(int x, int y)
 			dp += weight * pressure[ny][nx];
 		}
 	}
+	newVelocityX[y][x] = dx;
+	newVelocityY[y][x] = dy;
+	newPressure[y][x] = dp;
+}
 
+namespace
+{
+// Whether any of the 3 x 6 cells around four cells from (x, y) stops air. The 8-byte loads stay inside the map:
+// the last one starts in the second-to-last row.
+bool NeighbourhoodBlocked(const AirModel::CellBytes &blockAir, int x, int y)
+{
+	constexpr uint64_t SIX_CELLS = 0xFFFFFFFFFFFFull;
+	uint64_t any = 0;
+	for (int ny = y - 1; ny <= y + 1; ny++)
+	{
+		uint64_t row;
+		std::memcpy(&row, &blockAir[ny][x - 1], sizeof(row));
+		any |= row;
+	}
+	return any & SIX_CELLS;
+}
+}
+
+// A blocked neighbour contributes the cell's own value. Four cells at a time: each lane does the same
+// multiplications and additions in the same order as the scalar path, so the sums are identical.
+void AirModel::SmoothInteriorRow(int y)
+{
+	constexpr int LANES = 4;
+	constexpr int FIRST = 2;
+	constexpr int LAST = XCELLS - 3;
+	__m128 weights[3][3];
+	for (int ky = 0; ky < 3; ky++)
+	{
+		for (int kx = 0; kx < 3; kx++)
+		{
+			weights[ky][kx] = _mm_set1_ps(kernel[ky][kx]);
+		}
+	}
+	const __m128i zero = _mm_setzero_si128();
+	int x = FIRST;
+	for (; x + LANES - 1 <= LAST; x += LANES)
+	{
+		__m128 ownX = _mm_loadu_ps(&velocityX[y][x]);
+		__m128 ownY = _mm_loadu_ps(&velocityY[y][x]);
+		__m128 ownP = _mm_loadu_ps(&pressure[y][x]);
+		__m128 dx = _mm_setzero_ps();
+		__m128 dy = _mm_setzero_ps();
+		__m128 dp = _mm_setzero_ps();
+		bool open = !NeighbourhoodBlocked(blockAir, x, y);
+		for (int ky = 0; ky < 3; ky++)
+		{
+			int ny = y + ky - 1;
+			for (int kx = 0; kx < 3; kx++)
+			{
+				int nx = x + kx - 1;
+				__m128 weight = weights[ky][kx];
+				if (open)
+				{
+					dx = _mm_add_ps(dx, _mm_mul_ps(weight, _mm_loadu_ps(&velocityX[ny][nx])));
+					dy = _mm_add_ps(dy, _mm_mul_ps(weight, _mm_loadu_ps(&velocityY[ny][nx])));
+					dp = _mm_add_ps(dp, _mm_mul_ps(weight, _mm_loadu_ps(&pressure[ny][nx])));
+					continue;
+				}
+				int32_t blockBytes;
+				std::memcpy(&blockBytes, &blockAir[ny][nx], sizeof(blockBytes));
+				__m128i wide = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(blockBytes), zero), zero);
+				__m128 blocked = _mm_castsi128_ps(_mm_cmpgt_epi32(wide, zero));
+				auto pick = [blocked](__m128 own, const float *neighbour) {
+					return _mm_or_ps(_mm_and_ps(blocked, own), _mm_andnot_ps(blocked, _mm_loadu_ps(neighbour)));
+				};
+				dx = _mm_add_ps(dx, _mm_mul_ps(weight, pick(ownX, &velocityX[ny][nx])));
+				dy = _mm_add_ps(dy, _mm_mul_ps(weight, pick(ownY, &velocityY[ny][nx])));
+				dp = _mm_add_ps(dp, _mm_mul_ps(weight, pick(ownP, &pressure[ny][nx])));
+			}
+		}
+		_mm_storeu_ps(&newVelocityX[y][x], dx);
+		_mm_storeu_ps(&newVelocityY[y][x], dy);
+		_mm_storeu_ps(&newPressure[y][x], dp);
+	}
+	for (; x <= LAST; x++)
+	{
+		SmoothBorderCell(x, y);
+	}
+}
+
+void AirModel::AdvectCell(int x, int y)
+{
+	float dx = newVelocityX[y][x];
+	float dy = newVelocityY[y][x];
+	float dp = newPressure[y][x];
 	float sourceX = float(x) - ADVECTION_DISTANCE * dx;
 	float sourceY = float(y) - ADVECTION_DISTANCE * dy;
 	bool fast = ADVECTION_DISTANCE * dx > 1.0f || ADVECTION_DISTANCE * dy > 1.0f;
@@ -339,6 +462,107 @@ void AirModel::SmoothAndAdvectCell(int x, int y)
 	newVelocityX[y][x] = newX;
 	newVelocityY[y][x] = newY;
 	newPressure[y][x] = dp;
+}
+
+namespace
+{
+__m128 ClampAirLanes(__m128 value)
+{
+	const __m128 limit = _mm_set1_ps(AIR_LIMIT);
+	const __m128 negativeLimit = _mm_set1_ps(-AIR_LIMIT);
+	__m128 above = _mm_cmpgt_ps(value, limit);
+	value = _mm_or_ps(_mm_and_ps(above, limit), _mm_andnot_ps(above, value));
+	__m128 below = _mm_cmplt_ps(value, negativeLimit);
+	return _mm_or_ps(_mm_and_ps(below, negativeLimit), _mm_andnot_ps(below, value));
+}
+
+// The four corner samples of each lane, in the lane order of the weights.
+struct Corners
+{
+	__m128 topLeft, topRight, bottomLeft, bottomRight;
+};
+
+// The two corners of a row sit side by side: one 64-bit load per lane and row, then a transpose.
+Corners GatherCorners(const float (*map)[XCELLS], const int (&i)[4], const int (&j)[4])
+{
+	auto pair = [&](int lane, int down) {
+		double bits;
+		std::memcpy(&bits, &map[j[lane] + down][i[lane]], sizeof(bits));
+		return _mm_castpd_ps(_mm_set_sd(bits));
+	};
+	__m128 top01 = _mm_movelh_ps(pair(0, 0), pair(1, 0));
+	__m128 top23 = _mm_movelh_ps(pair(2, 0), pair(3, 0));
+	__m128 bottom01 = _mm_movelh_ps(pair(0, 1), pair(1, 1));
+	__m128 bottom23 = _mm_movelh_ps(pair(2, 1), pair(3, 1));
+	return {
+		_mm_shuffle_ps(top01, top23, _MM_SHUFFLE(2, 0, 2, 0)),
+		_mm_shuffle_ps(top01, top23, _MM_SHUFFLE(3, 1, 3, 1)),
+		_mm_shuffle_ps(bottom01, bottom23, _MM_SHUFFLE(2, 0, 2, 0)),
+		_mm_shuffle_ps(bottom01, bottom23, _MM_SHUFFLE(3, 1, 3, 1)),
+	};
+}
+}
+
+// The common case of AdvectCell for four cells of a row at once, with the air fully on: no lane walks to a
+// wall, is blocked, takes fan velocity or has its source outside the interpolation area. Any other group
+// goes cell by cell. Each lane does the scalar path's operations in its order.
+void AirModel::AdvectFourCells(int x, int y)
+{
+	__m128 dx = _mm_loadu_ps(&newVelocityX[y][x]);
+	__m128 dy = _mm_loadu_ps(&newVelocityY[y][x]);
+	__m128 dp = _mm_loadu_ps(&newPressure[y][x]);
+	const __m128 distance = _mm_set1_ps(ADVECTION_DISTANCE);
+	const __m128 one = _mm_set1_ps(1.0f);
+	__m128 columns = _mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3));
+	__m128 rows = _mm_cvtepi32_ps(_mm_set1_epi32(y));
+	__m128 carriedByX = _mm_mul_ps(distance, dx);
+	__m128 carriedByY = _mm_mul_ps(distance, dy);
+	__m128 sourceX = _mm_sub_ps(columns, carriedByX);
+	__m128 sourceY = _mm_sub_ps(rows, carriedByY);
+	__m128 fast = _mm_or_ps(_mm_cmpgt_ps(carriedByX, one), _mm_cmpgt_ps(carriedByY, one));
+	__m128i columnIndex = _mm_cvttps_epi32(sourceX);
+	__m128i rowIndex = _mm_cvttps_epi32(sourceY);
+	__m128i outside = _mm_or_si128(
+		_mm_or_si128(_mm_cmplt_epi32(columnIndex, _mm_set1_epi32(2)), _mm_cmpgt_epi32(columnIndex, _mm_set1_epi32(XCELLS - 3))),
+		_mm_or_si128(_mm_cmplt_epi32(rowIndex, _mm_set1_epi32(2)), _mm_cmpgt_epi32(rowIndex, _mm_set1_epi32(YCELLS - 3))));
+	int32_t blocked;
+	int32_t walls;
+	std::memcpy(&blocked, &blockAir[y][x], sizeof(blocked));
+	std::memcpy(&walls, &wallMap[y][x], sizeof(walls));
+	__m128i fans = _mm_cmpeq_epi8(_mm_cvtsi32_si128(walls), _mm_set1_epi8(char(WL_FAN)));
+	if (blocked || (_mm_movemask_epi8(fans) & 0xF) || _mm_movemask_ps(fast) || _mm_movemask_epi8(outside))
+	{
+		for (int cell = x; cell < x + ADVECTED_LANES; cell++)
+		{
+			AdvectCell(cell, y);
+		}
+		return;
+	}
+	int i[4];
+	int j[4];
+	_mm_storeu_si128(reinterpret_cast<__m128i *>(i), columnIndex);
+	_mm_storeu_si128(reinterpret_cast<__m128i *>(j), rowIndex);
+	__m128 fx = _mm_sub_ps(sourceX, _mm_cvtepi32_ps(columnIndex));
+	__m128 fy = _mm_sub_ps(sourceY, _mm_cvtepi32_ps(rowIndex));
+	__m128 left = _mm_sub_ps(one, fx);
+	__m128 top = _mm_sub_ps(one, fy);
+	__m128 topLeft = _mm_mul_ps(left, top);
+	__m128 topRight = _mm_mul_ps(fx, top);
+	__m128 bottomLeft = _mm_mul_ps(left, fy);
+	__m128 bottomRight = _mm_mul_ps(fx, fy);
+	auto interpolate = [&](const Corners &corners) {
+		__m128 sum = _mm_add_ps(_mm_mul_ps(topLeft, corners.topLeft), _mm_mul_ps(topRight, corners.topRight));
+		sum = _mm_add_ps(sum, _mm_mul_ps(bottomLeft, corners.bottomLeft));
+		return _mm_add_ps(sum, _mm_mul_ps(bottomRight, corners.bottomRight));
+	};
+	__m128 carriedX = interpolate(GatherCorners(velocityX, i, j));
+	__m128 carriedY = interpolate(GatherCorners(velocityY, i, j));
+	const __m128 share = _mm_set1_ps(ADVECTED_SHARE);
+	__m128 newX = _mm_add_ps(_mm_mul_ps(distance, dx), _mm_mul_ps(share, carriedX));
+	__m128 newY = _mm_add_ps(_mm_mul_ps(distance, dy), _mm_mul_ps(share, carriedY));
+	_mm_storeu_ps(&newVelocityX[y][x], ClampAirLanes(newX));
+	_mm_storeu_ps(&newVelocityY[y][x], ClampAirLanes(newY));
+	_mm_storeu_ps(&newPressure[y][x], ClampAirLanes(dp));
 }
 
 // Air fast enough to come from more than a cell away must not be taken from beyond a wall: walk from

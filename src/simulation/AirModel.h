@@ -64,7 +64,11 @@ private:
 	void ClearBlockedFaces();
 	void PressureFromDivergence();
 	void VelocityFromGradient();
-	void SmoothAndAdvectCell(int x, int y);
+	void SmoothAir();
+	void SmoothBorderCell(int x, int y);
+	void SmoothInteriorRow(int y);
+	void AdvectCell(int x, int y);
+	void AdvectFourCells(int x, int y);
 	void WalkToFirstWall(int x, int y, float dx, float dy, float &sourceX, float &sourceY) const;
 	void SmoothAndAdvectHeatCell(int x, int y);
 };

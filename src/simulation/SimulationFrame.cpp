@@ -191,19 +191,23 @@ void Simulation::BeginFrame()
 // Counts the electricity timers down and rebuilds the air model's block maps from the walls.
 void Simulation::UpdateCellBlocks()
 {
+	// Row pointers of distinct maps, so that the compiler may run the bytes of a row side by side.
 	for (int y = 0; y < YCELLS; y++)
 	{
+		uint8_t* timers = electricityMap[y];
+		const uint8_t* walls = wallMap[y];
+		uint8_t* __restrict blocks = air->blockAir[y];
+		uint8_t* __restrict heatBlocks = air->blockAirHeat[y];
 		for (int x = 0; x < XCELLS; x++)
 		{
-			if (electricityMap[y][x])
-			{
-				electricityMap[y][x]--;
-			}
-			int wall = wallMap[y][x];
-			bool closedEwall = wall == WL_EWALL && electricityMap[y][x] == 0;
+			uint8_t timer = timers[x];
+			timer = timer ? uint8_t(timer - 1) : timer;
+			timers[x] = timer;
+			uint8_t wall = walls[x];
+			bool closedEwall = wall == WL_EWALL && timer == 0;
 			bool stopsAir = wall == WL_CNDTW || wall == WL_WALL || wall == WL_NOAIR || closedEwall;
-			air->blockAir[y][x] = stopsAir ? BLOCKED_AIR : 0;
-			air->blockAirHeat[y][x] = (stopsAir || wall == WL_GRVTY) ? BLOCK_AIR_HEAT_BIT : 0;
+			blocks[x] = stopsAir ? BLOCKED_AIR : 0;
+			heatBlocks[x] = (stopsAir || wall == WL_GRVTY) ? BLOCK_AIR_HEAT_BIT : 0;
 		}
 	}
 }
