@@ -20,6 +20,7 @@ namespace
 {
 constexpr int BLOCKED = 0;
 constexpr int SHARE = 2;
+constexpr int DECIDED_AT_MOVE_TIME = 3;
 
 constexpr int32_t ALL_WAVELENGTHS = 0x3FFFFFFF;
 constexpr int32_t LOW_WAVELENGTHS = 0x3F;
@@ -451,6 +452,34 @@ int SwappedMove(Simulation& sim, int i, int x, int y, int nx, int ny, unsigned o
 	}
 	return SwapWithOccupant(sim, x, y, nx, ny, o);
 }
+
+// EvalMoveInBounds read straight from the move matrix when neither the occupant nor a wall has a say;
+// the rest is left to EvalMoveInBounds, which reads the same maps again.
+int PlainMoveClass(const Simulation& sim, int t, int nx, int ny, unsigned& occupant)
+{
+	uint32_t r = sim.pmap[ny][nx];
+	if (r)
+	{
+		r = PmapEntry(PmapIndex(r), sim.parts[PmapIndex(r)].type);
+	}
+	occupant = r;
+	if (unsigned(t) >= unsigned(PT_NUM) || sim.wallMap[ny / CELL][nx / CELL])
+	{
+		return sim.EvalMoveInBounds(t, nx, ny, &occupant);
+	}
+	int moveClass = sim.can_move[t][PmapType(r)];
+	if (moveClass == DECIDED_AT_MOVE_TIME)
+	{
+		return sim.EvalMoveInBounds(t, nx, ny, &occupant);
+	}
+	return moveClass;
+}
+
+// A blocked mover that is neither a photon nor energy and is not sawing wood does nothing more.
+bool HasBlockedEffects(const Simulation& sim, int m, unsigned occupant)
+{
+	return m == PT_PHOT || PmapType(occupant) == PT_WOOD || (sim.elements[m].Properties & TYPE_ENERGY);
+}
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -523,9 +552,14 @@ int Simulation::AttemptMove(int i, int x, int y, int nx, int ny)
 		return 1;
 	}
 	unsigned occupant = 0;
-	int moveClass = EvalMove(parts[i].type, nx, ny, &occupant);
+	int t = parts[i].type;
+	int moveClass = PlainMoveClass(*this, t, nx, ny, occupant);
 	if (moveClass == BLOCKED)
 	{
+		if (!HasBlockedEffects(*this, t, occupant))
+		{
+			return 0;
+		}
 		return BlockedMove(*this, i, x, y, nx, ny, occupant);
 	}
 	if (moveClass == SHARE)

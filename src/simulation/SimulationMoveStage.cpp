@@ -614,9 +614,19 @@ private:
 		{
 			rt = int(float(p.tmp) * GEL_SPREAD_PER_TMP + GEL_SPREAD_BASE);
 		}
-		for (int j = qx + r; j >= qx - rt && j < qx + rt && j >= 0 && j < XRES; j += r)
+		// Every j of the walk lies within the field, so only the two rows need a bounds check.
+		RowView targetRow = Row(ny);
+		RowView freeRow = Row(qy);
+		int first = std::max(qx - rt, 0);
+		int end = std::min(qx + rt, XRES);
+		for (int j = qx + r;; j += r)
 		{
-			if (!IsOwnOpen(j, ny))
+			j = SkipOpenPairs(j, r, first, end, t, targetRow, freeRow);
+			if (j < first || j >= end)
+			{
+				break;
+			}
+			if (!targetRow.IsOwnOpen(j, t))
 			{
 				if (int result = Move(float(j), ty))
 				{
@@ -628,8 +638,13 @@ private:
 					return;
 				}
 			}
-			if (qy != ny && !IsOwnOpen(j, qy))
+			if (qy != ny)
 			{
+				// An open pixel of its own is also one of the pixels the walk may go on through.
+				if (freeRow.IsOwnOpen(j, t))
+				{
+					continue;
+				}
 				if (int result = Move(float(j), fy))
 				{
 					DropAfterSidewaysMove(result, rt);
@@ -640,12 +655,70 @@ private:
 					return;
 				}
 			}
-			if (!IsOwnInOpenOrStream(j, qy))
+			if (!freeRow.IsOwnInOpenOrStream(j, t))
 			{
 				break;
 			}
 		}
 		LastResort();
+	}
+
+	// One row of the pixel and wall maps; a row outside the field holds nothing.
+	struct RowView
+	{
+		const uint32_t* pixels;
+		const uint8_t* walls;
+
+		// px must lie within the field.
+		bool HoldsOwn(int px, int t) const
+		{
+			return pixels && PmapType(pixels[px]) == t;
+		}
+
+		int Wall(int px) const
+		{
+			return walls[unsigned(px) / CELL];
+		}
+
+		bool IsOwnOpen(int px, int t) const
+		{
+			return HoldsOwn(px, t) && Wall(px) == WL_ERASE;
+		}
+
+		bool IsOwnInOpenOrStream(int px, int t) const
+		{
+			return HoldsOwn(px, t) && (Wall(px) == WL_ERASE || Wall(px) == WL_STRM);
+		}
+	};
+
+	// Where both rows hold open pixels of its own the walk only goes on, so those are passed in one tight
+	// scan; returns the first j that is not such a pair or lies outside [first, end).
+	static int SkipOpenPairs(int j, int step, int first, int end, int own, RowView a, RowView b)
+	{
+		static_assert(WL_ERASE == 0, "open cells of both rows are tested in one go");
+		if (!a.pixels || !b.pixels || unsigned(own) >= unsigned(PT_NUM))
+		{
+			return j;
+		}
+		while (j >= first && j < end)
+		{
+			uint32_t otherTypes = (a.pixels[j] ^ uint32_t(own)) | (b.pixels[j] ^ uint32_t(own));
+			if (PmapType(otherTypes) != 0 || (a.Wall(j) | b.Wall(j)) != WL_ERASE)
+			{
+				break;
+			}
+			j += step;
+		}
+		return j;
+	}
+
+	RowView Row(int py) const
+	{
+		if (unsigned(py) >= unsigned(YRES))
+		{
+			return {nullptr, nullptr};
+		}
+		return {sim.pmap[py], sim.wallMap[py / CELL]};
 	}
 
 	// After a sideways move the particle falls through its own liquid in the direction of its vy.
