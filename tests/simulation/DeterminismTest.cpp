@@ -1,4 +1,5 @@
-// Determinism of the frame step: the canned mixed scene run twice from the same seed ends in the same particles.
+// Determinism of the frame step: the canned mixed scene run twice from the same seed ends in the same particles,
+// and the canned scenes end in the particles recorded before the frame step was tuned for speed.
 #include <cstdio>
 #include <cstring>
 
@@ -31,4 +32,47 @@ TEST(Determinism, MixedSceneRunsTheSameTwice)
 	// Compared by hand with the benchmark's figure from the Release build.
 	std::printf("mixed scene hash after %d frames: %016llx\n", scene::MIXED_FRAMES, (unsigned long long)hash);
 }
+
+// The frame step is tuned for speed under one rule: the same draws in the same order and the same results, bit
+// for bit. These hashes were recorded from the straightforward frame step; a speed change that alters any of
+// them has altered behaviour.
+struct RecordedRun
+{
+	const char* scene;
+	int element;  // 0 for the mixed scene, else the element filling the walled field
+	int frames;
+	uint64_t hash;
+};
+
+class RecordedResult : public testing::TestWithParam<RecordedRun>
+{
+};
+
+TEST_P(RecordedResult, FrameStepEndsInTheRecordedParticles)
+{
+	const RecordedRun& run = GetParam();
+	std::unique_ptr<Simulation> sim = test::MakeSimulation();
+	if (run.element == 0)
+	{
+		scene::RunMixedScene(*sim, run.frames);
+	}
+	else
+	{
+		RandomGenerator::Instance().Seed(scene::MIXED_SEED);
+		sim->SetEdgeMode(1);
+		scene::FillField(*sim, run.element);
+		for (int frame = 0; frame < run.frames; frame++)
+		{
+			sim->BeginFrame();
+			sim->UpdateParticles(0, MAX_PARTICLES);
+			sim->EndFrame();
+		}
+	}
+	EXPECT_EQ(scene::HashParticles(*sim), run.hash) << std::hex << "got " << scene::HashParticles(*sim);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, RecordedResult,
+	testing::Values(RecordedRun{"mixed", 0, scene::MIXED_FRAMES, 0x9839981c4822c0fbull},
+		RecordedRun{"dust", PT_DUST, 20, 0xf64f1740527bc5b1ull}, RecordedRun{"water", PT_WATR, 20, 0xbd3858dd4eac070bull}),
+	[](const testing::TestParamInfo<RecordedRun>& info) { return std::string(info.param.scene); });
 }
