@@ -83,6 +83,48 @@ bool CountsForStacking(int t)
 	return t != PT_THDR && t != PT_PLSM && t != PT_EMBR && t != PT_FIGH;
 }
 
+// What the map rebuild does with a particle, by its element. Worked out from the records once per rebuild,
+// so that the loop over every particle tests one byte instead of several record fields.
+enum RebuildRole : uint8_t
+{
+	ENTERS_ENERGY_MAP = 1,
+	YIELDS_ITS_PIXEL = 2,  // enters the position map only where no other particle has yet
+	COUNTS_FOR_STACKING = 4,
+	TAKES_LIFE_RULES = 8,
+	OUTSIDE_TABLE = 16,  // no element of the table: kept out of the maps, removed by the life rules
+};
+
+void FindRebuildRoles(const Element* records, uint8_t (&roles)[PT_NUM])
+{
+	for (int t = 0; t < PT_NUM; t++)
+	{
+		const Element& element = records[t];
+		uint8_t role = 0;
+		if (element.Properties & TYPE_ENERGY)
+		{
+			role |= ENTERS_ENERGY_MAP;
+		}
+		if (t == PT_INVIS || t == PT_FILT)
+		{
+			role |= YIELDS_ITS_PIXEL;
+		}
+		if (CountsForStacking(t))
+		{
+			role |= COUNTS_FOR_STACKING;
+		}
+		if (!element.Enabled || (element.Properties & LIFE_RULE_BITS))
+		{
+			role |= TAKES_LIFE_RULES;
+		}
+		roles[t] = role;
+	}
+}
+
+uint8_t RebuildRoleOf(const uint8_t (&roles)[PT_NUM], int t)
+{
+	return unsigned(t) < unsigned(PT_NUM) ? roles[t] : uint8_t(OUTSIDE_TABLE | TAKES_LIFE_RULES);
+}
+
 // Entry of the chain that follows the last free slot below lastParticleIndex.
 int SlotAfter(int lastParticleIndex)
 {
@@ -363,7 +405,8 @@ void Simulation::RecalcParticleMaps(bool lifeUpdate)
 	uint32_t (*positions)[XRES] = pmap.get();
 	uint32_t (*energy)[XRES] = photons.get();
 	int32_t (*stacked)[XRES] = stackCount.get();
-	const Element* records = elements.data();
+	uint8_t roles[PT_NUM];
+	FindRebuildRoles(elements.data(), roles);
 	int last = lastParticleIndex;
 	int occupied = 0;
 	for (int i = 0; i <= last; i++)
@@ -388,20 +431,21 @@ void Simulation::RecalcParticleMaps(bool lifeUpdate)
 		int x = PixelOf(particle.x);
 		int y = PixelOf(particle.y);
 		bool inside = InBounds(x, y);
-		if (inside && unsigned(t) < unsigned(PT_NUM))
+		uint8_t role = RebuildRoleOf(roles, t);
+		if (inside && !(role & OUTSIDE_TABLE))
 		{
 			uint32_t entry = PmapEntry(i, t);
-			if (records[t].Properties & TYPE_ENERGY)
+			if (role & ENTERS_ENERGY_MAP)
 			{
 				energy[y][x] = entry;
 			}
 			else
 			{
-				if ((t != PT_INVIS && t != PT_FILT) || !positions[y][x])
+				if (!(role & YIELDS_ITS_PIXEL) || !positions[y][x])
 				{
 					positions[y][x] = entry;
 				}
-				if (CountsForStacking(t))
+				if (role & COUNTS_FOR_STACKING)
 				{
 					stacked[y][x]++;
 				}
@@ -411,7 +455,7 @@ void Simulation::RecalcParticleMaps(bool lifeUpdate)
 		{
 			continue;
 		}
-		if (unsigned(t) >= unsigned(PT_NUM) || !records[t].Enabled || (records[t].Properties & LIFE_RULE_BITS))
+		if (role & TAKES_LIFE_RULES)
 		{
 			ApplyLifeRules(i, x, y, inside);
 		}
