@@ -49,7 +49,8 @@ void StepFrame(Simulation& sim)
 }
 
 // Runs frames of a scene, built afresh (untimed) every rebuildEvery frames so that a scene that burns and
-// drains away is measured as it plays; reports milliseconds per frame and the ratio to one plain pass.
+// drains away is measured as it plays; reports milliseconds per frame (mean and fastest) and the ratio to
+// one plain pass.
 template<typename Build>
 void RunFrames(benchmark::State& state, Build build, int64_t rebuildEvery = 0)
 {
@@ -61,6 +62,7 @@ void RunFrames(benchmark::State& state, Build build, int64_t rebuildEvery = 0)
 	};
 	rebuild();
 	double seconds = 0.0;
+	double fastest = 1e9;
 	int64_t frames = 0;
 	for (auto _ : state)
 	{
@@ -74,9 +76,12 @@ void RunFrames(benchmark::State& state, Build build, int64_t rebuildEvery = 0)
 		double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
 		state.SetIterationTime(elapsed);
 		seconds += elapsed;
+		fastest = std::min(fastest, elapsed);
 	}
 	double perFrame = seconds / double(state.iterations());
 	state.counters["ms_per_frame"] = perFrame * 1e3;
+	// On a shared machine the mean takes in other programs' time; the fastest frame shows the code's own.
+	state.counters["fastest_ms"] = fastest * 1e3;
 	state.counters["pass_ms"] = PlainPassSeconds() * 1e3;
 	state.counters["frame_per_pass"] = perFrame / PlainPassSeconds();
 	state.counters["particles"] = sim->particleCount;
