@@ -480,16 +480,29 @@ bool HasBlockedEffects(const Simulation& sim, int m, unsigned occupant)
 {
 	return m == PT_PHOT || PmapType(occupant) == PT_WOOD || (sim.elements[m].Properties & TYPE_ENERGY);
 }
+
+// A move into a pixel without walls that AttemptMove refuses with nothing happening: the matrix blocks the
+// mover outright and the meeting has no effects.
+bool IsPlainlyBlocked(const Simulation& sim, int t, int nx, int ny)
+{
+	uint32_t r = sim.pmap[ny][nx];
+	unsigned occupant = r ? PmapEntry(PmapIndex(r), sim.parts[PmapIndex(r)].type) : 0;
+	return sim.can_move[t][PmapType(occupant)] == BLOCKED && !HasBlockedEffects(sim, t, occupant);
+}
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // [MoveParticle and AttemptMove]
 
-int Simulation::MoveParticle(int i, int x, int y, float nx, float ny)
+namespace
+{
+// MoveParticle for every case: wrapping, the meetings of AttemptMove and the map updates. Kept out of line so
+// that the common moves do not pay for the registers this one saves.
+[[gnu::noinline]] int MoveWithEverything(Simulation& sim, int i, int x, int y, float nx, float ny)
 {
 	int px = PixelOf(nx);
 	int py = PixelOf(ny);
-	if (edgeMode == EDGE_LOOP)
+	if (sim.edgeMode == EDGE_LOOP)
 	{
 		if (px < FIRST_INNER_X || px > LAST_INNER_X)
 		{
@@ -502,47 +515,101 @@ int Simulation::MoveParticle(int i, int x, int y, float nx, float ny)
 			py = PixelOf(ny);
 		}
 	}
-	if (!parts[i].type)
+	if (!sim.parts[i].type)
 	{
 		return 0;
 	}
-	int result = AttemptMove(i, x, y, px, py);
+	int result = sim.AttemptMove(i, x, y, px, py);
 	if (!result)
 	{
 		return 0;
 	}
-	parts[i].x = nx;
-	parts[i].y = ny;
+	sim.parts[i].x = nx;
+	sim.parts[i].y = ny;
 	if (px == x && py == y)
 	{
 		return result;
 	}
-	if (InBounds(x, y))
+	if (Simulation::InBounds(x, y))
 	{
-		if (pmap[y][x] && PmapIndex(pmap[y][x]) == i)
+		if (sim.pmap[y][x] && PmapIndex(sim.pmap[y][x]) == i)
 		{
-			pmap[y][x] = 0;
+			sim.pmap[y][x] = 0;
 		}
-		if (photons[y][x] && PmapIndex(photons[y][x]) == i)
+		if (sim.photons[y][x] && PmapIndex(sim.photons[y][x]) == i)
 		{
-			photons[y][x] = 0;
+			sim.photons[y][x] = 0;
 		}
 	}
 	if (!IsInner(px, py))
 	{
-		KillPart(i);
+		sim.KillPart(i);
 		return -1;
 	}
-	int e = parts[i].type;
-	if (elements[e].Properties & TYPE_ENERGY)
+	int e = sim.parts[i].type;
+	if (sim.elements[e].Properties & TYPE_ENERGY)
 	{
-		photons[py][px] = PmapEntry(i, e);
+		sim.photons[py][px] = PmapEntry(i, e);
 	}
 	else if (e)
 	{
-		pmap[py][px] = PmapEntry(i, e);
+		sim.pmap[py][px] = PmapEntry(i, e);
 	}
 	return result;
+}
+
+// A mover of a known element facing a wall cell: the wall decides through EvalMoveInBounds, and a wall
+// that stops the mover with nothing happening needs no more.
+[[gnu::noinline]] int MoveIntoWallCell(Simulation& sim, int i, int x, int y, float nx, float ny)
+{
+	int t = sim.parts[i].type;
+	unsigned occupant = 0;
+	int moveClass = sim.EvalMoveInBounds(t, PixelOf(nx), PixelOf(ny), &occupant);
+	if (moveClass == BLOCKED && !HasBlockedEffects(sim, t, occupant))
+	{
+		return 0;
+	}
+	return MoveWithEverything(sim, i, x, y, nx, ny);
+}
+}
+
+// Most moves in a packed field stay within the mover's own pixel or meet a particle that blocks them with
+// nothing happening; those are decided here from a few loads. Everything else, and every position that loop
+// edges wrap, takes the whole way.
+int Simulation::MoveParticle(int i, int x, int y, float nx, float ny)
+{
+	int px = PixelOf(nx);
+	int py = PixelOf(ny);
+	if (edgeMode == EDGE_LOOP && !IsInner(px, py))
+	{
+		return MoveWithEverything(*this, i, x, y, nx, ny);
+	}
+	int t = parts[i].type;
+	if (!t)
+	{
+		return 0;
+	}
+	// AttemptMove lets a particle stay on its pixel; one branch tests both coordinates.
+	if (((px ^ x) | (py ^ y)) == 0)
+	{
+		parts[i].x = nx;
+		parts[i].y = ny;
+		return 1;
+	}
+	// Off the field, or an element the move matrix does not hold.
+	if (!InBounds(px, py) || unsigned(t) >= unsigned(PT_NUM))
+	{
+		return MoveWithEverything(*this, i, x, y, nx, ny);
+	}
+	if (wallMap[py / CELL][px / CELL])
+	{
+		return MoveIntoWallCell(*this, i, x, y, nx, ny);
+	}
+	if (IsPlainlyBlocked(*this, t, px, py))
+	{
+		return 0;
+	}
+	return MoveWithEverything(*this, i, x, y, nx, ny);
 }
 
 int Simulation::AttemptMove(int i, int x, int y, int nx, int ny)
