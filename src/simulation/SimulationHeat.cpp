@@ -4,7 +4,12 @@
 // Sections: conduction; temperature transitions (special high, low and LAVA rules); applying a temperature
 // target; pressure; legacy rules.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
+
+#include <emmintrin.h>
 
 #include "common/RandomGenerator.h"
 #include "simulation/AirModel.h"
@@ -84,9 +89,15 @@ bool IsEnabledWith(const Simulation& sim, int t, int property)
 	return IsEnabledElement(sim, t) && (sim.elements[t].Properties & property);
 }
 
+// The cell of a pixel of the field, whose coordinates are never negative.
+int CellOf(int pixel)
+{
+	return int(unsigned(pixel) / CELL);
+}
+
 float CellPressure(const Simulation& sim, int x, int y)
 {
-	return sim.pressureMap[y / CELL][x / CELL];
+	return sim.pressureMap[CellOf(y)][CellOf(x)];
 }
 
 void CoolLegacyLife(Particle& part, int t)
@@ -264,14 +275,25 @@ Target SpecialLowTarget(const Simulation& sim, Particle& part, int t, int x, int
 	}
 }
 
-Target TemperatureTarget(Simulation& sim, Particle& part, int t, int x, int y, float pt)
+// False when both transitions are negative, which sets the sign bit of both.
+bool HasTemperatureTransition(const Element& element)
 {
-	const Element& element = sim.elements[t];
-	if (t == PT_ICEI || t == PT_SNOW)
+	return (element.HighTemperatureTransition & element.LowTemperatureTransition) >= 0;
+}
+
+// element is the record of t.
+Target TemperatureTarget(Simulation& sim, const Element& element, Particle& part, int t, int x, int y, float pt)
+{
+	switch (t)
 	{
+	case PT_ICEI:
+	case PT_SNOW:
 		RepairFrozenCtype(sim, part);
+		break;
+	default:
+		break;
 	}
-	if (element.HighTemperatureTransition < 0 && element.LowTemperatureTransition < 0)
+	if (!HasTemperatureTransition(element))
 	{
 		return {};
 	}
@@ -310,7 +332,7 @@ Target TemperatureTarget(Simulation& sim, Particle& part, int t, int x, int y, f
 	return {};
 }
 
-// The elements whose own exchange with some neighbours is excluded.
+// The elements whose own exchange with some neighbours is excluded. No exclusion pairs an element with itself.
 bool HasExchangeExclusions(int t)
 {
 	switch (t)
@@ -329,7 +351,8 @@ bool HasExchangeExclusions(int t)
 	}
 }
 
-bool TakesPartInExchange(const Simulation& sim, const Particle& part, int t, bool exclusions, uint32_t entry)
+// Out of line: most neighbours are of the particle's own element and need none of these tests.
+[[gnu::noinline]] bool TakesPartInExchange(const Simulation& sim, const Particle& part, int t, uint32_t entry)
 {
 	int other = PmapType(entry);
 	if (!entry || !sim.elements[other].HeatConduct)
@@ -341,7 +364,7 @@ bool TakesPartInExchange(const Simulation& sim, const Particle& part, int t, boo
 	{
 		return false;
 	}
-	if (!exclusions)
+	if (!HasExchangeExclusions(t))
 	{
 		return true;
 	}
@@ -357,36 +380,65 @@ bool TakesPartInExchange(const Simulation& sim, const Particle& part, int t, boo
 	return !(other == PT_FILT && (t == PT_BRAY || t == PT_PHOT || t == PT_BIZR || t == PT_BIZRG ||
 		(t == PT_HSWC && part.tmp == FILTER_HEAT_SWITCH_TMP)));
 }
+
+// The element whose neighbours pass TakesPartInExchange by their element alone, -1 for none. A particle that won
+// the conduction roll is of a conducting element t, and no exclusion pairs an element with itself; only HSWC
+// neighbours depend on more than their element.
+int ElementSharingFreely([[maybe_unused]] const Element& element, int t)
+{
+	assert(t > 0 && element.HeatConduct);
+	return t != PT_HSWC ? t : -1;
+}
 }
 
 namespace
 {
-// The conduction scale, 1 but for GEL, whose tmp sets it; liquids first swap heat with colder liquid of their
-// element two pixels above (GEL only when its scale beats a roll).
-float ConductionScale(Simulation& sim, Particle& part, int t, int x, int y, RandomGenerator& random)
+// Liquids swap heat with colder liquid of their element two pixels above.
+void Convect(Simulation& sim, Particle& part, int t, int x, int y)
 {
-	float scale = 1.0f;
-	bool convects = sim.elements[t].Properties & TYPE_LIQUID;
+	uint32_t above = sim.pmap[y - CONVECTION_DISTANCE][x];
+	if (PmapType(above) != t)
+	{
+		return;
+	}
+	float& aboveTemp = sim.parts[PmapIndex(above)].temp;
+	if (aboveTemp < part.temp)
+	{
+		std::swap(part.temp, aboveTemp);
+	}
+}
+
+// GEL conducts in proportion to its tmp, and convects only when that scale beats a roll.
+int GelConductionChance(Simulation& sim, const Element& element, Particle& gel, int x, int y,
+	RandomGenerator& random)
+{
+	float scale = float(gel.tmp) * GEL_CONDUCTION_PER_TMP;
+	if ((element.Properties & TYPE_LIQUID) && scale > float(random.Between(0, GEL_CONVECTION_ROLL) + 1))
+	{
+		Convect(sim, gel, PT_GEL, x, y);
+	}
+	return int(float(element.HeatConduct) * scale);
+}
+
+// The chance in CONDUCTION_RANGE that the particle conducts this frame; liquids convect first.
+int ConductionChance(Simulation& sim, const Element& element, Particle& part, int t, int x, int y,
+	RandomGenerator& random)
+{
 	if (t == PT_GEL)
 	{
-		scale = float(part.tmp) * GEL_CONDUCTION_PER_TMP;
-		convects = convects && scale > float(random.Between(0, GEL_CONVECTION_ROLL) + 1);
+		return GelConductionChance(sim, element, part, x, y, random);
 	}
-	if (convects)
+	if (element.Properties & TYPE_LIQUID)
 	{
-		uint32_t above = sim.pmap[y - CONVECTION_DISTANCE][x];
-		if (PmapType(above) == t && sim.parts[PmapIndex(above)].temp < part.temp)
-		{
-			std::swap(part.temp, sim.parts[PmapIndex(above)].temp);
-		}
+		Convect(sim, part, t, x, y);
 	}
-	return scale;
+	return element.HeatConduct;
 }
 
 // A particle that keeps its heat counts toward its cell stopping ambient heat, up to the stopping bit.
 void HoldHeat(Simulation& sim, Particle& part, int t, int x, int y)
 {
-	uint8_t& heldHeat = sim.air->blockAirHeat[y / CELL][x / CELL];
+	uint8_t& heldHeat = sim.air->blockAirHeat[CellOf(y)][CellOf(x)];
 	if (!(heldHeat & BLOCK_AIR_HEAT_BIT))
 	{
 		heldHeat++;
@@ -398,33 +450,94 @@ void HoldHeat(Simulation& sim, Particle& part, int t, int x, int y)
 // The ambient air takes 4 % of the difference, in double precision.
 void ExchangeAmbientHeat(Simulation& sim, Particle& part, int x, int y)
 {
-	float& ambient = sim.ambientHeatMap[y / CELL][x / CELL];
+	float& ambient = sim.ambientHeatMap[CellOf(y)][CellOf(x)];
 	double exchange =
 		std::clamp((ambient - part.temp) * AMBIENT_EXCHANGE, -AMBIENT_EXCHANGE_LIMIT, AMBIENT_EXCHANGE_LIMIT);
 	part.temp = float(part.temp + exchange);
 	ambient = float(ambient - exchange);
 }
 
-// The particle and its conducting neighbours all take their mean temperature, which is returned.
-float ShareHeat(Simulation& sim, Particle& part, int t, const uint32_t (&neighbours)[8])
+// The mean of a particle and the count neighbours that share its heat, whose temperatures sum to neighbourHeat.
+float MeanTemperature(float own, float neighbourHeat, int count)
 {
-	int participants[8];
+	return ClampTemperature((own + neighbourHeat) / float(count + 1));
+}
+
+// Four position-map entries.
+__m128i LoadEntries(const uint32_t* entries)
+{
+	return _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries));
+}
+
+// True when all the entries hold particles of element t; never for t = -1.
+bool AllOfElement(const uint32_t (&entries)[8], int t)
+{
+	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
+	const __m128i wanted = _mm_set1_epi32(t);
+	__m128i low = _mm_and_si128(LoadEntries(entries), typeMask);
+	__m128i high = _mm_and_si128(LoadEntries(entries + 4), typeMask);
+	__m128i same = _mm_and_si128(_mm_cmpeq_epi32(low, wanted), _mm_cmpeq_epi32(high, wanted));
+	return _mm_movemask_epi8(same) == 0xFFFF;
+}
+
+// The byte offsets in the particle array of the particles of four entries: index * 56, as index * 64 - index * 8.
+__m128i ParticleOffsets(__m128i entries)
+{
+	static_assert(sizeof(Particle) == 56);
+	__m128i index = _mm_srli_epi32(entries, PMAPBITS);
+	return _mm_sub_epi32(_mm_slli_epi32(index, 6), _mm_slli_epi32(index, 3));
+}
+
+// ShareHeat when every neighbour takes part. Their byte offsets, made four at a time, spare the index arithmetic
+// of each access.
+float ShareHeatWithAll(Particle* parts, Particle& part, const uint32_t (&neighbours)[8])
+{
+	uint32_t offsets[8];
+	_mm_storeu_si128(reinterpret_cast<__m128i*>(offsets), ParticleOffsets(LoadEntries(neighbours)));
+	_mm_storeu_si128(reinterpret_cast<__m128i*>(offsets + 4), ParticleOffsets(LoadEntries(neighbours + 4)));
+	char* temps = reinterpret_cast<char*>(parts) + offsetof(Particle, temp);
+	auto temp = [temps](uint32_t offset) -> float& { return *reinterpret_cast<float*>(temps + offset); };
+	float neighbourHeat = 0.0f;
+	for (uint32_t offset : offsets)
+	{
+		neighbourHeat += temp(offset);
+	}
+	float pt = MeanTemperature(part.temp, neighbourHeat, int(std::size(neighbours)));
+	part.temp = pt;
+	for (uint32_t offset : offsets)
+	{
+		temp(offset) = pt;
+	}
+	return pt;
+}
+
+// The particle and its conducting neighbours all take their mean temperature, which is returned. The sum runs in
+// neighbour order; every write is the same value, so their order does not matter.
+float ShareHeat(Simulation& sim, Particle& part, const Element& element, int t, const uint32_t (&neighbours)[8])
+{
+	Particle* parts = sim.parts.get();
+	int sharingFreely = ElementSharingFreely(element, t);
+	if (AllOfElement(neighbours, sharingFreely))
+	{
+		return ShareHeatWithAll(parts, part, neighbours);
+	}
+	float* shared[8];
 	int count = 0;
 	float neighbourHeat = 0.0f;
-	bool exclusions = HasExchangeExclusions(t);
 	for (uint32_t entry : neighbours)
 	{
-		if (TakesPartInExchange(sim, part, t, exclusions, entry))
+		if (PmapType(entry) == sharingFreely || (entry && TakesPartInExchange(sim, part, t, entry)))
 		{
-			participants[count++] = PmapIndex(entry);
-			neighbourHeat += sim.parts[PmapIndex(entry)].temp;
+			float& temp = parts[PmapIndex(entry)].temp;
+			shared[count++] = &temp;
+			neighbourHeat += temp;
 		}
 	}
-	float pt = ClampTemperature((part.temp + neighbourHeat) / float(count + 1));
+	float pt = MeanTemperature(part.temp, neighbourHeat, count);
 	part.temp = pt;
 	for (int n = 0; n < count; n++)
 	{
-		sim.parts[participants[n]].temp = pt;
+		*shared[n] = pt;
 	}
 	return pt;
 }
@@ -440,32 +553,32 @@ bool Simulation::UpdateHeat(int i, int x, int y, int& t, const uint32_t (&neighb
 		CoolLegacyLife(part, t);
 		return false;
 	}
+	const Element& element = elements[t];
 	RandomGenerator& random = RandomGenerator::Instance();
-	float scale = ConductionScale(*this, part, t, x, y, random);
+	int chance = ConductionChance(*this, element, part, t, x, y, random);
 	bool switchedOff = t == PT_HSWC && part.life != HEAT_SWITCH_CONDUCTING_LIFE;
-	if (switchedOff || !random.Chance(int(float(elements[t].HeatConduct) * scale), CONDUCTION_RANGE))
+	if (switchedOff || !random.Chance(chance, CONDUCTION_RANGE))
 	{
 		HoldHeat(*this, part, t, x, y);
 		return false;
 	}
 
-	transitioned = true;
-	if (aheatEnable && !(elements[t].Properties & PROP_NOAMBHEAT))
+	if (aheatEnable && !(element.Properties & PROP_NOAMBHEAT))
 	{
 		ExchangeAmbientHeat(*this, part, x, y);
 	}
-	float pt = ShareHeat(*this, part, t, neighbours);
-	Target target = TemperatureTarget(*this, part, t, x, y, pt);
+	float pt = ShareHeat(*this, part, element, t, neighbours);
+	Target target = TemperatureTarget(*this, element, part, t, x, y, pt);
 	if (target.element == NO_TARGET)
 	{
 		part.temp = ClampTemperature(part.temp);
-		transitioned = false;
 		if (t == PT_LAVA)
 		{
 			ApplyMoltenRule(part);
 		}
 		return false;
 	}
+	transitioned = true;
 	return ApplyTemperatureTarget(i, x, y, t, target.element, target.throughGeneral);
 }
 
