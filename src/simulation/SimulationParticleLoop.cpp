@@ -41,24 +41,31 @@ bool SparkElectrifies(int wall)
 		wall == WL_EHOLE;
 }
 
-// The wall cell next to the pixel's edge of its cell along one axis: the neighbour cell on the first and
-// last pixel of a cell, the cell itself in between.
-int SparkCell(int pixel, int cell)
+// How far the wall cell next to a pixel lies from the pixel's own cell, by the pixel's place in its cell: the
+// neighbour cell on the first and last pixel of a cell, the cell itself in between.
+constexpr int SPARK_CELL_STEP[CELL] = {-1, 0, 0, 1};
+
+// Only for pixels inside the field, which are never negative.
+int SparkCell(int pixel)
 {
-	int offset = pixel % CELL;
-	if (offset == 0)
-	{
-		return cell - 1;
-	}
-	return offset == CELL - 1 ? cell + 1 : cell;
+	return int(unsigned(pixel) / CELL) + SPARK_CELL_STEP[unsigned(pixel) % CELL];
+}
+
+// Zero of either sign, as == 0.0f says (NaN is not zero), from the bits instead of a floating-point compare.
+bool IsZero(float value)
+{
+	return (std::bit_cast<uint32_t>(value) << 1) == 0;
 }
 
 // Step 4: the air takes up the particle's velocity; hot elements raise the pressure of four cells.
 void ExchangeWithAir(Simulation& sim, const Element& element, int t, const Particle& part, int cx, int cy)
 {
-	sim.velocityXMap[cy][cx] = sim.velocityXMap[cy][cx] * element.AirLoss + element.AirDrag * part.vx;
-	sim.velocityYMap[cy][cx] = sim.velocityYMap[cy][cx] * element.AirLoss + element.AirDrag * part.vy;
-	if (element.HotAir == 0.0f)
+	// Both are read before either is written, so the stores cannot force the record and particle to be read again.
+	float airX = sim.velocityXMap[cy][cx] * element.AirLoss + element.AirDrag * part.vx;
+	float airY = sim.velocityYMap[cy][cx] * element.AirLoss + element.AirDrag * part.vy;
+	sim.velocityXMap[cy][cx] = airX;
+	sim.velocityYMap[cy][cx] = airY;
+	if (IsZero(element.HotAir))
 	{
 		return;
 	}
@@ -88,7 +95,7 @@ void OwnGravity(const Simulation& sim, const Element& element, int x, int y, int
 		return;
 	}
 	float g = element.Gravity;
-	if (g != 0.0f && sim.gravityMode != GRAVITY_MODE_OFF)
+	if (!IsZero(g) && sim.gravityMode != GRAVITY_MODE_OFF)
 	{
 		if (sim.gravityMode == GRAVITY_MODE_RADIAL)
 		{
@@ -104,7 +111,7 @@ void OwnGravity(const Simulation& sim, const Element& element, int x, int y, int
 		}
 	}
 	float n = element.NewtonianGravity;
-	if (n != 0.0f)
+	if (!IsZero(n))
 	{
 		gx += sim.gravityFieldX[cy][cx] * n;
 		gy += sim.gravityFieldY[cy][cx] * n;
@@ -115,19 +122,24 @@ void OwnGravity(const Simulation& sim, const Element& element, int x, int y, int
 void ChangeVelocity(const Simulation& sim, const Element& element, int t, Particle& part, int cx, int cy, float gx,
 	float gy)
 {
+	// Worked on in locals and stored once, so no store to the particle forces the maps or the record to be read again.
+	float vx = part.vx;
+	float vy = part.vy;
 	if (t != PT_SPNG || !(part.flags & FLAG_MOVABLE))
 	{
-		part.vx *= element.Loss;
-		part.vy *= element.Loss;
+		vx *= element.Loss;
+		vy *= element.Loss;
 	}
-	part.vx = sim.velocityXMap[cy][cx] * element.Advection + part.vx + gx;
-	part.vy = sim.velocityYMap[cy][cx] * element.Advection + part.vy + gy;
-	if (element.Diffusion != 0.0f)
+	vx = sim.velocityXMap[cy][cx] * element.Advection + vx + gx;
+	vy = sim.velocityYMap[cy][cx] * element.Advection + vy + gy;
+	if (!IsZero(element.Diffusion))
 	{
 		RandomGenerator& random = RandomGenerator::Instance();
-		part.vx += element.Diffusion * (2.0f * random.Uniform01() - 1.0f);
-		part.vy += element.Diffusion * (2.0f * random.Uniform01() - 1.0f);
+		vx += element.Diffusion * (2.0f * random.Uniform01() - 1.0f);
+		vy += element.Diffusion * (2.0f * random.Uniform01() - 1.0f);
 	}
+	part.vx = vx;
+	part.vy = vy;
 }
 
 // Cheap tests of the element record that let the loop skip a step that would do nothing.
@@ -136,16 +148,32 @@ bool MaySpark(const Element& element, int t)
 	return (element.Properties & PROP_CONDUCTS) || t == PT_SPRK;
 }
 
+// A transition is missing when its element is negative; both are missing when the AND of the two is.
 bool MayChangeByPressure(const Element& element)
 {
-	return (element.Explosive & EXPLOSIVE_UNDER_PRESSURE) || element.HighPressureTransition >= 0 ||
-		element.LowPressureTransition >= 0;
+	return (element.Explosive & EXPLOSIVE_UNDER_PRESSURE) ||
+		(element.HighPressureTransition & element.LowPressureTransition) >= 0;
 }
 
 // While the particle is still of element t, its script mode is that of t.
 bool HasUpdates(const Element& element, int t)
 {
 	return element.Update || ElementScripts::updateModes[t] != SCRIPT_UPDATE_NONE;
+}
+
+// The pixel of a particle, read again after an update that may have moved it.
+void ReadPixel(const Particle& part, int& x, int& y)
+{
+	x = PixelOf(part.x);
+	y = PixelOf(part.y);
+}
+
+// The script update of particle i; true when it ends the particle's frame, by saying so or by changing the
+// particle's type. Scripts are rare, so this stays out of the loop's code.
+[[gnu::noinline]] bool RunScriptUpdate(Simulation& sim, int i, int x, int y, int s, int nt)
+{
+	int before = sim.parts[i].type;
+	return LuaElementUpdate(&sim, i, x, y, s, nt, sim.parts.get()) || sim.parts[i].type != before;
 }
 
 // Bit estimate refined by one Newton step; the estimate is exact integer arithmetic, so every machine agrees.
@@ -159,9 +187,11 @@ float ReciprocalSquareRoot(float value)
 void Simulation::UpdateParticles(int start, int end)
 {
 	particlesChanged = 0;
+	// The particle array is never reallocated.
+	const Particle* particles = parts.get();
 	for (int i = start; i <= end && i <= lastParticleIndex; i++)
 	{
-		if (parts[i].type)
+		if (particles[i].type)
 		{
 			UpdateParticle(i);
 		}
@@ -178,24 +208,25 @@ void Simulation::UpdateParticle(int i)
 	int t = part.type;
 	int x = PixelOf(part.x);
 	int y = PixelOf(part.y);
-	if (y < FIELD_FIRST || y > FIELD_LAST_Y || x < FIELD_FIRST || x > FIELD_LAST_X)
+	if (y < FIELD_FIRST || y > FIELD_LAST_Y || x < FIELD_FIRST || x > FIELD_LAST_X) [[unlikely]]
 	{
 		KillPart(i);
 		return;
 	}
-	int cx = x / CELL;
-	int cy = y / CELL;
+	int cx = int(unsigned(x) / CELL);
+	int cy = int(unsigned(y) / CELL);
 	if (wallMap[cy][cx] != WL_ERASE && !PassesWall(i, t, cx, cy))
 	{
 		return;
 	}
 
-	const Element& element = elements[t];
-	ExchangeWithAir(*this, element, t, part, cx, cy);
+	// The table is never resized, so the pointer holds while callbacks change records or the particle's type.
+	const Element* records = elements.data();
+	ExchangeWithAir(*this, records[t], t, part, cx, cy);
 	float gx;
 	float gy;
-	OwnGravity(*this, element, x, y, cx, cy, gx, gy);
-	ChangeVelocity(*this, element, t, part, cx, cy, gx, gy);
+	OwnGravity(*this, records[t], x, y, cx, cy, gx, gy);
+	ChangeVelocity(*this, records[t], t, part, cx, cy, gx, gy);
 
 	// An empty entry has type 0, which is never t, so nt counts every entry whose type differs from t.
 	const uint32_t neighbours[8] = {pmap[y - 1][x - 1], pmap[y][x - 1], pmap[y + 1][x - 1], pmap[y - 1][x],
@@ -213,15 +244,15 @@ void Simulation::UpdateParticle(int i)
 	{
 		return;
 	}
-	if (MaySpark(elements[t], t) && SparkFromWalls(i, x, y, t))
+	if (SparkFromWalls(i, x, y, t))
 	{
 		return;
 	}
-	if (MayChangeByPressure(elements[t]) && UpdatePressure(i, x, y, t, transitioned))
+	if (MayChangeByPressure(records[t]) && UpdatePressure(i, x, y, t, transitioned))
 	{
 		return;
 	}
-	if (HasUpdates(elements[t], t) && RunUpdateStage(i, x, y, t, s, nt))
+	if (HasUpdates(records[t], t) && RunUpdateStage(i, x, y, t, s, nt))
 	{
 		return;
 	}
@@ -229,7 +260,7 @@ void Simulation::UpdateParticle(int i)
 	{
 		UpdateLegacy(i, x, y);
 	}
-	if (!parts[i].type || transitioned)
+	if (!part.type || transitioned)
 	{
 		return;
 	}
@@ -288,12 +319,12 @@ bool Simulation::PassesWall(int i, int t, int cx, int cy)
 // True when the particle was removed.
 bool Simulation::SparkFromWalls(int i, int x, int y, int& t)
 {
-	if (!(elements[t].Properties & PROP_CONDUCTS) && t != PT_SPRK)
+	if (!MaySpark(elements[t], t))
 	{
 		return false;
 	}
-	int cellX = SparkCell(x, x / CELL);
-	int cellY = SparkCell(y, y / CELL);
+	int cellX = SparkCell(x);
+	int cellY = SparkCell(y);
 	if (t == PT_SPRK)
 	{
 		if (SparkElectrifies(wallMap[cellY][cellX]))
@@ -320,19 +351,13 @@ bool Simulation::SparkFromWalls(int i, int x, int y, int& t)
 // The built-in and script updates in the order the script mode asks; true when the particle is done.
 bool Simulation::RunUpdateStage(int i, int& x, int& y, int t, int s, int nt)
 {
-	auto runScript = [&]() {
-		int before = parts[i].type;
-		if (LuaElementUpdate(this, i, x, y, s, nt, parts.get()) || parts[i].type != before)
+	if (ElementScripts::updateModes[parts[i].type] == SCRIPT_UPDATE_BEFORE)
+	{
+		if (RunScriptUpdate(*this, i, x, y, s, nt))
 		{
 			return true;
 		}
-		x = PixelOf(parts[i].x);
-		y = PixelOf(parts[i].y);
-		return false;
-	};
-	if (ElementScripts::updateModes[parts[i].type] == SCRIPT_UPDATE_BEFORE && runScript())
-	{
-		return true;
+		ReadPixel(parts[i], x, y);
 	}
 	UpdateCallback update = elements[t].Update;
 	if (update && ElementScripts::updateModes[t] != SCRIPT_UPDATE_REPLACE)
@@ -343,12 +368,20 @@ bool Simulation::RunUpdateStage(int i, int& x, int& y, int t, int s, int nt)
 		}
 		if (t == PT_WARP)
 		{
-			x = PixelOf(parts[i].x);
-			y = PixelOf(parts[i].y);
+			ReadPixel(parts[i], x, y);
 		}
 	}
 	int mode = ElementScripts::updateModes[parts[i].type];
-	return (mode == SCRIPT_UPDATE_AFTER || mode == SCRIPT_UPDATE_REPLACE) && runScript();
+	if (mode != SCRIPT_UPDATE_AFTER && mode != SCRIPT_UPDATE_REPLACE)
+	{
+		return false;
+	}
+	if (RunScriptUpdate(*this, i, x, y, s, nt))
+	{
+		return true;
+	}
+	ReadPixel(parts[i], x, y);
+	return false;
 }
 
 void Simulation::GetGravityField(int x, int y, float g, float n, float* gx, float* gy) const

@@ -1,6 +1,8 @@
 // WATR: water, which dissolves salt, puts out fire and flares up with rubidium.
 #include "simulation/elements/WATR.h"
 
+#include <array>
+
 #include "common/RandomGenerator.h"
 #include "simulation/MenuSection.h"
 #include "simulation/Simulation.h"
@@ -54,12 +56,96 @@ constexpr int QUENCHING_LOSS_CHANCE = 30;
 constexpr int SALT_DISSOLVING_CHANCE = 50;
 constexpr int SALT_USED_UP_CHANCE = 3;
 constexpr int SALT_WATER_MIXING_CHANCE = 2000;
+
+// The eight neighbours in the order water looks at them: column by column from the left, each from the top.
+constexpr int NEIGHBOURS = 8;
+constexpr int NEIGHBOUR_X[NEIGHBOURS] = {-1, -1, -1, 0, 0, 1, 1, 1};
+constexpr int NEIGHBOUR_Y[NEIGHBOURS] = {-1, 0, 1, -1, 1, -1, 0, 1};
+
+// Fire made by the rubidium reaction carries ctype WATR and is left burning.
+bool IsQuenchable(const Particle& fire)
+{
+	return fire.type == PT_FIRE && fire.ctype != PT_WATR;
+}
+
+// The map types that water reacts to: salt, salt water and both rubidiums.
+constexpr std::array<bool, PT_NUM> MAP_REACTANTS = [] {
+	std::array<bool, PT_NUM> reactants{};
+	for (int t : {PT_SALT, PT_SLTW, PT_RBDM, PT_LRBD})
+	{
+		reactants[t] = true;
+	}
+	return reactants;
+}();
+
+// False only when the scan below would do nothing: no neighbour is a reactant in the position map or a FIRE
+// particle (the fire test reads the particle, whose map type may be stale). It reads without branching, so an
+// empty entry looks at slot 0, which can only turn the answer into a needless yes.
+bool AnyNeighbourMayReact(const Particle* parts, PositionMapRows pmap, int x, int y)
+{
+	bool mayReact = false;
+	// Unrolled, each neighbour's offsets fold into its position-map address.
+#pragma GCC unroll 8
+	for (int k = 0; k < NEIGHBOURS; k++)
+	{
+		uint32_t entry = pmap[y + NEIGHBOUR_Y[k]][x + NEIGHBOUR_X[k]];
+		mayReact |= MAP_REACTANTS[PmapType(entry)] | (parts[PmapIndex(entry)].type == PT_FIRE);
+	}
+	return mayReact;
+}
+
+// The reactions with each neighbour in turn; 1 when the water removed itself.
+[[gnu::noinline]] int ReactWithNeighbours(Simulation* sim, int i, int x, int y, Particle* parts,
+	PositionMapRows pmap, RandomGenerator& random)
+{
+	for (int k = 0; k < NEIGHBOURS; k++)
+	{
+		int rx = NEIGHBOUR_X[k];
+		int ry = NEIGHBOUR_Y[k];
+		uint32_t entry = pmap[y + ry][x + rx];
+		if (!entry)
+		{
+			continue;
+		}
+		int n = PmapIndex(entry);
+		int rt = PmapType(entry);
+		if (rt == PT_SALT)
+		{
+			if (random.Chance(1, SALT_DISSOLVING_CHANCE))
+			{
+				sim->ChangePartType(i, x, y, PT_SLTW);
+				if (random.Chance(1, SALT_USED_UP_CHANCE))
+				{
+					sim->ChangePartType(n, x + rx, y + ry, PT_SLTW);
+				}
+			}
+		}
+		else if (rt == PT_RBDM || rt == PT_LRBD)
+		{
+			if (sim->legacyEnable || parts[i].temp > RUBIDIUM_REACTION_TEMPERATURE)
+			{
+				Element_WATR::rubidiumFlare(sim, i, x, y);
+			}
+		}
+		else if (Element_WATR::isQuenchableFire(sim, n))
+		{
+			if (Element_WATR::quenchFire(sim, i, n))
+			{
+				return 1;
+			}
+		}
+		else if (rt == PT_SLTW && random.Chance(1, SALT_WATER_MIXING_CHANCE))
+		{
+			sim->ChangePartType(i, x, y, PT_SLTW);
+		}
+	}
+	return 0;
+}
 }
 
 bool Element_WATR::isQuenchableFire(const Simulation* sim, int n)
 {
-	const Particle& fire = sim->parts[n];
-	return fire.type == PT_FIRE && fire.ctype != PT_WATR;
+	return IsQuenchable(sim->parts[n]);
 }
 
 bool Element_WATR::quenchFire(Simulation* sim, int i, int n)
@@ -88,50 +174,14 @@ void Element_WATR::rubidiumFlare(Simulation* sim, int i, int x, int y)
 	}
 }
 
+// Most water has nothing to react with, so a quick look at all neighbours comes first; it draws nothing and
+// changes nothing, and when it finds a candidate the scan starts from the first neighbour as usual.
 int Element_WATR::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
 {
 	RandomGenerator& random = RandomGenerator::Instance();
-	for (int rx = -1; rx <= 1; rx++)
+	if (!AnyNeighbourMayReact(sim->parts.get(), pmap, x, y))
 	{
-		for (int ry = -1; ry <= 1; ry++)
-		{
-			uint32_t entry = pmap[y + ry][x + rx];
-			if ((!rx && !ry) || !entry)
-			{
-				continue;
-			}
-			int n = PmapIndex(entry);
-			int rt = PmapType(entry);
-			if (rt == PT_SALT)
-			{
-				if (random.Chance(1, SALT_DISSOLVING_CHANCE))
-				{
-					sim->ChangePartType(i, x, y, PT_SLTW);
-					if (random.Chance(1, SALT_USED_UP_CHANCE))
-					{
-						sim->ChangePartType(n, x + rx, y + ry, PT_SLTW);
-					}
-				}
-			}
-			else if (rt == PT_RBDM || rt == PT_LRBD)
-			{
-				if (sim->legacyEnable || parts[i].temp > RUBIDIUM_REACTION_TEMPERATURE)
-				{
-					rubidiumFlare(sim, i, x, y);
-				}
-			}
-			else if (isQuenchableFire(sim, n))
-			{
-				if (quenchFire(sim, i, n))
-				{
-					return 1;
-				}
-			}
-			else if (rt == PT_SLTW && random.Chance(1, SALT_WATER_MIXING_CHANCE))
-			{
-				sim->ChangePartType(i, x, y, PT_SLTW);
-			}
-		}
+		return 0;
 	}
-	return 0;
+	return ReactWithNeighbours(sim, i, x, y, parts, pmap, random);
 }
