@@ -1,7 +1,10 @@
 // The particle update loop: per particle the border, the wall of its cell, air, gravity, diffusion,
 // neighbour counts, heat, wall sparks, pressure, the update callbacks and finally the movement.
+#include <array>
 #include <bit>
 #include <cmath>
+
+#include <emmintrin.h>
 
 #include "common/RandomGenerator.h"
 #include "simulation/ElementScripts.h"
@@ -176,6 +179,62 @@ void ReadPixel(const Particle& part, int& x, int& y)
 	return LuaElementUpdate(&sim, i, x, y, s, nt, sim.parts.get()) || sim.parts[i].type != before;
 }
 
+// The eight neighbour entries of a pixel in the order the heat step sums them, column by column from the
+// left and each column from the top; and the counts the update callbacks take: empty pixels and pixels of
+// another element (an empty entry has type 0, which is never the particle's).
+struct Neighbourhood
+{
+	alignas(16) uint32_t entries[8];
+	int empty;
+	int other;
+};
+
+constexpr auto BITS_SET = [] {
+	std::array<uint8_t, 256> bits{};
+	for (int mask = 0; mask < 256; mask++)
+	{
+		bits[mask] = uint8_t(std::popcount(unsigned(mask)));
+	}
+	return bits;
+}();
+
+// Four entries of a row from column x - 1; x + 2 still lies inside the row.
+__m128 LoadFromLeft(const uint32_t* row, int x)
+{
+	return _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x - 1)));
+}
+
+// One bit per neighbour whose test holds, in entry order.
+int NeighbourBits(__m128i first, __m128i second)
+{
+	return _mm_movemask_ps(_mm_castsi128_ps(first)) | (_mm_movemask_ps(_mm_castsi128_ps(second)) << 4);
+}
+
+void ReadNeighbourhood(PositionMapRows pmap, int x, int y, int t, Neighbourhood& around)
+{
+	// above, own and below hold columns x - 1 to x + 2 of their rows: (0, 1, 2, 3).
+	__m128 above = LoadFromLeft(pmap[y - 1], x);
+	__m128 own = LoadFromLeft(pmap[y], x);
+	__m128 below = LoadFromLeft(pmap[y + 1], x);
+	// (above0, own0, above1, own1), (below0, above0, below1, above1), (below1, -, above2, -), (own2, below2, -, -)
+	__m128 aboveOwn = _mm_unpacklo_ps(above, own);
+	__m128 belowAbove = _mm_unpacklo_ps(below, above);
+	__m128 belowAboveRight = _mm_shuffle_ps(below, above, _MM_SHUFFLE(2, 2, 1, 1));
+	__m128 ownBelowRight = _mm_unpackhi_ps(own, below);
+	__m128i first = _mm_castps_si128(_mm_shuffle_ps(aboveOwn, belowAbove, _MM_SHUFFLE(3, 0, 1, 0)));
+	__m128i second = _mm_castps_si128(_mm_shuffle_ps(belowAboveRight, ownBelowRight, _MM_SHUFFLE(1, 0, 2, 0)));
+	_mm_store_si128(reinterpret_cast<__m128i*>(around.entries), first);
+	_mm_store_si128(reinterpret_cast<__m128i*>(around.entries + 4), second);
+
+	const __m128i empty = _mm_setzero_si128();
+	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
+	const __m128i element = _mm_set1_epi32(t);
+	around.empty = BITS_SET[NeighbourBits(_mm_cmpeq_epi32(first, empty), _mm_cmpeq_epi32(second, empty))];
+	int ownElement = NeighbourBits(_mm_cmpeq_epi32(_mm_and_si128(first, typeMask), element),
+		_mm_cmpeq_epi32(_mm_and_si128(second, typeMask), element));
+	around.other = 8 - BITS_SET[ownElement];
+}
+
 // Bit estimate refined by one Newton step; the estimate is exact integer arithmetic, so every machine agrees.
 float ReciprocalSquareRoot(float value)
 {
@@ -228,16 +287,11 @@ void Simulation::UpdateParticle(int i)
 	OwnGravity(*this, records[t], x, y, cx, cy, gx, gy);
 	ChangeVelocity(*this, records[t], t, part, cx, cy, gx, gy);
 
-	// An empty entry has type 0, which is never t, so nt counts every entry whose type differs from t.
-	const uint32_t neighbours[8] = {pmap[y - 1][x - 1], pmap[y][x - 1], pmap[y + 1][x - 1], pmap[y - 1][x],
-		pmap[y + 1][x], pmap[y - 1][x + 1], pmap[y][x + 1], pmap[y + 1][x + 1]};
-	int s = 0;
-	int nt = 0;
-	for (uint32_t entry : neighbours)
-	{
-		s += entry == 0;
-		nt += PmapType(entry) != t;
-	}
+	Neighbourhood around;
+	ReadNeighbourhood(pmap.get(), x, y, t, around);
+	const uint32_t(&neighbours)[8] = around.entries;
+	int s = around.empty;
+	int nt = around.other;
 
 	bool transitioned = false;
 	if (UpdateHeat(i, x, y, t, neighbours, transitioned))
