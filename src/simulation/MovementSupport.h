@@ -1,11 +1,16 @@
-// Shared pieces of the movement code: the loop-edge wrap, the inner area where particles live, and the
-// direct take of a free slot for photons that elements give off.
+// Shared pieces of the movement code: the loop-edge wrap, the inner area where particles live, the direct
+// take of a free slot for photons that elements give off, and the row scan of the liquid spread.
 #pragma once
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "simulation/Simulation.h"
+#include "simulation/WallType.h"
 
 namespace movement
 {
@@ -52,5 +57,158 @@ inline int TakeFreeSlot(Simulation& sim)
 	sim.firstFreeParticle = sim.parts[j].life;
 	sim.lastParticleIndex = std::max(sim.lastParticleIndex, j);
 	return j;
+}
+
+// One row of the pixel and wall maps; a row outside the field holds nothing.
+struct RowView
+{
+	const uint32_t* pixels;
+	const uint8_t* walls;
+
+	// px must lie within the field.
+	bool HoldsOwn(int px, int t) const
+	{
+		return pixels && PmapType(pixels[px]) == t;
+	}
+
+	int Wall(int px) const
+	{
+		return walls[unsigned(px) / CELL];
+	}
+
+	bool IsOwnOpen(int px, int t) const
+	{
+		return HoldsOwn(px, t) && Wall(px) == WL_ERASE;
+	}
+
+	bool IsOwnInOpenOrStream(int px, int t) const
+	{
+		return HoldsOwn(px, t) && (Wall(px) == WL_ERASE || Wall(px) == WL_STRM);
+	}
+};
+
+// The scan tests a block of four cells at a time: the four pixels of a cell share one wall entry, so a
+// block is one 4-byte test of the walls of each row and four 4-lane tests of the pixel entries. A row of
+// XRES pixels is a whole number of cells, and blocks are placed within the row.
+class OpenPairScan
+{
+public:
+	OpenPairScan(int own, RowView a, RowView b) :
+		a(a), b(b), own(_mm_set1_epi32(own)), typeMask(_mm_set1_epi32(PMAPMASK))
+	{
+	}
+
+	// From j within [first, end) to the right: the first closed pixel, or end.
+	int Right(int j, int end) const
+	{
+		for (unsigned from = unsigned(j);;)
+		{
+			unsigned block = std::min(from / CELL, unsigned(XCELLS - BLOCK_CELLS));
+			unsigned closed = ClosedLanes(block) & (ALL_LANES << (from - block * CELL));
+			if (closed)
+			{
+				return std::min(int(block * CELL) + std::countr_zero(closed), end);
+			}
+			from = (block + BLOCK_CELLS) * CELL;
+			if (int(from) >= end)
+			{
+				return end;
+			}
+		}
+	}
+
+	// From j within [first, end) to the left: the first closed pixel, or first - 1.
+	int Left(int j, int first) const
+	{
+		for (unsigned from = unsigned(j);;)
+		{
+			unsigned block = std::max(from / CELL, unsigned(BLOCK_CELLS - 1)) - (BLOCK_CELLS - 1);
+			unsigned closed = ClosedLanes(block) & (ALL_LANES >> (BLOCK_PIXELS - 1 - (from - block * CELL)));
+			if (closed)
+			{
+				return std::max(int(block * CELL) + int(std::bit_width(closed)) - 1, first - 1);
+			}
+			if (int(block * CELL) <= first)
+			{
+				return first - 1;
+			}
+			from = block * CELL - 1;
+		}
+	}
+
+private:
+	static constexpr int BLOCK_CELLS = 4;
+	static constexpr unsigned BLOCK_PIXELS = BLOCK_CELLS * CELL;
+	static constexpr unsigned ALL_LANES = (1u << BLOCK_PIXELS) - 1;
+	static constexpr unsigned CELL_LANES = (1u << CELL) - 1;
+	static_assert(CELL == 4, "a cell is one 4-lane vector of pixel entries");
+	static_assert(XRES % CELL == 0 && XCELLS >= BLOCK_CELLS, "blocks lie within the row");
+	static_assert(WL_ERASE == 0, "open cells of both rows are tested in one go");
+
+	// The pixels of the block of cells from block on where either row does not hold an open pixel of its
+	// own, as bits 0..15.
+	unsigned ClosedLanes(unsigned block) const
+	{
+		const uint32_t* pixelsA = a.pixels + block * CELL;
+		const uint32_t* pixelsB = b.pixels + block * CELL;
+		__m128i cells[BLOCK_CELLS];
+		for (int k = 0; k < BLOCK_CELLS; k++)
+		{
+			cells[k] = OtherTypes(pixelsA + k * CELL, pixelsB + k * CELL);
+		}
+		// Signed saturation keeps every nonzero lane nonzero, so the packed bytes are zero just where the
+		// pixel pair is its own.
+		__m128i packed =
+			_mm_packs_epi16(_mm_packs_epi32(cells[0], cells[1]), _mm_packs_epi32(cells[2], cells[3]));
+		unsigned open = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(packed, _mm_setzero_si128())));
+		return (~open & ALL_LANES) | WalledLanes(a.walls + block, b.walls + block);
+	}
+
+	// The type bits of four pixel pairs, each lane zero where both hold the own element.
+	__m128i OtherTypes(const uint32_t* pixelsA, const uint32_t* pixelsB) const
+	{
+		__m128i entriesA = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixelsA));
+		__m128i entriesB = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixelsB));
+		return _mm_and_si128(_mm_or_si128(_mm_xor_si128(entriesA, own), _mm_xor_si128(entriesB, own)), typeMask);
+	}
+
+	static unsigned WalledLanes(const uint8_t* wallsA, const uint8_t* wallsB)
+	{
+		uint32_t cellsA;
+		uint32_t cellsB;
+		std::memcpy(&cellsA, wallsA, sizeof cellsA);
+		std::memcpy(&cellsB, wallsB, sizeof cellsB);
+		if (!(cellsA | cellsB))
+		{
+			return 0;
+		}
+		unsigned walled = 0;
+		for (int k = 0; k < BLOCK_CELLS; k++)
+		{
+			if (wallsA[k] | wallsB[k])
+			{
+				walled |= CELL_LANES << (k * CELL);
+			}
+		}
+		return walled;
+	}
+
+	RowView a;
+	RowView b;
+	__m128i own;
+	__m128i typeMask;
+};
+
+// Where both rows hold open pixels of its own the liquid spread only goes on, so those are passed in one
+// tight scan: from j by step (+1 or -1), the first j that is not such a pair or lies outside [first, end),
+// a range within the field.
+inline int SkipOpenPairs(int j, int step, int first, int end, int own, RowView a, RowView b)
+{
+	if (!a.pixels || !b.pixels || unsigned(own) >= unsigned(PT_NUM) || j < first || j >= end)
+	{
+		return j;
+	}
+	OpenPairScan scan(own, a, b);
+	return step > 0 ? scan.Right(j, end) : scan.Left(j, first);
 }
 }

@@ -2,9 +2,10 @@
 // particles, falling elements and the rest each by their own rules; and the photon a neutron gives off
 // in glass.
 //
-// Sections: [trace] [stick figures] [energy particles] [elements without falldown] [falling elements]
-// [liquid spreads] [glass photons]
+// Sections: [trace] [stage values] [stick figures] [energy particles] [elements without falldown]
+// [falling elements] [liquid spreads] [straight moves] [glass photons]
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "common/RandomGenerator.h"
@@ -54,77 +55,33 @@ constexpr double GLASS_PHOTON_SPEED = 1.269;
 constexpr float GLASS_PHOTON_TURN = 2.5f;
 constexpr int32_t GLASS_PHOTON_WAVELENGTHS = 0xF80;
 
-// The working values of one particle's movement stage.
-class MovementStage
+// ---------------------------------------------------------------------------------------------------------
+// [trace]
+
+// Where a trace ends: the target (tx, ty) and the last free point before it (fx, fy).
+struct TracePoints
+{
+	float tx;
+	float ty;
+	float fx;
+	float fy;
+
+	// Whether the free point lies off the pixel (x, y) the particle started on.
+	bool FreePointMoved(int x, int y) const
+	{
+		return PixelOf(fx) != x || PixelOf(fy) != y;
+	}
+};
+
+// Fast particles are traced two pixels at a time up to the first point they may not enter.
+class FastTrace
 {
 public:
-	MovementStage(Simulation& sim, int i, int x, int y, int t, int nt, float gx, float gy) :
-		sim(sim), p(sim.parts[i]), element(sim.elements[t]), i(i), x(x), y(y), t(t), nt(nt), gx(gx), gy(gy)
+	FastTrace(Simulation& sim, Particle& p, int x, int y, int t) : sim(sim), p(p), x(x), y(y), t(t)
 	{
 	}
 
-	void Run()
-	{
-		uint32_t initialFlags = p.flags;
-		if (!Trace())
-		{
-			return;
-		}
-		stagnant = initialFlags & FLAG_STAGNANT;
-		p.flags &= ~FLAG_STAGNANT;
-		if (t == PT_STKM || t == PT_STKM2 || t == PT_FIGH)
-		{
-			MoveStickFigure();
-		}
-		else if (element.Properties & TYPE_ENERGY)
-		{
-			MoveEnergy(initialFlags);
-		}
-		else if (element.Falldown)
-		{
-			MoveFalling();
-		}
-		else
-		{
-			MoveWithoutFalldown();
-		}
-	}
-
-private:
-	// ---------------------------------------------------------------------------------------------------
-	// [trace]
-
-	// False for a particle at rest. Fast particles are traced two pixels at a time up to the first point
-	// they may not enter; slow ones aim straight at their position plus velocity.
-	bool Trace()
-	{
-		float vx = p.vx;
-		float vy = p.vy;
-		if (vx == 0 && vy == 0)
-		{
-			return false;
-		}
-		float m = std::max(std::fabs(vx), std::fabs(vy));
-		if (m < TRACE_STEP)
-		{
-			tx = p.x + vx;
-			ty = p.y + vy;
-			fx = p.x;
-			fy = p.y;
-		}
-		else
-		{
-			TraceSteps(vx, vy, m);
-		}
-		nx = PixelOf(tx);
-		ny = PixelOf(ty);
-		qx = PixelOf(fx);
-		qy = PixelOf(fy);
-		moved = qx != x || qy != y;
-		return true;
-	}
-
-	void TraceSteps(float vx, float vy, float m)
+	TracePoints Run(float vx, float vy, float m)
 	{
 		if (m > MAX_SPEED)
 		{
@@ -147,19 +104,13 @@ private:
 			int py = PixelOf(ay);
 			if (m <= TRACE_STEP)
 			{
-				tx = WrapTracePointX(p.x + vx);
-				ty = WrapTracePointY(p.y + vy);
-				fx = tx - dx;
-				fy = ty - dy;
-				return;
+				float targetX = WrapTracePointX(p.x + vx);
+				float targetY = WrapTracePointY(p.y + vy);
+				return {targetX, targetY, targetX - dx, targetY - dy};
 			}
 			if (StopsTrace(px, py, closedStart))
 			{
-				tx = ax;
-				ty = ay;
-				fx = ax - dx;
-				fy = ay - dy;
-				return;
+				return {ax, ay, ax - dx, ay - dy};
 			}
 			if (sim.wallMap[py / CELL][px / CELL] == WL_DTECT &&
 				sim.electricityMap[py / CELL][px / CELL] < DETECTOR_OPEN_TIMER)
@@ -169,6 +120,7 @@ private:
 		}
 	}
 
+private:
 	float WrapTracePointX(float a) const
 	{
 		bool outside = a < WRAP_ORIGIN || a >= WRAP_ORIGIN + WRAP_PERIOD_X;
@@ -214,6 +166,59 @@ private:
 		return sim.wallMap[py / CELL][px / CELL] == WL_EHOLE && !sim.electricityMap[py / CELL][px / CELL];
 	}
 
+	Simulation& sim;
+	Particle& p;
+	int x;
+	int y;
+	int t;
+};
+
+// Slow particles aim straight at their position plus velocity; fast ones are traced.
+TracePoints Trace(Simulation& sim, Particle& p, int x, int y, int t, float vx, float vy)
+{
+	float m = std::max(std::fabs(vx), std::fabs(vy));
+	if (m < TRACE_STEP)
+	{
+		return {p.x + vx, p.y + vy, p.x, p.y};
+	}
+	return FastTrace(sim, p, x, y, t).Run(vx, vy, m);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// [stage values]
+
+// The range test first, as most elements lie outside it.
+bool IsStickFigure(int t)
+{
+	static_assert(PT_STKM < PT_STKM2 && PT_STKM2 < PT_FIGH);
+	return t >= PT_STKM && t <= PT_FIGH && (t == PT_STKM || t == PT_STKM2 || t == PT_FIGH);
+}
+
+// As x == 0 for either zero, in an integer test that leaves out the unordered case of a float compare.
+bool IsZero(float x)
+{
+	return (std::bit_cast<uint32_t>(x) << 1) == 0;
+}
+
+void DampVelocity(Particle& p, const Element& element)
+{
+	p.vx *= element.Collision;
+	p.vy *= element.Collision;
+}
+
+// The working values of one particle's movement stage after its trace. The straight moves of falling
+// elements, the common case of a full field, run before it on plain values (MoveFalling below).
+class MovementStage
+{
+public:
+	MovementStage(Simulation& sim, int i, int x, int y, int t, int nt, float gx, float gy, TracePoints trace,
+		bool stagnant) :
+		sim(sim), p(sim.parts[i]), element(sim.elements[t]), i(i), x(x), y(y), t(t), nt(nt), gx(gx), gy(gy),
+		tx(trace.tx), ty(trace.ty), nx(PixelOf(trace.tx)), ny(PixelOf(trace.ty)), fx(trace.fx), fy(trace.fy),
+		qx(PixelOf(trace.fx)), qy(PixelOf(trace.fy)), moved(qx != x || qy != y), stagnant(stagnant)
+	{
+	}
+
 	// ---------------------------------------------------------------------------------------------------
 	// [stick figures]
 
@@ -249,6 +254,7 @@ private:
 		}
 	}
 
+private:
 	void WrapStickFigure(int& ex, int& ey)
 	{
 		int beforeX = ex;
@@ -319,6 +325,7 @@ private:
 	// ---------------------------------------------------------------------------------------------------
 	// [energy particles]
 
+public:
 	void MoveEnergy(uint32_t initialFlags)
 	{
 		if (t == PT_PHOT && (initialFlags & FLAG_SKIPMOVE))
@@ -358,6 +365,7 @@ private:
 		Reflect(k);
 	}
 
+private:
 	bool IsGlassAt(int px, int py) const
 	{
 		return Simulation::InBounds(px, py) && IsGlass(PmapType(sim.pmap[py][px]));
@@ -457,6 +465,7 @@ private:
 	// ---------------------------------------------------------------------------------------------------
 	// [elements without falldown]
 
+public:
 	// Solids and gases glance off: the target mirrored in x, then in y, each keeping two pixels at most.
 	void MoveWithoutFalldown()
 	{
@@ -489,27 +498,11 @@ private:
 	// ---------------------------------------------------------------------------------------------------
 	// [falling elements]
 
-	void MoveFalling()
+	// What a falling element tries when neither the target nor either axis alone was free, going to the
+	// side r first; a granular one that has not moved and has only its own kind around has rested already.
+	void MoveSideways(int side)
 	{
-		RandomGenerator& random = RandomGenerator::Instance();
-		if (sim.waterEqualisation && element.Falldown == LIQUID_FALLDOWN && random.Chance(1, EQUALISATION_CHANCE) &&
-			sim.EqualiseWater(x, y, i))
-		{
-			return;
-		}
-		if (Move(tx, ty) || !Exists())
-		{
-			return;
-		}
-		if (nx != x && MoveAndDamp(tx, fy))
-		{
-			return;
-		}
-		if (ny != y && MoveAndDamp(fx, ty))
-		{
-			return;
-		}
-		r = 2 * random.Between(0, 1) - 1;
+		r = side;
 		if (moved || nt)
 		{
 			if ((std::fabs(p.vx) > RESTING_SPEED || std::fabs(p.vy) > RESTING_SPEED) && TryDiagonals())
@@ -531,29 +524,13 @@ private:
 			}
 			return;
 		}
-		if (IsLiquid())
-		{
-			SpreadLiquid();
-			return;
-		}
-		p.flags |= FLAG_STAGNANT;
-		Damp();
+		SpreadLiquid();
 	}
 
+private:
 	bool IsLiquid() const
 	{
 		return element.Falldown != GRANULAR_FALLDOWN;
-	}
-
-	// True when the move succeeded (and damped) or the particle is gone.
-	bool MoveAndDamp(float a, float b)
-	{
-		if (Move(a, b))
-		{
-			Damp();
-			return true;
-		}
-		return !Exists();
 	}
 
 	// The two diagonals on either side of the velocity, the side r first, one pixel along the larger axis.
@@ -661,55 +638,6 @@ private:
 			}
 		}
 		LastResort();
-	}
-
-	// One row of the pixel and wall maps; a row outside the field holds nothing.
-	struct RowView
-	{
-		const uint32_t* pixels;
-		const uint8_t* walls;
-
-		// px must lie within the field.
-		bool HoldsOwn(int px, int t) const
-		{
-			return pixels && PmapType(pixels[px]) == t;
-		}
-
-		int Wall(int px) const
-		{
-			return walls[unsigned(px) / CELL];
-		}
-
-		bool IsOwnOpen(int px, int t) const
-		{
-			return HoldsOwn(px, t) && Wall(px) == WL_ERASE;
-		}
-
-		bool IsOwnInOpenOrStream(int px, int t) const
-		{
-			return HoldsOwn(px, t) && (Wall(px) == WL_ERASE || Wall(px) == WL_STRM);
-		}
-	};
-
-	// Where both rows hold open pixels of its own the walk only goes on, so those are passed in one tight
-	// scan; returns the first j that is not such a pair or lies outside [first, end).
-	static int SkipOpenPairs(int j, int step, int first, int end, int own, RowView a, RowView b)
-	{
-		static_assert(WL_ERASE == 0, "open cells of both rows are tested in one go");
-		if (!a.pixels || !b.pixels || unsigned(own) >= unsigned(PT_NUM))
-		{
-			return j;
-		}
-		while (j >= first && j < end)
-		{
-			uint32_t otherTypes = (a.pixels[j] ^ uint32_t(own)) | (b.pixels[j] ^ uint32_t(own));
-			if (PmapType(otherTypes) != 0 || (a.Wall(j) | b.Wall(j)) != WL_ERASE)
-			{
-				break;
-			}
-			j += step;
-		}
-		return j;
 	}
 
 	RowView Row(int py) const
@@ -909,8 +837,7 @@ private:
 
 	void Damp()
 	{
-		p.vx *= element.Collision;
-		p.vy *= element.Collision;
+		DampVelocity(p, element);
 	}
 
 	Simulation& sim;
@@ -924,23 +851,100 @@ private:
 	float gx;
 	float gy;
 
-	float tx = 0.0f;
-	float ty = 0.0f;
-	int nx = 0;
-	int ny = 0;
-	float fx = 0.0f;
-	float fy = 0.0f;
-	int qx = 0;
-	int qy = 0;
-	bool moved = false;
-	bool stagnant = false;
+	float tx;
+	float ty;
+	int nx;
+	int ny;
+	float fx;
+	float fy;
+	int qx;
+	int qy;
+	bool moved;
+	bool stagnant;
 	int r = 1;
 };
+
+// ---------------------------------------------------------------------------------------------------------
+// [straight moves]
+
+// The straight moves of a falling element: to the target, then each axis alone. They are most of the
+// stage in a full field, so they run on plain values, which stay in registers across the moves as long
+// as this is inlined.
+[[gnu::always_inline]] inline void MoveFalling(Simulation& sim, int i, int x, int y, int t, int nt, float gx,
+	float gy, TracePoints trace, bool stagnant)
+{
+	Particle& p = sim.parts[i];
+	const Element& element = sim.elements[t];
+	RandomGenerator& random = RandomGenerator::Instance();
+	if (sim.waterEqualisation && element.Falldown == LIQUID_FALLDOWN && random.Chance(1, EQUALISATION_CHANCE) &&
+		sim.EqualiseWater(x, y, i))
+	{
+		return;
+	}
+	if (sim.MoveParticle(i, x, y, trace.tx, trace.ty) || !p.type)
+	{
+		return;
+	}
+	// True when the move succeeded (and damped) or the particle is gone.
+	auto moveAndDamp = [&](float a, float b)
+	{
+		if (sim.MoveParticle(i, x, y, a, b))
+		{
+			DampVelocity(p, element);
+			return true;
+		}
+		return !p.type;
+	};
+	if (PixelOf(trace.tx) != x && moveAndDamp(trace.tx, trace.fy))
+	{
+		return;
+	}
+	if (PixelOf(trace.ty) != y && moveAndDamp(trace.fx, trace.ty))
+	{
+		return;
+	}
+	int r = 2 * random.Between(0, 1) - 1;
+	bool moved = trace.FreePointMoved(x, y);
+	if (moved || nt || element.Falldown != GRANULAR_FALLDOWN)
+	{
+		MovementStage(sim, i, x, y, t, nt, gx, gy, trace, stagnant).MoveSideways(r);
+		return;
+	}
+	p.flags |= FLAG_STAGNANT;
+	DampVelocity(p, element);
+}
 }
 
 void Simulation::UpdateMovement(int i, int x, int y, int t, int, int nt, float gx, float gy)
 {
-	MovementStage(*this, i, x, y, t, nt, gx, gy).Run();
+	Particle& p = parts[i];
+	uint32_t initialFlags = p.flags;
+	float vx = p.vx;
+	float vy = p.vy;
+	if (IsZero(vx) && IsZero(vy))
+	{
+		return;
+	}
+	TracePoints trace = Trace(*this, p, x, y, t, vx, vy);
+	bool stagnant = initialFlags & FLAG_STAGNANT;
+	p.flags &= ~FLAG_STAGNANT;
+	const Element& element = elements[t];
+	if (IsStickFigure(t))
+	{
+		MovementStage(*this, i, x, y, t, nt, gx, gy, trace, stagnant).MoveStickFigure();
+	}
+	else if (element.Properties & TYPE_ENERGY)
+	{
+		MovementStage(*this, i, x, y, t, nt, gx, gy, trace, stagnant).MoveEnergy(initialFlags);
+	}
+	else if (element.Falldown)
+	{
+		MoveFalling(*this, i, x, y, t, nt, gx, gy, trace, stagnant);
+	}
+	else
+	{
+		MovementStage(*this, i, x, y, t, nt, gx, gy, trace, stagnant).MoveWithoutFalldown();
+	}
 }
 
 // ---------------------------------------------------------------------------------------------------------
