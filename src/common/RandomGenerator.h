@@ -58,7 +58,8 @@ public:
 
 	// Both bounds included; unsigned arithmetic so that negative bounds work. A span of all 2^32
 	// values (whose count wraps to 0) takes the low word whole instead of dividing by zero.
-	constexpr int32_t Between(int32_t low, int32_t high)
+	// Always inline: the element code draws from small constant ranges, which the compiler folds once inlined.
+	[[gnu::always_inline]] constexpr int32_t Between(int32_t low, int32_t high)
 	{
 		uint32_t span = static_cast<uint32_t>(high) - static_cast<uint32_t>(low) + 1u;
 		uint32_t offset = span ? Next32() % span : Next32();

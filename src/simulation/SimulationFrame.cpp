@@ -92,6 +92,7 @@ enum RebuildRole : uint8_t
 	COUNTS_FOR_STACKING = 4,
 	TAKES_LIFE_RULES = 8,
 	OUTSIDE_TABLE = 16,  // no element of the table: kept out of the maps, removed by the life rules
+	LIFE_RULES_NEED_LIFE = 32,  // enabled, and the life rules act only on a positive life
 };
 
 void FindRebuildRoles(const Element* records, uint8_t (&roles)[PT_NUM])
@@ -115,6 +116,10 @@ void FindRebuildRoles(const Element* records, uint8_t (&roles)[PT_NUM])
 		if (!element.Enabled || (element.Properties & LIFE_RULE_BITS))
 		{
 			role |= TAKES_LIFE_RULES;
+		}
+		if (element.Enabled && !(element.Properties & PROP_LIFE_KILL))
+		{
+			role |= LIFE_RULES_NEED_LIFE;
 		}
 		roles[t] = role;
 	}
@@ -455,7 +460,9 @@ void Simulation::RecalcParticleMaps(bool lifeUpdate)
 		{
 			continue;
 		}
-		if (role & TAKES_LIFE_RULES)
+		// Most particles that decrement their life have none left to count down, and nothing happens to them.
+		bool lifeRulesAct = (role & TAKES_LIFE_RULES) && (particle.life > 0 || !(role & LIFE_RULES_NEED_LIFE));
+		if (lifeRulesAct)
 		{
 			ApplyLifeRules(i, x, y, inside);
 		}
