@@ -247,6 +247,9 @@ public:
 	// properties of element t, the neighbour counts s and nt and its own gravity (gx, gy).
 	void UpdateMovement(int i, int x, int y, int t, int s, int nt, float gx, float gy);
 	int MoveParticle(int i, int x, int y, float nx, float ny);
+	// True when MoveParticle(i, x, y, nx, ny) would fail with nothing happening: the target blocks the particle
+	// outright. Such a target refuses it again until something changes.
+	bool RefusesMovePlainly(int i, int x, int y, float nx, float ny) const;
 	int AttemptMove(int i, int x, int y, int nx, int ny);
 	bool EqualiseWater(int x, int y, int i);
 	bool SurfaceNormalAlongPath(int t, float x, float y, float dx, float dy, float* nx, float* ny);

@@ -558,18 +558,23 @@ namespace
 	return result;
 }
 
-// A mover of a known element facing a wall cell: the wall decides through EvalMoveInBounds, and a wall
-// that stops the mover with nothing happening needs no more.
-[[gnu::noinline]] int MoveIntoWallCell(Simulation& sim, int i, int x, int y, float nx, float ny)
+// A wall cell decides through EvalMoveInBounds, which only reads.
+[[gnu::noinline]] bool WallCellRefuses(const Simulation& sim, int t, int px, int py)
 {
-	int t = sim.parts[i].type;
 	unsigned occupant = 0;
-	int moveClass = sim.EvalMoveInBounds(t, PixelOf(nx), PixelOf(ny), &occupant);
-	if (moveClass == BLOCKED && !HasBlockedEffects(sim, t, occupant))
+	int moveClass = sim.EvalMoveInBounds(t, px, py, &occupant);
+	return moveClass == BLOCKED && !HasBlockedEffects(sim, t, occupant);
+}
+
+// True when the pixel (px, py) of the field refuses a particle of element t (within the table) with nothing
+// happening.
+bool TargetRefuses(const Simulation& sim, int t, int px, int py)
+{
+	if (sim.wallMap[py / CELL][px / CELL])
 	{
-		return 0;
+		return WallCellRefuses(sim, t, px, py);
 	}
-	return MoveWithEverything(sim, i, x, y, nx, ny);
+	return IsPlainlyBlocked(sim, t, px, py);
 }
 }
 
@@ -601,15 +606,28 @@ int Simulation::MoveParticle(int i, int x, int y, float nx, float ny)
 	{
 		return MoveWithEverything(*this, i, x, y, nx, ny);
 	}
-	if (wallMap[py / CELL][px / CELL])
-	{
-		return MoveIntoWallCell(*this, i, x, y, nx, ny);
-	}
-	if (IsPlainlyBlocked(*this, t, px, py))
+	if (TargetRefuses(*this, t, px, py))
 	{
 		return 0;
 	}
 	return MoveWithEverything(*this, i, x, y, nx, ny);
+}
+
+bool Simulation::RefusesMovePlainly(int i, int x, int y, float nx, float ny) const
+{
+	int px = PixelOf(nx);
+	int py = PixelOf(ny);
+	if (edgeMode == EDGE_LOOP && !IsInner(px, py))
+	{
+		return false;
+	}
+	int t = parts[i].type;
+	bool ownPixel = ((px ^ x) | (py ^ y)) == 0;
+	if (!t || ownPixel || !InBounds(px, py) || unsigned(t) >= unsigned(PT_NUM))
+	{
+		return false;
+	}
+	return TargetRefuses(*this, t, px, py);
 }
 
 int Simulation::AttemptMove(int i, int x, int y, int nx, int ny)

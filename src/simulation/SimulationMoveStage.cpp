@@ -881,7 +881,10 @@ private:
 	{
 		return;
 	}
-	if (sim.MoveParticle(i, x, y, trace.tx, trace.ty) || !p.type)
+	// In a settled heap the pixel below refuses most grains twice in a row, first at the target and then
+	// straight below; a refusal with nothing happening spares the second try at the same pixel.
+	bool refused = sim.RefusesMovePlainly(i, x, y, trace.tx, trace.ty);
+	if (!refused && (sim.MoveParticle(i, x, y, trace.tx, trace.ty) || !p.type))
 	{
 		return;
 	}
@@ -899,7 +902,8 @@ private:
 	{
 		return;
 	}
-	if (PixelOf(trace.ty) != y && moveAndDamp(trace.fx, trace.ty))
+	bool sameTargetAgain = refused && PixelOf(trace.tx) == x && PixelOf(trace.fx) == x;
+	if (PixelOf(trace.ty) != y && !sameTargetAgain && moveAndDamp(trace.fx, trace.ty))
 	{
 		return;
 	}

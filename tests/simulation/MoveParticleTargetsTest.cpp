@@ -1,5 +1,7 @@
 // Tests of MoveParticle by what the target pixel holds: the particle's own pixel, a blocking particle, a
 // wall cell, a stale map entry, and blocked meetings that still act.
+#include <cstring>
+
 #include "MovementTestSupport.h"
 #include "simulation/WallType.h"
 
@@ -164,5 +166,57 @@ TEST_F(MoveParticleTargets, BlockedMeetingsThatStillAct)
 	}
 	// (373.15 - 73.15) * 0.01 + 1 = channel 4; coming from the left is direction 7.
 	EXPECT_EQ(sim->portalParticles[4][7][0].type, GRANULAR);
+}
+
+// The movement stage skips a second try at a pixel that refused the particle with nothing happening, so the
+// test must never say so of a meeting that acts or a move that succeeds.
+TEST_F(MoveParticleTargets, PlainRefusalsAreExactlyTheMovesThatFailWithNothingHappening)
+{
+	struct Case
+	{
+		const char* name;
+		int edgeMode;
+		int mover;
+		float nx;
+		int occupant;  // 0: the target pixel is empty
+		int wall;      // of the target's cell
+		bool refused;
+	};
+	const Case cases[] = {
+		{"within the own pixel", EDGE_LOOP, GRANULAR, FROM_X + 0.4f, 0, WL_ERASE, false},
+		{"into a solid", EDGE_LOOP, GRANULAR, float(TARGET_X), BLOCKER, WL_ERASE, true},
+		{"into its own element", EDGE_VOID, GRANULAR, float(TARGET_X), GRANULAR, WL_ERASE, true},
+		{"into a lighter liquid", EDGE_VOID, GRANULAR, float(TARGET_X), LIQUID, WL_ERASE, false},
+		{"into an empty pixel", EDGE_VOID, GRANULAR, float(TARGET_X), 0, WL_ERASE, false},
+		{"into an empty wall cell", EDGE_VOID, GRANULAR, float(TARGET_X), 0, WL_WALL, true},
+		{"grain into a liquid wall", EDGE_VOID, GRANULAR, float(TARGET_X), 0, WL_LIQD, true},
+		{"liquid into a liquid wall", EDGE_VOID, LIQUID, float(TARGET_X), 0, WL_LIQD, false},
+		{"off the field", EDGE_VOID, GRANULAR, -2.0f, 0, WL_ERASE, false},
+		{"wrapped by loop edges", EDGE_LOOP, GRANULAR, -2.0f, 0, WL_ERASE, false},
+		{"photon into metal", EDGE_VOID, PT_PHOT, float(TARGET_X), PT_METL, WL_ERASE, false},
+		{"fast grain into wood", EDGE_VOID, GRANULAR, float(TARGET_X), PT_WOOD, WL_ERASE, false},
+	};
+	for (const Case& c : cases)
+	{
+		sim->ClearSim();
+		sim->SetEdgeMode(c.edgeMode);
+		int o = c.occupant ? Place(c.occupant, TARGET_X, Y) : -1;
+		int i = Place(c.mover, FROM_X, Y, 4.1f, 3.0f);
+		sim->parts[i].temp = 500.0f;
+		PutWallAtTarget(c.wall);
+		EXPECT_EQ(sim->RefusesMovePlainly(i, FROM_X, Y, c.nx, float(Y)), c.refused) << c.name;
+		if (!c.refused)
+		{
+			continue;
+		}
+		Particle mover = sim->parts[i];
+		Particle occupant = o >= 0 ? sim->parts[o] : Particle();
+		EXPECT_EQ(sim->MoveParticle(i, FROM_X, Y, c.nx, float(Y)), 0) << c.name;
+		EXPECT_EQ(std::memcmp(&sim->parts[i], &mover, sizeof(Particle)), 0) << c.name;
+		if (o >= 0)
+		{
+			EXPECT_EQ(std::memcmp(&sim->parts[o], &occupant, sizeof(Particle)), 0) << c.name;
+		}
+	}
 }
 }
