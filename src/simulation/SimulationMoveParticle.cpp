@@ -475,10 +475,12 @@ int PlainMoveClass(const Simulation& sim, int t, int nx, int ny, unsigned& occup
 	return moveClass;
 }
 
-// A blocked mover that is neither a photon nor energy and is not sawing wood does nothing more.
+// A blocked mover that is neither a photon nor energy and is not sawing wood does nothing more. A type outside
+// the table has no record, so it is no energy.
 bool HasBlockedEffects(const Simulation& sim, int m, unsigned occupant)
 {
-	return m == PT_PHOT || PmapType(occupant) == PT_WOOD || (sim.elements[m].Properties & TYPE_ENERGY);
+	bool energy = unsigned(m) < unsigned(PT_NUM) && (sim.elements[m].Properties & TYPE_ENERGY);
+	return m == PT_PHOT || PmapType(occupant) == PT_WOOD || energy;
 }
 
 // A move into a pixel without walls that AttemptMove refuses with nothing happening: the matrix blocks the

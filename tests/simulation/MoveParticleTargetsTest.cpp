@@ -219,4 +219,15 @@ TEST_F(MoveParticleTargets, PlainRefusalsAreExactlyTheMovesThatFailWithNothingHa
 		}
 	}
 }
+
+// A type written past the element table (a script may write any number) has no record to read: the mover is
+// blocked with nothing happening.
+TEST_F(MoveParticleTargets, TypeOutsideTheTableIsBlockedWithoutReadingARecord)
+{
+	int i = Place(GRANULAR, FROM_X, Y);
+	Place(BLOCKER, TARGET_X, Y);
+	sim->parts[i].type = PT_NUM + 88;
+	EXPECT_EQ(sim->MoveParticle(i, FROM_X, Y, float(TARGET_X), float(Y)), 0);
+	EXPECT_EQ(sim->parts[i].x, float(FROM_X));
+}
 }
