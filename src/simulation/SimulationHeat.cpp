@@ -4,9 +4,11 @@
 // Sections: conduction; temperature transitions (special high, low and LAVA rules); applying a temperature
 // target; pressure; legacy rules.
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 
 #include <emmintrin.h>
@@ -74,8 +76,20 @@ struct Target
 	bool throughGeneral = false;
 };
 
+// A temperature the clamp keeps as it is: +0 to MAX_TEMP. Positive floats order as their bit patterns, so one
+// unsigned test does; -0, the negatives, NaN and the larger values fail it.
+bool IsWithinTemperatureRange(float temp)
+{
+	static_assert(std::bit_cast<uint32_t>(MIN_TEMP) == 0);
+	return std::bit_cast<uint32_t>(temp) <= std::bit_cast<uint32_t>(MAX_TEMP);
+}
+
 float ClampTemperature(float temp)
 {
+	if (IsWithinTemperatureRange(temp))
+	{
+		return temp;
+	}
 	return std::clamp(temp, MIN_TEMP, MAX_TEMP);
 }
 
@@ -443,7 +457,11 @@ void HoldHeat(Simulation& sim, Particle& part, int t, int x, int y)
 	{
 		heldHeat++;
 	}
-	part.temp = ClampTemperature(part.temp);
+	// Most held temperatures are within range; those stay untouched.
+	if (!IsWithinTemperatureRange(part.temp))
+	{
+		part.temp = ClampTemperature(part.temp);
+	}
 	CoolLegacyLife(part, t);
 }
 

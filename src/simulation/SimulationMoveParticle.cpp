@@ -483,13 +483,18 @@ bool HasBlockedEffects(const Simulation& sim, int m, unsigned occupant)
 	return m == PT_PHOT || PmapType(occupant) == PT_WOOD || energy;
 }
 
-// A move into a pixel without walls that AttemptMove refuses with nothing happening: the matrix blocks the
-// mover outright and the meeting has no effects.
-bool IsPlainlyBlocked(const Simulation& sim, int t, int nx, int ny)
+// A move of t (within the table) into a pixel without walls that AttemptMove refuses with nothing happening: the
+// matrix blocks the mover outright and the meeting has no effects. The same tests as HasBlockedEffects, the
+// mover's record last since most meetings that get that far need it.
+bool IsPlainlyBlocked(const Simulation& sim, unsigned t, unsigned nx, unsigned ny)
 {
 	uint32_t r = sim.pmap[ny][nx];
-	unsigned occupant = r ? PmapEntry(PmapIndex(r), sim.parts[PmapIndex(r)].type) : 0;
-	return sim.can_move[t][PmapType(occupant)] == BLOCKED && !HasBlockedEffects(sim, t, occupant);
+	unsigned k = r ? unsigned(PmapType(uint32_t(sim.parts[PmapIndex(r)].type))) : 0;
+	if (sim.can_move[t][k] != BLOCKED || t == PT_PHOT || k == PT_WOOD)
+	{
+		return false;
+	}
+	return !(sim.elements[t].Properties & TYPE_ENERGY);
 }
 }
 
@@ -569,14 +574,14 @@ namespace
 }
 
 // True when the pixel (px, py) of the field refuses a particle of element t (within the table) with nothing
-// happening.
-bool TargetRefuses(const Simulation& sim, int t, int px, int py)
+// happening. Neither the pixel's coordinates nor t are negative, so they index unsigned.
+[[gnu::always_inline]] inline bool TargetRefuses(const Simulation& sim, int t, int px, int py)
 {
-	if (sim.wallMap[py / CELL][px / CELL])
+	if (sim.wallMap[unsigned(py) / CELL][unsigned(px) / CELL])
 	{
 		return WallCellRefuses(sim, t, px, py);
 	}
-	return IsPlainlyBlocked(sim, t, px, py);
+	return IsPlainlyBlocked(sim, unsigned(t), unsigned(px), unsigned(py));
 }
 }
 
@@ -615,7 +620,8 @@ int Simulation::MoveParticle(int i, int x, int y, float nx, float ny)
 	return MoveWithEverything(*this, i, x, y, nx, ny);
 }
 
-bool Simulation::RefusesMovePlainly(int i, int x, int y, float nx, float ny) const
+// Out of line: inlined into the movement stage, the tests would keep that stage's registers busy.
+[[gnu::noinline]] bool Simulation::RefusesMovePlainly(int i, int x, int y, float nx, float ny) const
 {
 	int px = PixelOf(nx);
 	int py = PixelOf(ny);
@@ -623,9 +629,13 @@ bool Simulation::RefusesMovePlainly(int i, int x, int y, float nx, float ny) con
 	{
 		return false;
 	}
+	if (((px ^ x) | (py ^ y)) == 0 || !InBounds(px, py))
+	{
+		return false;
+	}
+	// No particle (0) and elements the table does not hold both wrap to at least PT_NUM - 1.
 	int t = parts[i].type;
-	bool ownPixel = ((px ^ x) | (py ^ y)) == 0;
-	if (!t || ownPixel || !InBounds(px, py) || unsigned(t) >= unsigned(PT_NUM))
+	if (unsigned(t) - 1u >= unsigned(PT_NUM - 1))
 	{
 		return false;
 	}
