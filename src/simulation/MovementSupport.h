@@ -87,6 +87,16 @@ struct RowView
 	}
 };
 
+// The row py of the maps, or an empty one outside the field.
+inline RowView RowOf(const Simulation& sim, int py)
+{
+	if (unsigned(py) >= unsigned(YRES))
+	{
+		return {nullptr, nullptr};
+	}
+	return {sim.pmap[py], sim.wallMap[py / CELL]};
+}
+
 // The scan tests a block of four cells at a time: the four pixels of a cell share one wall entry, so a
 // block is one 4-byte test of the walls of each row and four 4-lane tests of the pixel entries. A row of
 // XRES pixels is a whole number of cells, and blocks are placed within the row.
@@ -134,6 +144,24 @@ public:
 			}
 			from = block * CELL - 1;
 		}
+	}
+
+	// Whether every pixel of [first, end), a range within the field, is such a pair.
+	bool AllOpen(int first, int end) const
+	{
+		for (int from = first; from < end;)
+		{
+			unsigned block = std::min(unsigned(from) / CELL, unsigned(XCELLS - BLOCK_CELLS));
+			int base = int(block * CELL);
+			int past = std::min(end - base, int(BLOCK_PIXELS));
+			unsigned lanes = (ALL_LANES << (from - base)) & (ALL_LANES >> (int(BLOCK_PIXELS) - past));
+			if (ClosedLanes(block) & lanes)
+			{
+				return false;
+			}
+			from = base + int(BLOCK_PIXELS);
+		}
+		return true;
 	}
 
 private:

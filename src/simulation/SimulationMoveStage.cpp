@@ -642,11 +642,7 @@ private:
 
 	RowView Row(int py) const
 	{
-		if (unsigned(py) >= unsigned(YRES))
-		{
-			return {nullptr, nullptr};
-		}
-		return {sim.pmap[py], sim.wallMap[py / CELL]};
+		return RowOf(sim, py);
 	}
 
 	// After a sideways move the particle falls through its own liquid in the direction of its vy.
@@ -867,6 +863,35 @@ private:
 // ---------------------------------------------------------------------------------------------------------
 // [straight moves]
 
+// A liquid at rest amid its own kind, the common case of a full field: when the straight spread would find
+// only open pixels of its own on its side in both rows, it ends in the last resort without a move, which is
+// checked here on plain values before any stage is set up. Anything else goes the full way.
+bool SpreadsNowhere(const Simulation& sim, const Particle& p, int x, int y, int t, int r, int ny, bool stagnant)
+{
+	if (sim.gravity->IsEnabled() || sim.gravityMode != GRAVITY_DOWN || !(p.vy > std::fabs(p.vx)) || t == PT_GEL ||
+		unsigned(t) >= unsigned(PT_NUM))
+	{
+		return false;
+	}
+	// An update may have left the particle's pixel off the field; the full way handles such rows.
+	if (!Simulation::InBounds(x, y) || unsigned(ny) >= unsigned(YRES))
+	{
+		return false;
+	}
+	int rt = stagnant ? SHORT_SPREAD : LONG_SPREAD;
+	int first = r > 0 ? x + 1 : std::max(x - rt, 0);
+	int end = r > 0 ? std::min(x + rt, XRES) : x;
+	return OpenPairScan(t, RowOf(sim, ny), RowOf(sim, y)).AllOpen(first, end);
+}
+
+// The sideways moves are rare in a full field; out of line, setting up their stage does not weigh on the
+// straight moves.
+[[gnu::noinline]] void MoveSideways(Simulation& sim, int i, int x, int y, int t, int nt, float gx, float gy,
+	TracePoints trace, bool stagnant, int r)
+{
+	MovementStage(sim, i, x, y, t, nt, gx, gy, trace, stagnant).MoveSideways(r);
+}
+
 // The straight moves of a falling element: to the target, then each axis alone. They are most of the
 // stage in a full field, so they run on plain values, which stay in registers across the moves as long
 // as this is inlined.
@@ -907,15 +932,28 @@ private:
 	{
 		return;
 	}
-	int r = 2 * random.Between(0, 1) - 1;
-	bool moved = trace.FreePointMoved(x, y);
-	if (moved || nt || element.Falldown != GRANULAR_FALLDOWN)
+	// With only its own kind around and the free point on its pixel, a granular element has rested already
+	// (the side is drawn all the same), and a liquid that finds nowhere to spread ends the same way, if it
+	// still exists.
+	bool hemmedIn = !trace.FreePointMoved(x, y) && !nt;
+	if (hemmedIn && element.Falldown == GRANULAR_FALLDOWN)
 	{
-		MovementStage(sim, i, x, y, t, nt, gx, gy, trace, stagnant).MoveSideways(r);
+		random.Between(0, 1);
+		p.flags |= FLAG_STAGNANT;
+		DampVelocity(p, element);
 		return;
 	}
-	p.flags |= FLAG_STAGNANT;
-	DampVelocity(p, element);
+	int r = 2 * random.Between(0, 1) - 1;
+	if (hemmedIn && SpreadsNowhere(sim, p, x, y, t, r, PixelOf(trace.ty), stagnant))
+	{
+		if (p.type)
+		{
+			p.flags |= FLAG_STAGNANT;
+			DampVelocity(p, element);
+		}
+		return;
+	}
+	MoveSideways(sim, i, x, y, t, nt, gx, gy, trace, stagnant, r);
 }
 }
 

@@ -1,5 +1,5 @@
-// Tests of the row scan of the liquid spread (SkipOpenPairs): where the walk along two rows stops, at
-// walls, other elements, the bounds of the range and the edges of the field, in both directions.
+// Tests of the row scan of the liquid spread (SkipOpenPairs, OpenPairScan::AllOpen): where the walk along two
+// rows stops, at walls, other elements, the bounds of the range and the edges of the field, in both directions.
 #include <algorithm>
 #include <vector>
 
@@ -34,6 +34,11 @@ struct Rows
 	int Skip(int j, int step, int first, int end) const
 	{
 		return movement::SkipOpenPairs(j, step, first, end, OWN, View(0), View(1));
+	}
+
+	bool AllOpen(int first, int end) const
+	{
+		return movement::OpenPairScan(OWN, View(0), View(1)).AllOpen(first, end);
 	}
 
 	// The walk as the rules state it, one pixel at a time.
@@ -175,6 +180,9 @@ TEST(LiquidScan, AgreesWithThePixelWalkForEverySpreadRange)
 				ASSERT_EQ(rows.Skip(x + r, r, first, end), rows.Walk(x + r, r, first, end))
 					<< "x " << x << ", r " << r << ", reach " << rt;
 			}
+			// The whole side open is the walk leaving the range on that side.
+			ASSERT_EQ(rows.AllOpen(x + 1, end), rows.Walk(x + 1, 1, first, end) >= end) << "x " << x << ", reach " << rt;
+			ASSERT_EQ(rows.AllOpen(first, x), rows.Walk(x - 1, -1, first, end) < first) << "x " << x << ", reach " << rt;
 		}
 	}
 }
