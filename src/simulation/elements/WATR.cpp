@@ -1,7 +1,7 @@
 // WATR: water, which dissolves salt, puts out fire and flares up with rubidium.
 #include "simulation/elements/WATR.h"
 
-#include <array>
+#include <emmintrin.h>
 
 #include "common/RandomGenerator.h"
 #include "simulation/MenuSection.h"
@@ -68,36 +68,62 @@ bool IsQuenchable(const Particle& fire)
 	return fire.type == PT_FIRE && fire.ctype != PT_WATR;
 }
 
-// The map types that water reacts to: salt, salt water and both rubidiums.
-constexpr std::array<bool, PT_NUM> MAP_REACTANTS = [] {
-	std::array<bool, PT_NUM> reactants{};
-	for (int t : {PT_SALT, PT_SLTW, PT_RBDM, PT_LRBD})
+// The map types that water reacts to: salt, salt water and both rubidiums. They are compared as bytes, where
+// every type above 255 saturates to 255, so none of them may be 255 or above.
+constexpr int MAP_REACTANTS[] = {PT_SALT, PT_SLTW, PT_RBDM, PT_LRBD};
+static_assert(PT_SALT < 255 && PT_SLTW < 255 && PT_RBDM < 255 && PT_LRBD < 255);
+
+// Four entries of a row from column x - 1 on; the fourth, column x + 2, still lies inside the row.
+__m128i LoadRow(const uint32_t* row, int x)
+{
+	return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x - 1));
+}
+
+// The bytes of the packed map types below that belong to the eight neighbours: the three above, the left and
+// right ones beside, the three below (not the own pixel nor column x + 2).
+constexpr int NEIGHBOUR_BYTES = 0x757;
+
+// True when a neighbour's map type is a reactant. Byte k of the packed types is column x - 1 + k % 4 of the row
+// above, own row and row below (the last four repeat the row below).
+bool AnyNeighbourMapReactant(PositionMapRows pmap, int x, int y)
+{
+	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
+	__m128i above = _mm_and_si128(LoadRow(pmap[y - 1], x), typeMask);
+	__m128i own = _mm_and_si128(LoadRow(pmap[y], x), typeMask);
+	__m128i below = _mm_and_si128(LoadRow(pmap[y + 1], x), typeMask);
+	__m128i types = _mm_packus_epi16(_mm_packs_epi32(above, own), _mm_packs_epi32(below, below));
+	__m128i reactant = _mm_setzero_si128();
+	for (int t : MAP_REACTANTS)
 	{
-		reactants[t] = true;
+		reactant = _mm_or_si128(reactant, _mm_cmpeq_epi8(types, _mm_set1_epi8(char(t))));
 	}
-	return reactants;
-}();
+	return _mm_movemask_epi8(reactant) & NEIGHBOUR_BYTES;
+}
 
 // False only when the scan below would do nothing: no neighbour is a reactant in the position map or a FIRE
-// particle (the fire test reads the particle, whose map type may be stale). It reads without branching, so an
-// empty entry looks at slot 0, which can only turn the answer into a needless yes.
+// particle (the fire test reads the particle, whose map type may be stale). An empty entry looks at slot 0,
+// which can only turn the answer into a needless yes.
 bool AnyNeighbourMayReact(const Particle* parts, PositionMapRows pmap, int x, int y)
 {
-	bool mayReact = false;
-	// Unrolled, each neighbour's offsets fold into its position-map address.
-#pragma GCC unroll 8
+	if (AnyNeighbourMapReactant(pmap, x, y))
+	{
+		return true;
+	}
 	for (int k = 0; k < NEIGHBOURS; k++)
 	{
-		uint32_t entry = pmap[y + NEIGHBOUR_Y[k]][x + NEIGHBOUR_X[k]];
-		mayReact |= MAP_REACTANTS[PmapType(entry)] | (parts[PmapIndex(entry)].type == PT_FIRE);
+		if (parts[PmapIndex(pmap[y + NEIGHBOUR_Y[k]][x + NEIGHBOUR_X[k]])].type == PT_FIRE)
+		{
+			return true;
+		}
 	}
-	return mayReact;
+	return false;
 }
 
 // The reactions with each neighbour in turn; 1 when the water removed itself.
 [[gnu::noinline]] int ReactWithNeighbours(Simulation* sim, int i, int x, int y, Particle* parts,
-	PositionMapRows pmap, RandomGenerator& random)
+	PositionMapRows pmap)
 {
+	RandomGenerator& random = RandomGenerator::Instance();
 	for (int k = 0; k < NEIGHBOURS; k++)
 	{
 		int rx = NEIGHBOUR_X[k];
@@ -178,10 +204,9 @@ void Element_WATR::rubidiumFlare(Simulation* sim, int i, int x, int y)
 // changes nothing, and when it finds a candidate the scan starts from the first neighbour as usual.
 int Element_WATR::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
 {
-	RandomGenerator& random = RandomGenerator::Instance();
 	if (!AnyNeighbourMayReact(sim->parts.get(), pmap, x, y))
 	{
 		return 0;
 	}
-	return ReactWithNeighbours(sim, i, x, y, parts, pmap, random);
+	return ReactWithNeighbours(sim, i, x, y, parts, pmap);
 }
