@@ -196,5 +196,12 @@
 QUARZEL_ELEMENTS(QUARZEL_ELEMENT_NUMBER)
 #undef QUARZEL_ELEMENT_NUMBER
 
+// The stick figures: the two players and the fighters. The range test first, as most elements lie outside it.
+constexpr bool IsStickFigure(int t)
+{
+	static_assert(PT_STKM < PT_STKM2 && PT_STKM2 < PT_FIGH);
+	return t >= PT_STKM && t <= PT_FIGH && (t == PT_STKM || t == PT_STKM2 || t == PT_FIGH);
+}
+
 // Element numbers 0 to DEFINED_ELEMENT_COUNT - 1 are defined; the slots above hold disabled default records.
 constexpr int DEFINED_ELEMENT_COUNT = 187;

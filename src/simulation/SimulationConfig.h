@@ -1,6 +1,7 @@
 // Constants of the field: its size, the particle capacity, position-map encoding, transition and property bits.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 constexpr int XRES = 612;
@@ -77,6 +78,13 @@ constexpr int PmapIndex(uint32_t entry)
 constexpr int PmapType(uint32_t entry)
 {
 	return int(entry & PMAPMASK);
+}
+
+// Zero of either sign, as == 0.0f says (NaN is not zero), from the bits: an integer test that leaves out the
+// unordered case of a float compare.
+constexpr bool IsZero(float value)
+{
+	return (std::bit_cast<uint32_t>(value) << 1) == 0;
 }
 
 // The pixel of a particle position: truncation after adding 0.5.

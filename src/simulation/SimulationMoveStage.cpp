@@ -5,7 +5,6 @@
 // Sections: [trace] [stage values] [stick figures] [energy particles] [elements without falldown]
 // [falling elements] [liquid spreads] [straight moves] [glass photons]
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "common/RandomGenerator.h"
@@ -186,19 +185,6 @@ TracePoints Trace(Simulation& sim, Particle& p, int x, int y, int t, float vx, f
 
 // ---------------------------------------------------------------------------------------------------------
 // [stage values]
-
-// The range test first, as most elements lie outside it.
-bool IsStickFigure(int t)
-{
-	static_assert(PT_STKM < PT_STKM2 && PT_STKM2 < PT_FIGH);
-	return t >= PT_STKM && t <= PT_FIGH && (t == PT_STKM || t == PT_STKM2 || t == PT_FIGH);
-}
-
-// As x == 0 for either zero, in an integer test that leaves out the unordered case of a float compare.
-bool IsZero(float x)
-{
-	return (std::bit_cast<uint32_t>(x) << 1) == 0;
-}
 
 void DampVelocity(Particle& p, const Element& element)
 {

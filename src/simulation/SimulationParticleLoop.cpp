@@ -32,11 +32,6 @@ constexpr int EXPLOSIVE_UNDER_PRESSURE = 0x2;
 
 constexpr uint32_t RECIPROCAL_SQUARE_ROOT_MAGIC = 0x5F3759DF;
 
-bool IsStickFigure(int t)
-{
-	return t == PT_STKM || t == PT_STKM2 || t == PT_FIGH;
-}
-
 // The walls a spark electrifies from.
 bool SparkElectrifies(int wall)
 {
@@ -52,12 +47,6 @@ constexpr int SPARK_CELL_STEP[CELL] = {-1, 0, 0, 1};
 int SparkCell(int pixel)
 {
 	return int(unsigned(pixel) / CELL) + SPARK_CELL_STEP[unsigned(pixel) % CELL];
-}
-
-// Zero of either sign, as == 0.0f says (NaN is not zero), from the bits instead of a floating-point compare.
-bool IsZero(float value)
-{
-	return (std::bit_cast<uint32_t>(value) << 1) == 0;
 }
 
 // Step 4: the air takes up the particle's velocity; hot elements raise the pressure of four cells.

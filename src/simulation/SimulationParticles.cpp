@@ -7,12 +7,6 @@
 
 namespace
 {
-// Particles of these elements are entered in pmap by the next map rebuild, not at creation.
-bool IsStickFigure(int t)
-{
-	return t == PT_STKM || t == PT_STKM2 || t == PT_FIGH;
-}
-
 // The conductors that a spark warms by 10 K unless they are already hot or legacy heat is on.
 bool WarmsWhenSparked(int t)
 {
@@ -112,6 +106,7 @@ int Simulation::CreatePart(int p, int x, int y, int t, int v)
 	{
 		photons[y][x] = PmapEntry(i, t);
 	}
+	// Stick figures are entered in pmap by the next map rebuild, not at creation.
 	else if (!IsStickFigure(t))
 	{
 		pmap[y][x] = PmapEntry(i, t);
