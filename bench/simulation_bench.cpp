@@ -5,6 +5,8 @@
 #include <cinttypes>
 #include <cstdio>
 #include <memory>
+#include <numeric>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -48,11 +50,15 @@ void StepFrame(Simulation& sim)
 	sim.EndFrame();
 }
 
+// Frames a filled field runs, untimed, before it is measured: the first frames from rest do less work than
+// the field's steady state.
+constexpr int WARM_UP_FRAMES = 100;
+
 // Runs frames of a scene, built afresh (untimed) every rebuildEvery frames so that a scene that burns and
-// drains away is measured as it plays; reports milliseconds per frame (mean and fastest) and the ratio to
-// one plain pass.
+// drains away is measured as it plays, or once and then warmed up to its steady state; reports milliseconds
+// per frame (mean, median and fastest) and the ratio to one plain pass.
 template<typename Build>
-void RunFrames(benchmark::State& state, Build build, int64_t rebuildEvery = 0)
+void RunFrames(benchmark::State& state, Build build, int64_t rebuildEvery = 0, int warmUpFrames = 0)
 {
 	std::unique_ptr<Simulation> sim;
 	auto rebuild = [&] {
@@ -61,8 +67,11 @@ void RunFrames(benchmark::State& state, Build build, int64_t rebuildEvery = 0)
 		build(*sim);
 	};
 	rebuild();
-	double seconds = 0.0;
-	double fastest = 1e9;
+	for (int frame = 0; frame < warmUpFrames; frame++)
+	{
+		StepFrame(*sim);
+	}
+	std::vector<double> times;
 	int64_t frames = 0;
 	for (auto _ : state)
 	{
@@ -75,13 +84,15 @@ void RunFrames(benchmark::State& state, Build build, int64_t rebuildEvery = 0)
 		StepFrame(*sim);
 		double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
 		state.SetIterationTime(elapsed);
-		seconds += elapsed;
-		fastest = std::min(fastest, elapsed);
+		times.push_back(elapsed);
 	}
-	double perFrame = seconds / double(state.iterations());
+	double perFrame = std::accumulate(times.begin(), times.end(), 0.0) / double(times.size());
+	std::sort(times.begin(), times.end());
 	state.counters["ms_per_frame"] = perFrame * 1e3;
-	// On a shared machine the mean takes in other programs' time; the fastest frame shows the code's own.
-	state.counters["fastest_ms"] = fastest * 1e3;
+	// On a shared machine the mean takes in other programs' time; the median and the fastest frame come
+	// closer to the code's own.
+	state.counters["median_ms"] = times[times.size() / 2] * 1e3;
+	state.counters["fastest_ms"] = times.front() * 1e3;
 	state.counters["pass_ms"] = PlainPassSeconds() * 1e3;
 	state.counters["frame_per_pass"] = perFrame / PlainPassSeconds();
 	state.counters["particles"] = sim->particleCount;
@@ -93,7 +104,7 @@ void BM_FrameFullDust(benchmark::State& state)
 	RunFrames(state, [](Simulation& sim) {
 		sim.SetEdgeMode(1);
 		scene::FillField(sim, PT_DUST);
-	});
+	}, 0, WARM_UP_FRAMES);
 }
 
 void BM_FrameFullWater(benchmark::State& state)
@@ -101,7 +112,7 @@ void BM_FrameFullWater(benchmark::State& state)
 	RunFrames(state, [](Simulation& sim) {
 		sim.SetEdgeMode(1);
 		scene::FillField(sim, PT_WATR);
-	});
+	}, 0, WARM_UP_FRAMES);
 }
 
 void BM_FrameMixed(benchmark::State& state)
