@@ -256,47 +256,54 @@ void AirModel::PressureFromDivergence()
 	}
 }
 
+namespace
+{
+// All-ones lanes for the four cells from blockAir[y][x] that stop air.
+__m128 BlockedLanes(const AirModel::CellBytes &blockAir, int x, int y)
+{
+	int32_t bytes;
+	std::memcpy(&bytes, &blockAir[y][x], sizeof(bytes));
+	const __m128i zero = _mm_setzero_si128();
+	__m128i wide = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
+	return _mm_castsi128_ps(_mm_cmpgt_epi32(wide, zero));
+}
+}
+
+// Four cells at a time: no cell reads another's new velocity, and each lane does the scalar operations in their
+// order. A face next to a blocked cell carries no air.
 void AirModel::VelocityFromGradient()
 {
+	constexpr int LANES = 4;
+	static_assert((XCELLS - 1) % LANES == 0);
+	const __m128 retention = _mm_set1_ps(VELOCITY_RETENTION);
+	const __m128 gradientShare = _mm_set1_ps(GRADIENT_TO_VELOCITY);
 	for (int y = 0; y < YCELLS - 1; y++)
 	{
-		for (int x = 0; x < XCELLS - 1; x++)
+		for (int x = 0; x < XCELLS - 1; x += LANES)
 		{
-			velocityX[y][x] = VELOCITY_RETENTION * velocityX[y][x] + GRADIENT_TO_VELOCITY * (pressure[y][x] - pressure[y][x + 1]);
-			velocityY[y][x] = VELOCITY_RETENTION * velocityY[y][x] + GRADIENT_TO_VELOCITY * (pressure[y][x] - pressure[y + 1][x]);
-			if (blockAir[y][x])
-			{
-				velocityX[y][x] = 0.0f;
-				velocityY[y][x] = 0.0f;
-				continue;
-			}
-			if (blockAir[y][x + 1])
-			{
-				velocityX[y][x] = 0.0f;
-			}
-			if (blockAir[y + 1][x])
-			{
-				velocityY[y][x] = 0.0f;
-			}
+			__m128 own = _mm_loadu_ps(&pressure[y][x]);
+			__m128 towardRight = _mm_sub_ps(own, _mm_loadu_ps(&pressure[y][x + 1]));
+			__m128 towardBelow = _mm_sub_ps(own, _mm_loadu_ps(&pressure[y + 1][x]));
+			__m128 newX = _mm_add_ps(_mm_mul_ps(retention, _mm_loadu_ps(&velocityX[y][x])),
+				_mm_mul_ps(gradientShare, towardRight));
+			__m128 newY = _mm_add_ps(_mm_mul_ps(retention, _mm_loadu_ps(&velocityY[y][x])),
+				_mm_mul_ps(gradientShare, towardBelow));
+			__m128 blocked = BlockedLanes(blockAir, x, y);
+			__m128 closedX = _mm_or_ps(blocked, BlockedLanes(blockAir, x + 1, y));
+			__m128 closedY = _mm_or_ps(blocked, BlockedLanes(blockAir, x, y + 1));
+			_mm_storeu_ps(&velocityX[y][x], _mm_andnot_ps(closedX, newX));
+			_mm_storeu_ps(&velocityY[y][x], _mm_andnot_ps(closedY, newY));
 		}
 	}
 }
 
 // The smoothed values go to the new maps first; advection reads only the old maps, so no cell sees
-// another cell's result. Cells at least two from the edge have all their neighbours inside the
-// smoothing area and take the quicker path; both paths add the same terms in the same order.
+// another cell's result. Cells at least two columns from the edge take the quicker path; both paths add the
+// same terms in the same order.
 void AirModel::SmoothAir()
 {
 	for (int y = 0; y < YCELLS; y++)
 	{
-		if (y < 2 || y > YCELLS - 3)
-		{
-			for (int x = 0; x < XCELLS; x++)
-			{
-				SmoothBorderCell(x, y);
-			}
-			continue;
-		}
 		for (int x : { 0, 1, XCELLS - 2, XCELLS - 1 })
 		{
 			SmoothBorderCell(x, y);
@@ -351,8 +358,18 @@ bool NeighbourhoodBlocked(const AirModel::CellBytes &blockAir, int x, int y)
 }
 }
 
-// A blocked neighbour contributes the cell's own value. Four cells at a time: each lane does the same
-// multiplications and additions in the same order as the scalar path, so the sums are identical.
+namespace
+{
+// Rows whose cells may give their own values to a neighbour's smoothing.
+bool SmoothingRow(int y)
+{
+	return y >= 1 && y <= YCELLS - 2;
+}
+}
+
+// A blocked neighbour, or one in the outer rows or beyond, contributes the cell's own value. Four cells at a time:
+// each lane does the same multiplications and additions in the same order as the scalar path, so the sums are
+// identical.
 void AirModel::SmoothInteriorRow(int y)
 {
 	constexpr int LANES = 4;
@@ -366,7 +383,7 @@ void AirModel::SmoothInteriorRow(int y)
 			weights[ky][kx] = _mm_set1_ps(kernel[ky][kx]);
 		}
 	}
-	const __m128i zero = _mm_setzero_si128();
+	bool outerRows = !SmoothingRow(y - 1) || !SmoothingRow(y + 1);
 	int x = FIRST;
 	for (; x + LANES - 1 <= LAST; x += LANES)
 	{
@@ -376,10 +393,11 @@ void AirModel::SmoothInteriorRow(int y)
 		__m128 dx = _mm_setzero_ps();
 		__m128 dy = _mm_setzero_ps();
 		__m128 dp = _mm_setzero_ps();
-		bool open = !NeighbourhoodBlocked(blockAir, x, y);
+		bool open = !outerRows && !NeighbourhoodBlocked(blockAir, x, y);
 		for (int ky = 0; ky < 3; ky++)
 		{
 			int ny = y + ky - 1;
+			bool rowGives = SmoothingRow(ny);
 			for (int kx = 0; kx < 3; kx++)
 			{
 				int nx = x + kx - 1;
@@ -391,10 +409,14 @@ void AirModel::SmoothInteriorRow(int y)
 					dp = _mm_add_ps(dp, _mm_mul_ps(weight, _mm_loadu_ps(&pressure[ny][nx])));
 					continue;
 				}
-				int32_t blockBytes;
-				std::memcpy(&blockBytes, &blockAir[ny][nx], sizeof(blockBytes));
-				__m128i wide = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(blockBytes), zero), zero);
-				__m128 blocked = _mm_castsi128_ps(_mm_cmpgt_epi32(wide, zero));
+				if (!rowGives)
+				{
+					dx = _mm_add_ps(dx, _mm_mul_ps(weight, ownX));
+					dy = _mm_add_ps(dy, _mm_mul_ps(weight, ownY));
+					dp = _mm_add_ps(dp, _mm_mul_ps(weight, ownP));
+					continue;
+				}
+				__m128 blocked = BlockedLanes(blockAir, nx, ny);
 				auto pick = [blocked](__m128 own, const float *neighbour) {
 					return _mm_or_ps(_mm_and_ps(blocked, own), _mm_andnot_ps(blocked, _mm_loadu_ps(neighbour)));
 				};

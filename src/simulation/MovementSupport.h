@@ -90,11 +90,12 @@ struct RowView
 // The row py of the maps, or an empty one outside the field.
 inline RowView RowOf(const Simulation& sim, int py)
 {
-	if (unsigned(py) >= unsigned(YRES))
+	unsigned row = unsigned(py);
+	if (row >= unsigned(YRES))
 	{
 		return {nullptr, nullptr};
 	}
-	return {sim.pmap[py], sim.wallMap[py / CELL]};
+	return {sim.pmap[row], sim.wallMap[row / CELL]};
 }
 
 // The scan tests a block of four cells at a time: the four pixels of a cell share one wall entry, so a
@@ -164,14 +165,65 @@ public:
 		return true;
 	}
 
+	// AllOpen for the range of COUNT pixels from first, which lies within the field; the common case. Three
+	// 4-lane tests per row, overlapping where the range is shorter, and one 4-byte test of the walls of each row.
+	template <int COUNT>
+	bool AllOpenShort(int first) const
+	{
+		static_assert(COUNT >= CELL && COUNT <= SHORT_RANGE);
+		constexpr int MIDDLE = std::min(CELL, COUNT - CELL);
+		__m128i differences = _mm_or_si128(_mm_or_si128(Differences(first), Differences(first + MIDDLE)),
+			Differences(first + COUNT - CELL));
+		__m128i others = _mm_cmpeq_epi32(_mm_and_si128(differences, typeMask), _mm_setzero_si128());
+		bool ownEverywhere = _mm_movemask_epi8(others) == 0xFFFF;
+		return ownEverywhere & !AnyWalledCell(first, first + COUNT);
+	}
+
+	// The short spread of a liquid at rest reaches 9 or 10 pixels to one side; up to three cells' worth of
+	// pixels lie within four cells.
+	static constexpr int SHORT_RANGE = 3 * CELL;
+
 private:
 	static constexpr int BLOCK_CELLS = 4;
 	static constexpr unsigned BLOCK_PIXELS = BLOCK_CELLS * CELL;
 	static constexpr unsigned ALL_LANES = (1u << BLOCK_PIXELS) - 1;
 	static constexpr unsigned CELL_LANES = (1u << CELL) - 1;
+	static constexpr int SHORT_RANGE_CELLS = 4;
 	static_assert(CELL == 4, "a cell is one 4-lane vector of pixel entries");
 	static_assert(XRES % CELL == 0 && XCELLS >= BLOCK_CELLS, "blocks lie within the row");
 	static_assert(WL_ERASE == 0, "open cells of both rows are tested in one go");
+	static_assert(std::endian::native == std::endian::little, "the wall bytes of a row load in cell order");
+
+	// The entries of four pixels of both rows from px on, each lane's type bits zero where both hold the
+	// own element.
+	__m128i Differences(int px) const
+	{
+		__m128i entriesA = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.pixels + px));
+		__m128i entriesB = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.pixels + px));
+		return _mm_or_si128(_mm_xor_si128(entriesA, own), _mm_xor_si128(entriesB, own));
+	}
+
+	// Whether either row walls a cell under [first, end), which lies within SHORT_RANGE_CELLS cells; the
+	// load is placed within the row.
+	bool AnyWalledCell(int first, int end) const
+	{
+		unsigned firstCell = unsigned(first) / CELL;
+		unsigned lastCell = unsigned(end - 1) / CELL;
+		unsigned from = std::min(firstCell, unsigned(XCELLS - SHORT_RANGE_CELLS));
+		uint32_t cellsA;
+		uint32_t cellsB;
+		std::memcpy(&cellsA, a.walls + from, sizeof cellsA);
+		std::memcpy(&cellsB, b.walls + from, sizeof cellsB);
+		uint32_t walled = cellsA | cellsB;
+		return walled && WalledWithin(walled, firstCell - from, lastCell - from);
+	}
+
+	// Whether one of the loaded cells from..to (within 0..3) is walled.
+	static bool WalledWithin(uint32_t walled, unsigned from, unsigned to)
+	{
+		uint32_t fromFirst = walled >> (8 * from);
+		return (fromFirst << (8 * (SHORT_RANGE_CELLS - 1 - (to - from)))) != 0;
+	}
 
 	// The pixels of the block of cells from block on where either row does not hold an open pixel of its
 	// own, as bits 0..15.
@@ -233,6 +285,11 @@ private:
 inline int SkipOpenPairs(int j, int step, int first, int end, int own, RowView a, RowView b)
 {
 	if (!a.pixels || !b.pixels || unsigned(own) >= unsigned(PT_NUM) || j < first || j >= end)
+	{
+		return j;
+	}
+	// Most walks stop at their first pixel, which is tested on its own before a scan is set up.
+	if (!a.IsOwnOpen(j, own) || !b.IsOwnOpen(j, own))
 	{
 		return j;
 	}

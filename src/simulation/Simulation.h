@@ -282,10 +282,14 @@ private:
 	void ExchangeWireless();
 	void RespawnPlayers();
 	void ApplyLifeRules(int i, int x, int y, bool inside);
-	void UpdateParticle(int i);
+	// middleStages: per element, which of the stages between heat and movement can act (set up per call).
+	void UpdateParticle(int i, const uint8_t* middleStages);
+	bool RunMiddleStages(int i, int& x, int& y, int& t, int s, int nt, bool& transitioned,
+		const uint8_t* middleStages);
 	bool PassesWall(int i, int t, int cx, int cy);
 	bool SparkFromWalls(int i, int x, int y, int& t);
 	bool RunUpdateStage(int i, int& x, int& y, int t, int s, int nt);
+	bool RunBuiltInUpdate(int i, int& x, int& y, int t, int s, int nt);
 	// Heat conduction and state transitions; true when the particle was removed.
 	bool UpdateHeat(int i, int x, int y, int& t, const uint32_t (&neighbours)[8], bool& transitioned);
 	bool ApplyTemperatureTarget(int i, int x, int y, int& t, int target, bool throughGeneral);

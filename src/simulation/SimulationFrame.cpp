@@ -7,6 +7,8 @@
 #include <cstring>
 #include <numbers>
 
+#include <emmintrin.h>
+
 #include "common/RandomGenerator.h"
 #include "simulation/AirModel.h"
 #include "simulation/Gravity.h"
@@ -125,9 +127,82 @@ void FindRebuildRoles(const Element* records, uint8_t (&roles)[PT_NUM])
 	}
 }
 
+// A plain particle only enters the position map and counts for stacking; nearly all of a busy field are plain,
+// and the rebuild loop takes them without testing the rest. Per element, the largest life at which its
+// particles are plain in this rebuild: none for elements that always do more, 0 where life rules act on life.
+constexpr int64_t NEVER_PLAIN = int64_t(INT32_MIN) - 1;
+constexpr int64_t ALWAYS_PLAIN = INT32_MAX;
+
+int64_t PlainLifeLimit(uint8_t role, bool lifeRules, bool recount)
+{
+	constexpr uint8_t MAP_ROLE_BITS = ENTERS_ENERGY_MAP | YIELDS_ITS_PIXEL | COUNTS_FOR_STACKING | OUTSIDE_TABLE;
+	if ((role & MAP_ROLE_BITS) != COUNTS_FOR_STACKING)
+	{
+		return NEVER_PLAIN;
+	}
+	if (!lifeRules)
+	{
+		return ALWAYS_PLAIN;
+	}
+	if (recount)
+	{
+		return NEVER_PLAIN;
+	}
+	if (!(role & TAKES_LIFE_RULES))
+	{
+		return ALWAYS_PLAIN;
+	}
+	return (role & LIFE_RULES_NEED_LIFE) ? 0 : NEVER_PLAIN;
+}
+
+void FindPlainLifeLimits(const uint8_t (&roles)[PT_NUM], bool lifeRules, bool recount, int64_t (&limits)[PT_NUM])
+{
+	limits[0] = NEVER_PLAIN;
+	for (int t = 1; t < PT_NUM; t++)
+	{
+		limits[t] = PlainLifeLimit(roles[t], lifeRules, recount);
+	}
+}
+
 uint8_t RebuildRoleOf(const uint8_t (&roles)[PT_NUM], int t)
 {
 	return unsigned(t) < unsigned(PT_NUM) ? roles[t] : uint8_t(OUTSIDE_TABLE | TAKES_LIFE_RULES);
+}
+
+// PixelOf where that lies in the field, and a value outside it where PixelOf's does; converted straight to 64 bits,
+// so that no widening follows.
+uint64_t WidePixelOf(float coordinate)
+{
+	return uint64_t(int64_t(coordinate + 0.5f));
+}
+
+// Enters the plain particles from slot first on into the maps (flat, XRES entries a row); gives the slot of the
+// first particle that is not plain, or last + 1.
+int EnterPlainRun(const Particle* particles, int first, int last, const int64_t (&plainLifeLimits)[PT_NUM],
+	uint32_t* positions, int32_t* stacked)
+{
+	const Particle* particle = particles + first;
+	const Particle* end = particles + last + 1;
+	// The entry of the slot without its element; unsigned indices need no sign extension.
+	uint32_t slotEntry = PmapEntry(first, 0);
+	for (; particle < end; particle++, slotEntry += PmapEntry(1, 0))
+	{
+		size_t t = uint32_t(particle->type);
+		if (t >= size_t(PT_NUM) || particle->life > plainLifeLimits[t])
+		{
+			break;
+		}
+		uint64_t x = WidePixelOf(particle->x);
+		uint64_t y = WidePixelOf(particle->y);
+		if (x >= uint64_t(XRES) || y >= uint64_t(YRES))
+		{
+			break;
+		}
+		size_t pixel = y * XRES + x;
+		positions[pixel] = slotEntry | uint32_t(t);
+		stacked[pixel]++;
+	}
+	return int(particle - particles);
 }
 
 // Entry of the chain that follows the last free slot below lastParticleIndex.
@@ -140,6 +215,31 @@ template<typename Entry>
 void ZeroPixelMap(std::unique_ptr<Entry[][XRES]>& map)
 {
 	std::memset(&map[0][0], 0, sizeof(Entry) * XRES * YRES);
+}
+
+// For a map that is nearly always empty already (no energy particles): reading it is cheaper than writing it,
+// and only the blocks that hold something are cleared.
+void ClearSparsePixelMap(std::unique_ptr<uint32_t[][XRES]>& map)
+{
+	constexpr size_t QUADS = sizeof(uint32_t) * XRES * YRES / sizeof(__m128i);
+	constexpr size_t BLOCK_QUADS = 4;
+	static_assert(QUADS % BLOCK_QUADS == 0);
+	auto* quads = reinterpret_cast<__m128i*>(&map[0][0]);
+	const __m128i zero = _mm_setzero_si128();
+	for (size_t first = 0; first < QUADS; first += BLOCK_QUADS)
+	{
+		__m128i* block = quads + first;
+		__m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(block), _mm_loadu_si128(block + 1)),
+			_mm_or_si128(_mm_loadu_si128(block + 2), _mm_loadu_si128(block + 3)));
+		if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, zero)) == 0xFFFF)
+		{
+			continue;
+		}
+		for (size_t quad = 0; quad < BLOCK_QUADS; quad++)
+		{
+			_mm_storeu_si128(block + quad, zero);
+		}
+	}
 }
 
 // A superset test that a vector loop does quickly: no count in the row reaches 4, so none reaches 6.
@@ -235,27 +335,33 @@ void Simulation::BeginFrame()
 	RespawnPlayers();
 }
 
-// Counts the electricity timers down and rebuilds the air model's block maps from the walls.
+// Counts the electricity timers down and rebuilds the air model's block maps from the walls. Every cell is on its
+// own, so the maps are taken whole, sixteen cells at a time.
 void Simulation::UpdateCellBlocks()
 {
-	// Row pointers of distinct maps, so that the compiler may run the bytes of a row side by side.
-	for (int y = 0; y < YCELLS; y++)
+	constexpr size_t CELLS = size_t(XCELLS) * YCELLS;
+	constexpr size_t LANES = sizeof(__m128i);
+	static_assert(CELLS % LANES == 0);
+	uint8_t* timers = &electricityMap[0][0];
+	const uint8_t* walls = &wallMap[0][0];
+	uint8_t* blocks = &air->blockAir[0][0];
+	uint8_t* heatBlocks = &air->blockAirHeat[0][0];
+	const __m128i one = _mm_set1_epi8(1);
+	const __m128i zero = _mm_setzero_si128();
+	auto wallIs = [](__m128i wall, int type) { return _mm_cmpeq_epi8(wall, _mm_set1_epi8(char(type))); };
+	for (size_t cell = 0; cell < CELLS; cell += LANES)
 	{
-		uint8_t* timers = electricityMap[y];
-		const uint8_t* walls = wallMap[y];
-		uint8_t* __restrict blocks = air->blockAir[y];
-		uint8_t* __restrict heatBlocks = air->blockAirHeat[y];
-		for (int x = 0; x < XCELLS; x++)
-		{
-			uint8_t timer = timers[x];
-			timer = timer ? uint8_t(timer - 1) : timer;
-			timers[x] = timer;
-			uint8_t wall = walls[x];
-			bool closedEwall = wall == WL_EWALL && timer == 0;
-			bool stopsAir = wall == WL_CNDTW || wall == WL_WALL || wall == WL_NOAIR || closedEwall;
-			blocks[x] = stopsAir ? BLOCKED_AIR : 0;
-			heatBlocks[x] = (stopsAir || wall == WL_GRVTY) ? BLOCK_AIR_HEAT_BIT : 0;
-		}
+		// A timer at zero stays there.
+		__m128i timer = _mm_subs_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(timers + cell)), one);
+		_mm_storeu_si128(reinterpret_cast<__m128i*>(timers + cell), timer);
+		__m128i wall = _mm_loadu_si128(reinterpret_cast<const __m128i*>(walls + cell));
+		__m128i closedEwall = _mm_and_si128(wallIs(wall, WL_EWALL), _mm_cmpeq_epi8(timer, zero));
+		__m128i stopsAir = _mm_or_si128(_mm_or_si128(wallIs(wall, WL_CNDTW), wallIs(wall, WL_WALL)),
+			_mm_or_si128(wallIs(wall, WL_NOAIR), closedEwall));
+		__m128i stopsHeat = _mm_or_si128(stopsAir, wallIs(wall, WL_GRVTY));
+		_mm_storeu_si128(reinterpret_cast<__m128i*>(blocks + cell), _mm_and_si128(stopsAir, _mm_set1_epi8(BLOCKED_AIR)));
+		_mm_storeu_si128(reinterpret_cast<__m128i*>(heatBlocks + cell),
+			_mm_and_si128(stopsHeat, _mm_set1_epi8(char(BLOCK_AIR_HEAT_BIT))));
 	}
 }
 
@@ -400,11 +506,12 @@ void Simulation::RecalcParticleMaps(bool lifeUpdate)
 {
 	ZeroPixelMap(pmap);
 	ZeroPixelMap(stackCount);
-	ZeroPixelMap(photons);
+	ClearSparsePixelMap(photons);
 	bool lifeRules = lifeUpdate && IsRunning();
 	bool recount = elementRecount;
 	int lastFree = -1;
 	int lastOccupied = 0;
+	int freeSlots = 0;
 	// Kills by the life rules leave lastParticleIndex and these arrays where they are.
 	Particle* particles = parts.get();
 	uint32_t (*positions)[XRES] = pmap.get();
@@ -412,10 +519,22 @@ void Simulation::RecalcParticleMaps(bool lifeUpdate)
 	int32_t (*stacked)[XRES] = stackCount.get();
 	uint8_t roles[PT_NUM];
 	FindRebuildRoles(elements.data(), roles);
+	int64_t plainLifeLimits[PT_NUM];
+	FindPlainLifeLimits(roles, lifeRules, recount, plainLifeLimits);
 	int last = lastParticleIndex;
-	int occupied = 0;
+	// Runs of plain particles go through the quick loop; every other slot takes the rules below.
 	for (int i = 0; i <= last; i++)
 	{
+		int runEnd = EnterPlainRun(particles, i, last, plainLifeLimits, &positions[0][0], &stacked[0][0]);
+		if (runEnd > i)
+		{
+			lastOccupied = runEnd - 1;
+			i = runEnd;
+			if (i > last)
+			{
+				break;
+			}
+		}
 		Particle& particle = particles[i];
 		int t = particle.type;
 		if (!t)
@@ -429,10 +548,10 @@ void Simulation::RecalcParticleMaps(bool lifeUpdate)
 				particles[lastFree].life = i;
 			}
 			lastFree = i;
+			freeSlots++;
 			continue;
 		}
 		lastOccupied = i;
-		occupied++;
 		int x = PixelOf(particle.x);
 		int y = PixelOf(particle.y);
 		bool inside = InBounds(x, y);
@@ -471,7 +590,7 @@ void Simulation::RecalcParticleMaps(bool lifeUpdate)
 			elementCount[t]++;
 		}
 	}
-	particleCount = occupied;
+	particleCount = last + 1 - freeSlots;
 	if (lastFree >= 0)
 	{
 		parts[lastFree].life = SlotAfter(lastParticleIndex);

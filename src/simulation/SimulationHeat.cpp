@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include <emmintrin.h>
@@ -84,13 +85,26 @@ bool IsWithinTemperatureRange(float temp)
 	return std::bit_cast<uint32_t>(temp) <= std::bit_cast<uint32_t>(MAX_TEMP);
 }
 
+// A stored temperature tested as it lies in memory, which spares moving it between register files.
+bool IsStoredWithinTemperatureRange(const float& temp)
+{
+	uint32_t bits;
+	std::memcpy(&bits, &temp, sizeof bits);
+	return bits <= std::bit_cast<uint32_t>(MAX_TEMP);
+}
+
+// As std::clamp, by value so that the temperature stays in its register: NaN and -0 come back as they are.
 float ClampTemperature(float temp)
 {
 	if (IsWithinTemperatureRange(temp))
 	{
 		return temp;
 	}
-	return std::clamp(temp, MIN_TEMP, MAX_TEMP);
+	if (temp < MIN_TEMP)
+	{
+		return MIN_TEMP;
+	}
+	return MAX_TEMP < temp ? MAX_TEMP : temp;
 }
 
 bool IsEnabledElement(const Simulation& sim, int t)
@@ -295,23 +309,22 @@ bool HasTemperatureTransition(const Element& element)
 	return (element.HighTemperatureTransition & element.LowTemperatureTransition) >= 0;
 }
 
-// element is the record of t.
-Target TemperatureTarget(Simulation& sim, const Element& element, Particle& part, int t, int x, int y, float pt)
+// The rules compare either pt or underPressure with each bound; when neither reaches a transition, which one a
+// rule picks does not matter, and the tests of what the element boils or condenses into are spared.
+bool MayReachTransition(const Element& element, float pt, float underPressure)
 {
-	switch (t)
-	{
-	case PT_ICEI:
-	case PT_SNOW:
-		RepairFrozenCtype(sim, part);
-		break;
-	default:
-		break;
-	}
-	if (!HasTemperatureTransition(element))
-	{
-		return {};
-	}
-	float pressure = CellPressure(sim, x, y);
+	float high = element.HighTemperature;
+	float low = element.LowTemperature;
+	bool reachesHigh = element.HighTemperatureTransition >= 0 && (pt >= high || underPressure >= high);
+	bool reachesLow = element.LowTemperatureTransition >= 0 && (pt < low || underPressure < low);
+	return reachesHigh || reachesLow;
+}
+
+// TemperatureTarget once pt or underPressure reaches a transition. Out of line: most particles are far from every
+// transition, and this path's registers would crowd the particle loop.
+[[gnu::noinline, gnu::cold]] Target ReachedTemperatureTarget(Simulation& sim, const Element& element, Particle& part,
+	int t, int x, int y, float pt, float underPressure)
+{
 	float ctemph = pt;
 	float ctempl = pt;
 	bool boilsUnderPressure = ((element.Properties & TYPE_LIQUID) &&
@@ -320,11 +333,11 @@ Target TemperatureTarget(Simulation& sim, const Element& element, Particle& part
 		IsEnabledWith(sim, element.LowTemperatureTransition, TYPE_LIQUID)) || t == PT_WTRV;
 	if (boilsUnderPressure)
 	{
-		ctemph = pt - BOILING_PRESSURE_FACTOR * pressure;
+		ctemph = underPressure;
 	}
 	else if (condensesUnderPressure)
 	{
-		ctempl = pt - BOILING_PRESSURE_FACTOR * pressure;
+		ctempl = underPressure;
 	}
 
 	if (element.HighTemperatureTransition >= 0 && ctemph >= element.HighTemperature)
@@ -344,6 +357,30 @@ Target TemperatureTarget(Simulation& sim, const Element& element, Particle& part
 		return SpecialLowTarget(sim, part, t, x, y, pt, ctemph);
 	}
 	return {};
+}
+
+// element is the record of t.
+Target TemperatureTarget(Simulation& sim, const Element& element, Particle& part, int t, int x, int y, float pt)
+{
+	switch (t)
+	{
+	case PT_ICEI:
+	case PT_SNOW:
+		RepairFrozenCtype(sim, part);
+		break;
+	default:
+		break;
+	}
+	if (!HasTemperatureTransition(element))
+	{
+		return {};
+	}
+	float underPressure = pt - BOILING_PRESSURE_FACTOR * CellPressure(sim, x, y);
+	if (!MayReachTransition(element, pt, underPressure))
+	{
+		return {};
+	}
+	return ReachedTemperatureTarget(sim, element, part, t, x, y, pt, underPressure);
 }
 
 // The elements whose own exchange with some neighbours is excluded. No exclusion pairs an element with itself.
@@ -422,9 +459,10 @@ void Convect(Simulation& sim, Particle& part, int t, int x, int y)
 	}
 }
 
-// GEL conducts in proportion to its tmp, and convects only when that scale beats a roll.
-int GelConductionChance(Simulation& sim, const Element& element, Particle& gel, int x, int y,
-	RandomGenerator& random)
+// GEL conducts in proportion to its tmp, and convects only when that scale beats a roll. Out of line, as the rule
+// of one element.
+[[gnu::noinline, gnu::cold]] int GelConductionChance(Simulation& sim, const Element& element, Particle& gel, int x,
+	int y, RandomGenerator& random)
 {
 	float scale = float(gel.tmp) * GEL_CONDUCTION_PER_TMP;
 	if ((element.Properties & TYPE_LIQUID) && scale > float(random.Between(0, GEL_CONVECTION_ROLL) + 1))
@@ -458,7 +496,7 @@ void HoldHeat(Simulation& sim, Particle& part, int t, int x, int y)
 		heldHeat++;
 	}
 	// Most held temperatures are within range; those stay untouched.
-	if (!IsWithinTemperatureRange(part.temp))
+	if (!IsStoredWithinTemperatureRange(part.temp))
 	{
 		part.temp = ClampTemperature(part.temp);
 	}
@@ -498,23 +536,28 @@ bool AllOfElement(const uint32_t (&entries)[8], int t)
 	return _mm_movemask_epi8(same) == 0xFFFF;
 }
 
-// The byte offsets in the particle array of the particles of four entries: index * 56, as index * 64 - index * 8.
-__m128i ParticleOffsets(__m128i entries)
+// A particle's byte offset in the particle array is index * 56; these are index * 7 of four entries, which the
+// addressing scales by 8, sparing a shift and an add for each access.
+constexpr int OFFSET_SCALE = 8;
+
+__m128i ScaledParticleOffsets(__m128i entries)
 {
-	static_assert(sizeof(Particle) == 56);
+	static_assert(sizeof(Particle) == 7 * OFFSET_SCALE);
 	__m128i index = _mm_srli_epi32(entries, PMAPBITS);
-	return _mm_sub_epi32(_mm_slli_epi32(index, 6), _mm_slli_epi32(index, 3));
+	return _mm_sub_epi32(_mm_slli_epi32(index, 3), index);
 }
 
-// ShareHeat when every neighbour takes part. Their byte offsets, made four at a time, spare the index arithmetic
-// of each access.
+// ShareHeat when every neighbour takes part. Their offsets, made four at a time, spare the index arithmetic of
+// each access.
 float ShareHeatWithAll(Particle* parts, Particle& part, const uint32_t (&neighbours)[8])
 {
 	uint32_t offsets[8];
-	_mm_storeu_si128(reinterpret_cast<__m128i*>(offsets), ParticleOffsets(LoadEntries(neighbours)));
-	_mm_storeu_si128(reinterpret_cast<__m128i*>(offsets + 4), ParticleOffsets(LoadEntries(neighbours + 4)));
+	_mm_storeu_si128(reinterpret_cast<__m128i*>(offsets), ScaledParticleOffsets(LoadEntries(neighbours)));
+	_mm_storeu_si128(reinterpret_cast<__m128i*>(offsets + 4), ScaledParticleOffsets(LoadEntries(neighbours + 4)));
 	char* temps = reinterpret_cast<char*>(parts) + offsetof(Particle, temp);
-	auto temp = [temps](uint32_t offset) -> float& { return *reinterpret_cast<float*>(temps + offset); };
+	auto temp = [temps](uint32_t offset) -> float& {
+		return *reinterpret_cast<float*>(temps + size_t(offset) * OFFSET_SCALE);
+	};
 	float neighbourHeat = 0.0f;
 	for (uint32_t offset : offsets)
 	{
@@ -529,16 +572,12 @@ float ShareHeatWithAll(Particle* parts, Particle& part, const uint32_t (&neighbo
 	return pt;
 }
 
-// The particle and its conducting neighbours all take their mean temperature, which is returned. The sum runs in
-// neighbour order; every write is the same value, so their order does not matter.
-float ShareHeat(Simulation& sim, Particle& part, const Element& element, int t, const uint32_t (&neighbours)[8])
+// ShareHeat when some neighbours may not take part. Out of line: in a field of one element every neighbour does,
+// and this path's registers would crowd the particle loop.
+[[gnu::noinline]] float ShareHeatWithSome(Simulation& sim, Particle& part, int t,
+	const uint32_t (&neighbours)[8], int sharingFreely)
 {
 	Particle* parts = sim.parts.get();
-	int sharingFreely = ElementSharingFreely(element, t);
-	if (AllOfElement(neighbours, sharingFreely))
-	{
-		return ShareHeatWithAll(parts, part, neighbours);
-	}
 	float* shared[8];
 	int count = 0;
 	float neighbourHeat = 0.0f;
@@ -558,6 +597,18 @@ float ShareHeat(Simulation& sim, Particle& part, const Element& element, int t, 
 		*shared[n] = pt;
 	}
 	return pt;
+}
+
+// The particle and its conducting neighbours all take their mean temperature, which is returned. The sum runs in
+// neighbour order; every write is the same value, so their order does not matter.
+float ShareHeat(Simulation& sim, Particle& part, const Element& element, int t, const uint32_t (&neighbours)[8])
+{
+	int sharingFreely = ElementSharingFreely(element, t);
+	if (AllOfElement(neighbours, sharingFreely))
+	{
+		return ShareHeatWithAll(sim.parts.get(), part, neighbours);
+	}
+	return ShareHeatWithSome(sim, part, t, neighbours, sharingFreely);
 }
 }
 
@@ -589,7 +640,7 @@ bool Simulation::UpdateHeat(int i, int x, int y, int& t, const uint32_t (&neighb
 	Target target = TemperatureTarget(*this, element, part, t, x, y, pt);
 	if (target.element == NO_TARGET)
 	{
-		part.temp = ClampTemperature(part.temp);
+		// ShareHeat left the mean, clamped, in part.temp, and the rules that find no target keep it.
 		if (t == PT_LAVA)
 		{
 			ApplyMoltenRule(part);

@@ -4,6 +4,7 @@
 // Sections: [meeting helpers] [photon effects] [the three move classes] [MoveParticle and AttemptMove]
 // [glow photons]
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -453,15 +454,18 @@ int SwappedMove(Simulation& sim, int i, int x, int y, int nx, int ny, unsigned o
 	return SwapWithOccupant(sim, x, y, nx, ny, o);
 }
 
+// The entry of the pixel's particle with the element it has now, as EvalMoveInBounds reads it.
+uint32_t OccupantAt(const Simulation& sim, int x, int y)
+{
+	uint32_t r = sim.pmap[y][x];
+	return r ? PmapEntry(PmapIndex(r), sim.parts[PmapIndex(r)].type) : 0;
+}
+
 // EvalMoveInBounds read straight from the move matrix when neither the occupant nor a wall has a say;
 // the rest is left to EvalMoveInBounds, which reads the same maps again.
 int PlainMoveClass(const Simulation& sim, int t, int nx, int ny, unsigned& occupant)
 {
-	uint32_t r = sim.pmap[ny][nx];
-	if (r)
-	{
-		r = PmapEntry(PmapIndex(r), sim.parts[PmapIndex(r)].type);
-	}
+	uint32_t r = OccupantAt(sim, nx, ny);
 	occupant = r;
 	if (unsigned(t) >= unsigned(PT_NUM) || sim.wallMap[ny / CELL][nx / CELL])
 	{
@@ -485,16 +489,39 @@ bool HasBlockedEffects(const Simulation& sim, int m, unsigned occupant)
 
 // A move of t (within the table) into a pixel without walls that AttemptMove refuses with nothing happening: the
 // matrix blocks the mover outright and the meeting has no effects. The same tests as HasBlockedEffects, the
-// mover's record last since most meetings that get that far need it.
-bool IsPlainlyBlocked(const Simulation& sim, unsigned t, unsigned nx, unsigned ny)
+// mover's record last since most meetings that get that far need it. All index as 64-bit values, which spares
+// widening them.
+bool IsPlainlyBlocked(const Simulation& sim, uint64_t t, uint64_t px, uint64_t py)
 {
-	uint32_t r = sim.pmap[ny][nx];
-	unsigned k = r ? unsigned(PmapType(uint32_t(sim.parts[PmapIndex(r)].type))) : 0;
+	uint32_t r = sim.pmap[py][px];
+	uint64_t k = 0;
+	// In a packed field the pixel is seldom empty.
+	if (r) [[likely]]
+	{
+		k = uint64_t(PmapType(uint32_t(sim.parts[PmapIndex(r)].type)));
+	}
 	if (sim.can_move[t][k] != BLOCKED || t == PT_PHOT || k == PT_WOOD)
 	{
 		return false;
 	}
-	return !(sim.elements[t].Properties & TYPE_ENERGY);
+	return (sim.elements[t].Properties & TYPE_ENERGY) == 0;
+}
+
+// A wall that stops t (within the table) whatever is in the pixel refuses it with nothing happening when the
+// meeting has no effects, unless the matrix leaves the meeting to move time. False leaves it to EvalMoveInBounds.
+// The plain wall, which stops everything, is the one at the edges of most fields; it needs no further look.
+bool WallStopsPlainly(const Simulation& sim, int wall, int t, int px, int py)
+{
+	unsigned occupant = OccupantAt(sim, px, py);
+	if (sim.can_move[t][PmapType(occupant)] == DECIDED_AT_MOVE_TIME)
+	{
+		return false;
+	}
+	if (wall != WL_WALL && !sim.IsWallBlocking(px, py, t))
+	{
+		return false;
+	}
+	return !HasBlockedEffects(sim, t, occupant);
 }
 }
 
@@ -503,6 +530,17 @@ bool IsPlainlyBlocked(const Simulation& sim, unsigned t, unsigned nx, unsigned n
 
 namespace
 {
+// The offset of the wall-map row of each pixel row.
+constexpr std::array<uint16_t, YRES> WALL_ROW_OFFSETS = []
+{
+	std::array<uint16_t, YRES> offsets{};
+	for (int y = 0; y < YRES; y++)
+	{
+		offsets[y] = uint16_t(y / CELL * XCELLS);
+	}
+	return offsets;
+}();
+
 // MoveParticle for every case: wrapping, the meetings of AttemptMove and the map updates. Kept out of line so
 // that the common moves do not pay for the registers this one saves.
 [[gnu::noinline]] int MoveWithEverything(Simulation& sim, int i, int x, int y, float nx, float ny)
@@ -566,33 +604,45 @@ namespace
 }
 
 // A wall cell decides through EvalMoveInBounds, which only reads.
-[[gnu::noinline]] bool WallCellRefuses(const Simulation& sim, int t, int px, int py)
+[[gnu::noinline]] bool WallCellRefuses(const Simulation& sim, int wall, int t, int px, int py)
 {
+	if (WallStopsPlainly(sim, wall, t, px, py))
+	{
+		return true;
+	}
 	unsigned occupant = 0;
 	int moveClass = sim.EvalMoveInBounds(t, px, py, &occupant);
 	return moveClass == BLOCKED && !HasBlockedEffects(sim, t, occupant);
 }
 
-// True when the pixel (px, py) of the field refuses a particle of element t (within the table) with nothing
-// happening. Neither the pixel's coordinates nor t are negative, so they index unsigned.
-[[gnu::always_inline]] inline bool TargetRefuses(const Simulation& sim, int t, int px, int py)
+// The pixel of a position as PixelOf gives it, converted in 64 bits so that it indexes the maps without widening;
+// a position whose pixel is off the field stays off it.
+uint64_t WidePixelOf(float coordinate)
 {
-	if (sim.wallMap[unsigned(py) / CELL][unsigned(px) / CELL])
-	{
-		return WallCellRefuses(sim, t, px, py);
-	}
-	return IsPlainlyBlocked(sim, unsigned(t), unsigned(px), unsigned(py));
+	return uint64_t(int64_t(coordinate + 0.5f));
+}
+
+bool IsOnField(uint64_t px, uint64_t py)
+{
+	return px < uint64_t(XRES) && py < uint64_t(YRES);
+}
+
+// The wall map read as the one run of cells it is laid out as, row after row.
+int WallAt(const Simulation& sim, uint64_t px, uint64_t py)
+{
+	const uint8_t* cells = &sim.wallMap[0][0];
+	return cells[WALL_ROW_OFFSETS[py] + px / CELL];
 }
 }
 
-// Most moves in a packed field stay within the mover's own pixel or meet a particle that blocks them with
-// nothing happening; those are decided here from a few loads. Everything else, and every position that loop
-// edges wrap, takes the whole way.
+// Most moves in a packed field stay within the mover's own pixel or meet a particle or a wall that blocks them
+// with nothing happening; those are decided here from a few loads. Everything else takes the whole way, which
+// settles by itself whatever is left open here, and so do positions off the field and those that loop edges wrap.
 int Simulation::MoveParticle(int i, int x, int y, float nx, float ny)
 {
-	int px = PixelOf(nx);
-	int py = PixelOf(ny);
-	if (edgeMode == EDGE_LOOP && !IsInner(px, py))
+	uint64_t px = WidePixelOf(nx);
+	uint64_t py = WidePixelOf(ny);
+	if (!IsOnField(px, py) || (edgeMode == EDGE_LOOP && !IsInner(int(px), int(py))))
 	{
 		return MoveWithEverything(*this, i, x, y, nx, ny);
 	}
@@ -602,18 +652,26 @@ int Simulation::MoveParticle(int i, int x, int y, float nx, float ny)
 		return 0;
 	}
 	// AttemptMove lets a particle stay on its pixel; one branch tests both coordinates.
-	if (((px ^ x) | (py ^ y)) == 0)
+	if (((uint32_t(px) ^ uint32_t(x)) | (uint32_t(py) ^ uint32_t(y))) == 0)
 	{
 		parts[i].x = nx;
 		parts[i].y = ny;
 		return 1;
 	}
-	// Off the field, or an element the move matrix does not hold.
-	if (!InBounds(px, py) || unsigned(t) >= unsigned(PT_NUM))
+	// An element the move matrix does not hold.
+	if (unsigned(t) >= unsigned(PT_NUM))
 	{
 		return MoveWithEverything(*this, i, x, y, nx, ny);
 	}
-	if (TargetRefuses(*this, t, px, py))
+	if (int wall = WallAt(*this, px, py))
+	{
+		if (WallStopsPlainly(*this, wall, t, int(px), int(py)))
+		{
+			return 0;
+		}
+		return MoveWithEverything(*this, i, x, y, nx, ny);
+	}
+	if (IsPlainlyBlocked(*this, uint32_t(t), px, py))
 	{
 		return 0;
 	}
@@ -623,23 +681,31 @@ int Simulation::MoveParticle(int i, int x, int y, float nx, float ny)
 // Out of line: inlined into the movement stage, the tests would keep that stage's registers busy.
 [[gnu::noinline]] bool Simulation::RefusesMovePlainly(int i, int x, int y, float nx, float ny) const
 {
-	int px = PixelOf(nx);
-	int py = PixelOf(ny);
-	if (edgeMode == EDGE_LOOP && !IsInner(px, py))
+	uint64_t py = WidePixelOf(ny);
+	if (py >= uint64_t(YRES))
 	{
 		return false;
 	}
-	if (((px ^ x) | (py ^ y)) == 0 || !InBounds(px, py))
+	uint64_t px = WidePixelOf(nx);
+	if (px >= uint64_t(XRES) || (edgeMode == EDGE_LOOP && !IsInner(int(px), int(py))))
+	{
+		return false;
+	}
+	if (((uint32_t(px) ^ uint32_t(x)) | (uint32_t(py) ^ uint32_t(y))) == 0)
 	{
 		return false;
 	}
 	// No particle (0) and elements the table does not hold both wrap to at least PT_NUM - 1.
-	int t = parts[i].type;
-	if (unsigned(t) - 1u >= unsigned(PT_NUM - 1))
+	uint64_t t = uint32_t(parts[i].type);
+	if (t - 1u >= uint64_t(PT_NUM - 1))
 	{
 		return false;
 	}
-	return TargetRefuses(*this, t, px, py);
+	if (int wall = WallAt(*this, px, py))
+	{
+		return WallCellRefuses(*this, wall, int(t), int(px), int(py));
+	}
+	return IsPlainlyBlocked(*this, t, px, py);
 }
 
 int Simulation::AttemptMove(int i, int x, int y, int nx, int ny)

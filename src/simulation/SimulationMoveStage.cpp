@@ -80,7 +80,8 @@ public:
 	{
 	}
 
-	TracePoints Run(float vx, float vy, float m)
+	// Out of line: most particles are slow, and the trace loop would crowd the registers of the caller.
+	[[gnu::noinline]] TracePoints Run(float vx, float vy, float m)
 	{
 		if (m > MAX_SPEED)
 		{
@@ -849,6 +850,13 @@ private:
 // ---------------------------------------------------------------------------------------------------------
 // [straight moves]
 
+// The local gravity of the particle loop, handed on as one pair so that the calls pass it as it is kept.
+struct LocalGravity
+{
+	float gx;
+	float gy;
+};
+
 // A liquid at rest amid its own kind, the common case of a full field: when the straight spread would find
 // only open pixels of its own on its side in both rows, it ends in the last resort without a move, which is
 // checked here on plain values before any stage is set up. Anything else goes the full way.
@@ -860,32 +868,61 @@ bool SpreadsNowhere(const Simulation& sim, const Particle& p, int x, int y, int 
 		return false;
 	}
 	// An update may have left the particle's pixel off the field; the full way handles such rows.
-	if (!Simulation::InBounds(x, y) || unsigned(ny) >= unsigned(YRES))
+	if (unsigned(y) >= unsigned(YRES) || unsigned(ny) >= unsigned(YRES))
+	{
+		return false;
+	}
+	OpenPairScan scan(t, RowOf(sim, ny), RowOf(sim, y));
+	// At rest and away from the edges the reach is whole and short: 9 pixels to the right, 10 to the left.
+	if (stagnant && x >= SHORT_SPREAD && x <= XRES - SHORT_SPREAD)
+	{
+		return r > 0 ? scan.AllOpenShort<SHORT_SPREAD - 1>(x + 1)
+			: scan.AllOpenShort<SHORT_SPREAD>(x - SHORT_SPREAD);
+	}
+	if (unsigned(x) >= unsigned(XRES))
 	{
 		return false;
 	}
 	int rt = stagnant ? SHORT_SPREAD : LONG_SPREAD;
 	int first = r > 0 ? x + 1 : std::max(x - rt, 0);
 	int end = r > 0 ? std::min(x + rt, XRES) : x;
-	return OpenPairScan(t, RowOf(sim, ny), RowOf(sim, y)).AllOpen(first, end);
+	return scan.AllOpen(first, end);
 }
 
 // The sideways moves are rare in a full field; out of line, setting up their stage does not weigh on the
-// straight moves.
-[[gnu::noinline]] void MoveSideways(Simulation& sim, int i, int x, int y, int t, int nt, float gx, float gy,
-	TracePoints trace, bool stagnant, int r)
+// straight moves. The trace comes as plain floats, which the call passes in registers unpacked.
+[[gnu::noinline]] void MoveSideways(Simulation& sim, int i, int x, int y, int t, int nt, LocalGravity g,
+	float tx, float ty, float fx, float fy, bool stagnant, int r)
 {
-	MovementStage(sim, i, x, y, t, nt, gx, gy, trace, stagnant).MoveSideways(r);
+	MovementStage(sim, i, x, y, t, nt, g.gx, g.gy, {tx, ty, fx, fy}, stagnant).MoveSideways(r);
+}
+
+// Stick figures, energy particles and elements without falldown are rare in a full field; out of line,
+// their stages do not weigh on the falling elements.
+[[gnu::noinline]] void MoveNotFalling(Simulation& sim, int i, int x, int y, int t, int nt, LocalGravity g,
+	TracePoints trace, bool stagnant, uint32_t initialFlags)
+{
+	MovementStage stage(sim, i, x, y, t, nt, g.gx, g.gy, trace, stagnant);
+	if (IsStickFigure(t))
+	{
+		stage.MoveStickFigure();
+	}
+	else if (sim.elements[t].Properties & TYPE_ENERGY)
+	{
+		stage.MoveEnergy(initialFlags);
+	}
+	else
+	{
+		stage.MoveWithoutFalldown();
+	}
 }
 
 // The straight moves of a falling element: to the target, then each axis alone. They are most of the
 // stage in a full field, so they run on plain values, which stay in registers across the moves as long
 // as this is inlined.
-[[gnu::always_inline]] inline void MoveFalling(Simulation& sim, int i, int x, int y, int t, int nt, float gx,
-	float gy, TracePoints trace, bool stagnant)
+[[gnu::always_inline]] inline void MoveFalling(Simulation& sim, Particle& p, const Element& element, int i, int x,
+	int y, int t, int nt, float gx, float gy, TracePoints trace, bool stagnant)
 {
-	Particle& p = sim.parts[i];
-	const Element& element = sim.elements[t];
 	RandomGenerator& random = RandomGenerator::Instance();
 	if (sim.waterEqualisation && element.Falldown == LIQUID_FALLDOWN && random.Chance(1, EQUALISATION_CHANCE) &&
 		sim.EqualiseWater(x, y, i))
@@ -939,7 +976,7 @@ bool SpreadsNowhere(const Simulation& sim, const Particle& p, int x, int y, int 
 		}
 		return;
 	}
-	MoveSideways(sim, i, x, y, t, nt, gx, gy, trace, stagnant, r);
+	MoveSideways(sim, i, x, y, t, nt, {gx, gy}, trace.tx, trace.ty, trace.fx, trace.fy, stagnant, r);
 }
 }
 
@@ -957,22 +994,12 @@ void Simulation::UpdateMovement(int i, int x, int y, int t, int, int nt, float g
 	bool stagnant = initialFlags & FLAG_STAGNANT;
 	p.flags &= ~FLAG_STAGNANT;
 	const Element& element = elements[t];
-	if (IsStickFigure(t))
+	if (IsStickFigure(t) || (element.Properties & TYPE_ENERGY) || !element.Falldown)
 	{
-		MovementStage(*this, i, x, y, t, nt, gx, gy, trace, stagnant).MoveStickFigure();
+		MoveNotFalling(*this, i, x, y, t, nt, {gx, gy}, trace, stagnant, initialFlags);
+		return;
 	}
-	else if (element.Properties & TYPE_ENERGY)
-	{
-		MovementStage(*this, i, x, y, t, nt, gx, gy, trace, stagnant).MoveEnergy(initialFlags);
-	}
-	else if (element.Falldown)
-	{
-		MoveFalling(*this, i, x, y, t, nt, gx, gy, trace, stagnant);
-	}
-	else
-	{
-		MovementStage(*this, i, x, y, t, nt, gx, gy, trace, stagnant).MoveWithoutFalldown();
-	}
+	MoveFalling(*this, p, element, i, x, y, t, nt, gx, gy, trace, stagnant);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -18,6 +18,12 @@ constexpr int FIELD_FIRST = 4;
 constexpr int FIELD_LAST_X = 607;
 constexpr int FIELD_LAST_Y = 379;
 
+// One unsigned comparison per axis: a pixel left of or above the field wraps round to a huge value.
+bool OutsideField(int pixel, int last)
+{
+	return unsigned(pixel) - unsigned(FIELD_FIRST) > unsigned(last - FIELD_FIRST);
+}
+
 constexpr int CENTRE_X = 306;
 constexpr int CENTRE_Y = 192;
 constexpr int GRAVITY_MODE_OFF = 1;
@@ -49,20 +55,36 @@ int SparkCell(int pixel)
 	return int(unsigned(pixel) / CELL) + SPARK_CELL_STEP[unsigned(pixel) % CELL];
 }
 
-// Step 4: the air takes up the particle's velocity; hot elements raise the pressure of four cells.
-void ExchangeWithAir(Simulation& sim, const Element& element, int t, const Particle& part, int cx, int cy)
+// A cell map read as one run of cells, row after row, so that one index serves every map.
+template <typename T>
+T* Cells(T (*map)[XCELLS])
 {
+	return reinterpret_cast<T*>(map);
+}
+
+// The air velocity of a cell after the particle's exchange with it.
+struct AirVelocity
+{
+	float x;
+	float y;
+};
+
+// Step 4: the air takes up the particle's velocity; hot elements raise the pressure of four cells.
+AirVelocity ExchangeWithAir(Simulation& sim, const Element& element, int t, const Particle& part, int cell)
+{
+	float& velocityX = Cells(sim.velocityXMap)[cell];
+	float& velocityY = Cells(sim.velocityYMap)[cell];
 	// Both are read before either is written, so the stores cannot force the record and particle to be read again.
-	float airX = sim.velocityXMap[cy][cx] * element.AirLoss + element.AirDrag * part.vx;
-	float airY = sim.velocityYMap[cy][cx] * element.AirLoss + element.AirDrag * part.vy;
-	sim.velocityXMap[cy][cx] = airX;
-	sim.velocityYMap[cy][cx] = airY;
+	AirVelocity air = {velocityX * element.AirLoss + element.AirDrag * part.vx,
+		velocityY * element.AirLoss + element.AirDrag * part.vy};
+	velocityX = air.x;
+	velocityY = air.y;
 	if (IsZero(element.HotAir))
 	{
-		return;
+		return air;
 	}
-	float* cells[4] = {&sim.pressureMap[cy][cx], &sim.pressureMap[cy + 1][cx], &sim.pressureMap[cy][cx + 1],
-		&sim.pressureMap[cy + 1][cx + 1]};
+	float* pressure = Cells(sim.pressureMap) + cell;
+	float* cells[4] = {pressure, pressure + XCELLS, pressure + 1, pressure + XCELLS + 1};
 	bool limited = t == PT_GAS || t == PT_NBLE;
 	for (float* pressure : cells)
 	{
@@ -75,44 +97,57 @@ void ExchangeWithAir(Simulation& sim, const Element& element, int t, const Parti
 			*pressure += element.HotAir * (HOT_AIR_PRESSURE_LIMIT - *pressure);
 		}
 	}
+	return air;
 }
 
-// Step 5: the particle's own gravity; radial gravity grows toward the centre as 1 / (0.01 - distance).
-void OwnGravity(const Simulation& sim, const Element& element, int x, int y, int cx, int cy, float& gx, float& gy)
+// The particle's own gravity.
+struct OwnAcceleration
 {
-	gx = 0.0f;
-	gy = 0.0f;
+	float x;
+	float y;
+};
+
+// Radial gravity grows toward the centre as 1 / (0.01 - distance); few fields use it, so it stays out of line.
+[[gnu::cold]] [[gnu::noinline]] OwnAcceleration RadialGravity(int x, int y, float g)
+{
+	float dx = float(x - CENTRE_X);
+	float dy = float(y - CENTRE_Y);
+	float distance = std::hypot(dx, dy);
+	return {dx / (RADIAL_SOFTENING - distance) * g, dy / (RADIAL_SOFTENING - distance) * g};
+}
+
+// Step 5: the particle's own gravity, by the gravity mode and from the gravity field.
+OwnAcceleration OwnGravity(const Simulation& sim, const Element& element, int x, int y, int cell)
+{
+	OwnAcceleration own = {0.0f, 0.0f};
 	if (element.Properties & TYPE_SOLID)
 	{
-		return;
+		return own;
 	}
 	float g = element.Gravity;
 	if (!IsZero(g) && sim.gravityMode != GRAVITY_MODE_OFF)
 	{
-		if (sim.gravityMode == GRAVITY_MODE_RADIAL)
+		if (sim.gravityMode == GRAVITY_MODE_RADIAL) [[unlikely]]
 		{
-			float dx = float(x - CENTRE_X);
-			float dy = float(y - CENTRE_Y);
-			float distance = std::hypot(dx, dy);
-			gx = dx / (RADIAL_SOFTENING - distance) * g;
-			gy = dy / (RADIAL_SOFTENING - distance) * g;
+			own = RadialGravity(x, y, g);
 		}
 		else
 		{
-			gy = g;
+			own.y = g;
 		}
 	}
 	float n = element.NewtonianGravity;
 	if (!IsZero(n))
 	{
-		gx += sim.gravityFieldX[cy][cx] * n;
-		gy += sim.gravityFieldY[cy][cx] * n;
+		own.x += Cells(sim.gravityFieldX)[cell] * n;
+		own.y += Cells(sim.gravityFieldY)[cell] * n;
 	}
+	return own;
 }
 
 // Steps 6 to 8: velocity loss (not for a movable sponge), advection by the air with the own gravity, diffusion.
-void ChangeVelocity(const Simulation& sim, const Element& element, int t, Particle& part, int cx, int cy, float gx,
-	float gy)
+// air is the cell's air velocity as the exchange left it.
+void ChangeVelocity(const Element& element, int t, Particle& part, AirVelocity air, OwnAcceleration own)
 {
 	// Worked on in locals and stored once, so no store to the particle forces the maps or the record to be read again.
 	float vx = part.vx;
@@ -122,8 +157,8 @@ void ChangeVelocity(const Simulation& sim, const Element& element, int t, Partic
 		vx *= element.Loss;
 		vy *= element.Loss;
 	}
-	vx = sim.velocityXMap[cy][cx] * element.Advection + vx + gx;
-	vy = sim.velocityYMap[cy][cx] * element.Advection + vy + gy;
+	vx = air.x * element.Advection + vx + own.x;
+	vy = air.y * element.Advection + vy + own.y;
 	if (!IsZero(element.Diffusion))
 	{
 		RandomGenerator& random = RandomGenerator::Instance();
@@ -151,6 +186,43 @@ bool MayChangeByPressure(const Element& element)
 bool HasUpdates(const Element& element, int t)
 {
 	return element.Update || ElementScripts::updateModes[t] != SCRIPT_UPDATE_NONE;
+}
+
+// The stages between heat and movement that can act on a particle of an element, one bit each. Without any
+// script update the built-in update runs alone, which needs none of the script mode reads.
+constexpr uint8_t STAGE_WALL_SPARK = 0x1;
+constexpr uint8_t STAGE_PRESSURE = 0x2;
+constexpr uint8_t STAGE_BUILT_IN_UPDATE = 0x4;
+constexpr uint8_t STAGE_SCRIPTED_UPDATES = 0x8;
+constexpr uint8_t STAGE_LEGACY = 0x10;
+
+// Whether any element has a script update, which brings in the script mode reads for every update.
+bool AnyScriptUpdate()
+{
+	for (int32_t mode : ElementScripts::updateModes)
+	{
+		if (mode != SCRIPT_UPDATE_NONE)
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
+uint8_t UpdateStages(const Element& element, int t, bool scripted)
+{
+	if (scripted)
+	{
+		return HasUpdates(element, t) ? STAGE_SCRIPTED_UPDATES : 0;
+	}
+	return element.Update ? STAGE_BUILT_IN_UPDATE : 0;
+}
+
+uint8_t MiddleStages(const Element& element, int t, bool scripted, bool legacy)
+{
+	return uint8_t((MaySpark(element, t) ? STAGE_WALL_SPARK : 0) |
+		(MayChangeByPressure(element) ? STAGE_PRESSURE : 0) | UpdateStages(element, t, scripted) |
+		(legacy ? STAGE_LEGACY : 0));
 }
 
 // The pixel of a particle, read again after an update that may have moved it.
@@ -235,13 +307,23 @@ float ReciprocalSquareRoot(float value)
 void Simulation::UpdateParticles(int start, int end)
 {
 	particlesChanged = 0;
-	// The particle array is never reallocated.
-	const Particle* particles = parts.get();
-	for (int i = start; i <= end && i <= lastParticleIndex; i++)
+	// Updates change no record, script mode or legacy switch, so the stages are known for the whole call; changes
+	// made between calls take effect in the next.
+	std::array<uint8_t, PT_NUM> middleStages;
+	bool scripted = AnyScriptUpdate();
+	for (int t = 0; t < PT_NUM; t++)
 	{
-		if (particles[i].type)
+		middleStages[t] = MiddleStages(elements[t], t, scripted, legacyEnable);
+	}
+	// A copy the optimiser cannot merge with this: the loop then keeps the pointer in a register of its own
+	// instead of reading it back from the stack for every map and table.
+	Simulation* self = this;
+	asm("" : "+r"(self));
+	for (int i = start; i <= end && i <= self->lastParticleIndex; i++)
+	{
+		if (self->parts[i].type)
 		{
-			UpdateParticle(i);
+			self->UpdateParticle(i, middleStages.data());
 		}
 	}
 	if (framerender)
@@ -250,31 +332,28 @@ void Simulation::UpdateParticles(int start, int end)
 	}
 }
 
-void Simulation::UpdateParticle(int i)
+void Simulation::UpdateParticle(int i, const uint8_t* middleStages)
 {
 	Particle& part = parts[i];
 	int t = part.type;
 	int x = PixelOf(part.x);
 	int y = PixelOf(part.y);
-	if (y < FIELD_FIRST || y > FIELD_LAST_Y || x < FIELD_FIRST || x > FIELD_LAST_X) [[unlikely]]
+	if (OutsideField(x, FIELD_LAST_X) || OutsideField(y, FIELD_LAST_Y)) [[unlikely]]
 	{
 		KillPart(i);
 		return;
 	}
-	int cx = int(unsigned(x) / CELL);
-	int cy = int(unsigned(y) / CELL);
-	if (wallMap[cy][cx] != WL_ERASE && !PassesWall(i, t, cx, cy))
+	int cell = int(unsigned(y) / CELL) * XCELLS + int(unsigned(x) / CELL);
+	if (Cells(wallMap)[cell] != WL_ERASE && !PassesWall(i, t, x / CELL, y / CELL)) [[unlikely]]
 	{
 		return;
 	}
 
-	// The table is never resized, so the pointer holds while callbacks change records or the particle's type.
+	// The table is never resized, so the pointer holds while callbacks run or change the particle's type.
 	const Element* records = elements.data();
-	ExchangeWithAir(*this, records[t], t, part, cx, cy);
-	float gx;
-	float gy;
-	OwnGravity(*this, records[t], x, y, cx, cy, gx, gy);
-	ChangeVelocity(*this, records[t], t, part, cx, cy, gx, gy);
+	AirVelocity air = ExchangeWithAir(*this, records[t], t, part, cell);
+	OwnAcceleration own = OwnGravity(*this, records[t], x, y, cell);
+	ChangeVelocity(records[t], t, part, air, own);
 
 	Neighbourhood around;
 	ReadNeighbourhood(pmap.get(), x, y, t, around);
@@ -287,27 +366,46 @@ void Simulation::UpdateParticle(int i)
 	{
 		return;
 	}
-	if (SparkFromWalls(i, x, y, t))
+	if (middleStages[t] && RunMiddleStages(i, x, y, t, s, nt, transitioned, middleStages))
 	{
 		return;
-	}
-	if (MayChangeByPressure(records[t]) && UpdatePressure(i, x, y, t, transitioned))
-	{
-		return;
-	}
-	if (HasUpdates(records[t], t) && RunUpdateStage(i, x, y, t, s, nt))
-	{
-		return;
-	}
-	if (legacyEnable)
-	{
-		UpdateLegacy(i, x, y);
 	}
 	if (!part.type || transitioned)
 	{
 		return;
 	}
-	UpdateMovement(i, x, y, t, s, nt, gx, gy);
+	UpdateMovement(i, x, y, t, s, nt, own.x, own.y);
+}
+
+// Wall sparks, pressure, the update callbacks and the legacy rules, each only where it can act; true when the
+// particle is done. Each test reads the stages of the particle's element as it is then.
+bool Simulation::RunMiddleStages(int i, int& x, int& y, int& t, int s, int nt, bool& transitioned,
+	const uint8_t* middleStages)
+{
+	if ((middleStages[t] & STAGE_WALL_SPARK) && SparkFromWalls(i, x, y, t))
+	{
+		return true;
+	}
+	if ((middleStages[t] & STAGE_PRESSURE) && UpdatePressure(i, x, y, t, transitioned))
+	{
+		return true;
+	}
+	if (middleStages[t] & STAGE_BUILT_IN_UPDATE)
+	{
+		if (RunBuiltInUpdate(i, x, y, t, s, nt))
+		{
+			return true;
+		}
+	}
+	else if ((middleStages[t] & STAGE_SCRIPTED_UPDATES) && RunUpdateStage(i, x, y, t, s, nt))
+	{
+		return true;
+	}
+	if (middleStages[t] & STAGE_LEGACY)
+	{
+		UpdateLegacy(i, x, y);
+	}
+	return false;
 }
 
 // False when the wall removed the particle or holds it in stasis for this frame.
@@ -362,10 +460,6 @@ bool Simulation::PassesWall(int i, int t, int cx, int cy)
 // True when the particle was removed.
 bool Simulation::SparkFromWalls(int i, int x, int y, int& t)
 {
-	if (!MaySpark(elements[t], t))
-	{
-		return false;
-	}
 	int cellX = SparkCell(x);
 	int cellY = SparkCell(y);
 	if (t == PT_SPRK)
@@ -392,6 +486,20 @@ bool Simulation::SparkFromWalls(int i, int x, int y, int& t)
 }
 
 // The built-in and script updates in the order the script mode asks; true when the particle is done.
+// The element's own update; true when the particle was removed. A WARP particle may have moved.
+bool Simulation::RunBuiltInUpdate(int i, int& x, int& y, int t, int s, int nt)
+{
+	if (elements[t].Update(this, i, x, y, s, nt, parts.get(), pmap.get()))
+	{
+		return true;
+	}
+	if (t == PT_WARP)
+	{
+		ReadPixel(parts[i], x, y);
+	}
+	return false;
+}
+
 bool Simulation::RunUpdateStage(int i, int& x, int& y, int t, int s, int nt)
 {
 	if (ElementScripts::updateModes[parts[i].type] == SCRIPT_UPDATE_BEFORE)
@@ -402,17 +510,10 @@ bool Simulation::RunUpdateStage(int i, int& x, int& y, int t, int s, int nt)
 		}
 		ReadPixel(parts[i], x, y);
 	}
-	UpdateCallback update = elements[t].Update;
-	if (update && ElementScripts::updateModes[t] != SCRIPT_UPDATE_REPLACE)
+	bool replaced = ElementScripts::updateModes[t] == SCRIPT_UPDATE_REPLACE;
+	if (elements[t].Update && !replaced && RunBuiltInUpdate(i, x, y, t, s, nt))
 	{
-		if (update(this, i, x, y, s, nt, parts.get(), pmap.get()))
-		{
-			return true;
-		}
-		if (t == PT_WARP)
-		{
-			ReadPixel(parts[i], x, y);
-		}
+		return true;
 	}
 	int mode = ElementScripts::updateModes[parts[i].type];
 	if (mode != SCRIPT_UPDATE_AFTER && mode != SCRIPT_UPDATE_REPLACE)

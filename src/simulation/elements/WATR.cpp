@@ -69,9 +69,9 @@ bool IsQuenchable(const Particle& fire)
 }
 
 // The map types that water reacts to: salt, salt water and both rubidiums. They are compared as bytes, where
-// every type above 255 saturates to 255, so none of them may be 255 or above.
+// every type above 255 saturates to 255, so neither they nor WATR may be 255 or above.
 constexpr int MAP_REACTANTS[] = {PT_SALT, PT_SLTW, PT_RBDM, PT_LRBD};
-static_assert(PT_SALT < 255 && PT_SLTW < 255 && PT_RBDM < 255 && PT_LRBD < 255);
+static_assert(PT_SALT < 255 && PT_SLTW < 255 && PT_RBDM < 255 && PT_LRBD < 255 && PT_WATR < 255);
 
 // Four entries of a row from column x - 1 on; the fourth, column x + 2, still lies inside the row.
 __m128i LoadRow(const uint32_t* row, int x)
@@ -83,15 +83,19 @@ __m128i LoadRow(const uint32_t* row, int x)
 // right ones beside, the three below (not the own pixel nor column x + 2).
 constexpr int NEIGHBOUR_BYTES = 0x757;
 
-// True when a neighbour's map type is a reactant. Byte k of the packed types is column x - 1 + k % 4 of the row
-// above, own row and row below (the last four repeat the row below).
-bool AnyNeighbourMapReactant(PositionMapRows pmap, int x, int y)
+// The map types of the three rows packed into bytes: byte k is column x - 1 + k % 4 of the row above, own row
+// and row below (the last four repeat the row below).
+__m128i PackedMapTypes(__m128i above, __m128i own, __m128i below)
 {
 	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
-	__m128i above = _mm_and_si128(LoadRow(pmap[y - 1], x), typeMask);
-	__m128i own = _mm_and_si128(LoadRow(pmap[y], x), typeMask);
-	__m128i below = _mm_and_si128(LoadRow(pmap[y + 1], x), typeMask);
-	__m128i types = _mm_packus_epi16(_mm_packs_epi32(above, own), _mm_packs_epi32(below, below));
+	above = _mm_and_si128(above, typeMask);
+	own = _mm_and_si128(own, typeMask);
+	below = _mm_and_si128(below, typeMask);
+	return _mm_packus_epi16(_mm_packs_epi32(above, own), _mm_packs_epi32(below, below));
+}
+
+bool AnyNeighbourMapReactant(__m128i types)
+{
 	__m128i reactant = _mm_setzero_si128();
 	for (int t : MAP_REACTANTS)
 	{
@@ -100,23 +104,67 @@ bool AnyNeighbourMapReactant(PositionMapRows pmap, int x, int y)
 	return _mm_movemask_epi8(reactant) & NEIGHBOUR_BYTES;
 }
 
+// A particle is seven 8-byte words long, so seven times its index is an offset in words that the load itself
+// scales by 8: the four are computed at once and no multiplication is left for each one.
+constexpr int PARTICLE_WORD = 8;
+static_assert(sizeof(Particle) == 7 * PARTICLE_WORD);
+
+__m128i ParticleWordOffsets(__m128i entries)
+{
+	__m128i index = _mm_srli_epi32(entries, PMAPBITS);
+	return _mm_sub_epi32(_mm_slli_epi32(index, 3), index);
+}
+
+int TypeAt(const Particle* parts, uint32_t wordOffset)
+{
+	const char* start = reinterpret_cast<const char*>(parts) + size_t(wordOffset) * PARTICLE_WORD;
+	return reinterpret_cast<const Particle*>(start)->type;
+}
+
+// All ones in word k when the particle of neighbour k is FIRE, told by the low 16 bits of its type: a larger
+// type that shares them only makes a needless yes.
+__m128i NeighbourParticlesFire(const Particle* parts, __m128i above, __m128i own, __m128i below)
+{
+	alignas(16) uint32_t offsets[3][4];
+	_mm_store_si128(reinterpret_cast<__m128i*>(offsets[0]), ParticleWordOffsets(above));
+	_mm_store_si128(reinterpret_cast<__m128i*>(offsets[1]), ParticleWordOffsets(own));
+	_mm_store_si128(reinterpret_cast<__m128i*>(offsets[2]), ParticleWordOffsets(below));
+	__m128i types = _mm_cvtsi32_si128(TypeAt(parts, offsets[0][0]));
+	types = _mm_insert_epi16(types, TypeAt(parts, offsets[0][1]), 1);
+	types = _mm_insert_epi16(types, TypeAt(parts, offsets[0][2]), 2);
+	types = _mm_insert_epi16(types, TypeAt(parts, offsets[1][0]), 3);
+	types = _mm_insert_epi16(types, TypeAt(parts, offsets[1][2]), 4);
+	types = _mm_insert_epi16(types, TypeAt(parts, offsets[2][0]), 5);
+	types = _mm_insert_epi16(types, TypeAt(parts, offsets[2][1]), 6);
+	types = _mm_insert_epi16(types, TypeAt(parts, offsets[2][2]), 7);
+	return _mm_cmpeq_epi16(types, _mm_set1_epi16(PT_FIRE));
+}
+
+// Water among water or air without fire, the common case, told by one comparison that takes in the own pixel
+// and column x + 2 as well (they are water or empty there too). True only when the scan below would do nothing.
+bool QuietAmongWater(const Particle* parts, PositionMapRows pmap, int x, int y)
+{
+	// A type ORed with WATR, a single bit, stays WATR only for WATR itself and for 0, the empty pixel.
+	static_assert((PT_WATR & (PT_WATR - 1)) == 0);
+	__m128i above = LoadRow(pmap[y - 1], x);
+	__m128i own = LoadRow(pmap[y], x);
+	__m128i below = LoadRow(pmap[y + 1], x);
+	__m128i fire = NeighbourParticlesFire(parts, above, own, below);
+	const __m128i waterBytes = _mm_set1_epi8(char(PT_WATR));
+	__m128i quiet = _mm_cmpeq_epi8(_mm_or_si128(PackedMapTypes(above, own, below), waterBytes), waterBytes);
+	return _mm_movemask_epi8(_mm_andnot_si128(fire, quiet)) == 0xFFFF;
+}
+
 // False only when the scan below would do nothing: no neighbour is a reactant in the position map or a FIRE
 // particle (the fire test reads the particle, whose map type may be stale). An empty entry looks at slot 0,
 // which can only turn the answer into a needless yes.
 bool AnyNeighbourMayReact(const Particle* parts, PositionMapRows pmap, int x, int y)
 {
-	if (AnyNeighbourMapReactant(pmap, x, y))
-	{
-		return true;
-	}
-	for (int k = 0; k < NEIGHBOURS; k++)
-	{
-		if (parts[PmapIndex(pmap[y + NEIGHBOUR_Y[k]][x + NEIGHBOUR_X[k]])].type == PT_FIRE)
-		{
-			return true;
-		}
-	}
-	return false;
+	__m128i above = LoadRow(pmap[y - 1], x);
+	__m128i own = LoadRow(pmap[y], x);
+	__m128i below = LoadRow(pmap[y + 1], x);
+	return _mm_movemask_epi8(NeighbourParticlesFire(parts, above, own, below)) ||
+		AnyNeighbourMapReactant(PackedMapTypes(above, own, below));
 }
 
 // The reactions with each neighbour in turn; 1 when the water removed itself.
@@ -167,6 +215,16 @@ bool AnyNeighbourMayReact(const Particle* parts, PositionMapRows pmap, int x, in
 	}
 	return 0;
 }
+
+// Water beside anything but water and air, or beside fire: the closer look at the neighbours, then the scan.
+[[gnu::noinline]] int ScanIfAnyMayReact(Simulation* sim, int i, int x, int y, Particle* parts, PositionMapRows pmap)
+{
+	if (!AnyNeighbourMayReact(parts, pmap, x, y))
+	{
+		return 0;
+	}
+	return ReactWithNeighbours(sim, i, x, y, parts, pmap);
+}
 }
 
 bool Element_WATR::isQuenchableFire(const Simulation* sim, int n)
@@ -200,13 +258,14 @@ void Element_WATR::rubidiumFlare(Simulation* sim, int i, int x, int y)
 	}
 }
 
-// Most water has nothing to react with, so a quick look at all neighbours comes first; it draws nothing and
-// changes nothing, and when it finds a candidate the scan starts from the first neighbour as usual.
+// Most water has nothing to react with, so quick looks at all neighbours come first; they draw nothing and
+// change nothing, and when they find a candidate the scan starts from the first neighbour as usual. The parts
+// handed in are the simulation's own.
 int Element_WATR::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
 {
-	if (!AnyNeighbourMayReact(sim->parts.get(), pmap, x, y))
+	if (QuietAmongWater(parts, pmap, x, y))
 	{
 		return 0;
 	}
-	return ReactWithNeighbours(sim, i, x, y, parts, pmap);
+	return ScanIfAnyMayReact(sim, i, x, y, parts, pmap);
 }

@@ -1,0 +1,91 @@
+// Tests that the stages between heat and movement follow the element records and script modes of each call.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "FrameTestSupport.h"
+
+namespace
+{
+constexpr int STILL = 310;
+
+std::string stageLog;
+
+int LoggedUpdate(Simulation*, int, int, int, int, int, Particle*, PositionMapRows)
+{
+	stageLog += 'B';
+	return 0;
+}
+
+int LoggedScript(Simulation*, int, int, int, int, int, Particle*)
+{
+	stageLog += 'S';
+	return 0;
+}
+
+struct StageChange
+{
+	const char* name;
+	UpdateCallback firstUpdate;
+	int firstMode;
+	UpdateCallback secondUpdate;
+	int secondMode;
+	const char* log;  // of both calls, split by '|'
+};
+
+class ParticleLoopStages : public testing::TestWithParam<StageChange>
+{
+protected:
+	void SetUp() override
+	{
+		RandomGenerator::Instance().Seed(5);
+		stageLog.clear();
+		ElementScripts::update = &LoggedScript;
+		test::DefineElement(*sim, STILL, TYPE_SOLID);
+		test::PutParticle(*sim, 0, STILL, 100.0f, 100.0f);
+	}
+
+	void TearDown() override
+	{
+		test::ResetElementScripts();
+	}
+
+	void Run(UpdateCallback update, int mode)
+	{
+		sim->elements[STILL].Update = update;
+		ElementScripts::updateModes[STILL] = mode;
+		sim->RecalcParticleMaps(false);
+		sim->UpdateParticles(0, MAX_PARTICLES);
+	}
+
+	std::unique_ptr<Simulation> sim = test::MakeSimulation();
+};
+
+TEST_P(ParticleLoopStages, ChangesBetweenCallsTakeEffectInTheNext)
+{
+	const StageChange& c = GetParam();
+	Run(c.firstUpdate, c.firstMode);
+	stageLog += '|';
+	Run(c.secondUpdate, c.secondMode);
+	EXPECT_EQ(stageLog, c.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loop, ParticleLoopStages,
+	testing::Values(StageChange{"UpdateAdded", nullptr, SCRIPT_UPDATE_NONE, &LoggedUpdate, SCRIPT_UPDATE_NONE, "|B"},
+		StageChange{"UpdateRemoved", &LoggedUpdate, SCRIPT_UPDATE_NONE, nullptr, SCRIPT_UPDATE_NONE, "B|"},
+		StageChange{"ScriptAdded", &LoggedUpdate, SCRIPT_UPDATE_NONE, &LoggedUpdate, SCRIPT_UPDATE_AFTER, "B|BS"},
+		StageChange{"ScriptReplaces", &LoggedUpdate, SCRIPT_UPDATE_NONE, &LoggedUpdate, SCRIPT_UPDATE_REPLACE,
+			"B|S"},
+		StageChange{"ScriptRemoved", &LoggedUpdate, SCRIPT_UPDATE_BEFORE, &LoggedUpdate, SCRIPT_UPDATE_NONE, "SB|B"},
+		StageChange{"ScriptWithoutUpdate", nullptr, SCRIPT_UPDATE_NONE, nullptr, SCRIPT_UPDATE_AFTER, "|S"}),
+	[](const testing::TestParamInfo<StageChange>& info) { return std::string(info.param.name); });
+
+// A script mode on another element sends every update through the script mode reads; the built-in update of an
+// element without a mode still runs.
+TEST_F(ParticleLoopStages, ScriptOnAnotherElementKeepsTheBuiltInUpdate)
+{
+	ElementScripts::updateModes[PT_DUST] = SCRIPT_UPDATE_AFTER;
+	Run(&LoggedUpdate, SCRIPT_UPDATE_NONE);
+	EXPECT_EQ(stageLog, "B");
+}
+}
