@@ -308,7 +308,8 @@ TEST_F(FrameStep, RunningRebuildRemovesParticlesOfNoEnabledElement)
 	EXPECT_EQ(sim->parts[2].type, 0);
 }
 
-TEST_F(FrameStep, CellPassCountsTimersDownAndRebuildsBlockMaps)
+// Neighbouring cells take different cases, so every position in a row and across row ends meets each case.
+TEST_F(FrameStep, CellPassCountsTimersDownAndRebuildsBlockMapsInEveryCell)
 {
 	struct Case
 	{
@@ -319,24 +320,32 @@ TEST_F(FrameStep, CellPassCountsTimersDownAndRebuildsBlockMaps)
 		int blockAirHeat;
 	};
 	const Case cases[] = {{WL_CNDTW, 0, 0, 1, 8}, {WL_WALL, 3, 2, 1, 8}, {WL_NOAIR, 0, 0, 1, 8},
-		{WL_GRVTY, 0, 0, 0, 8}, {WL_EWALL, 0, 0, 1, 8}, {WL_EWALL, 1, 0, 1, 8}, {WL_EWALL, 2, 1, 0, 0},
-		{WL_FAN, 0, 0, 0, 0}, {WL_ERASE, 5, 4, 0, 0}, {WL_STASIS, 16, 15, 0, 0}};
-	int row = 10;
-	for (const Case& c : cases)
+		{WL_NOAIR, 255, 254, 1, 8}, {WL_GRVTY, 0, 0, 0, 8}, {WL_EWALL, 0, 0, 1, 8}, {WL_EWALL, 1, 0, 1, 8},
+		{WL_EWALL, 2, 1, 0, 0}, {WL_EWALL, 200, 199, 0, 0}, {WL_FAN, 0, 0, 0, 0}, {WL_ERASE, 5, 4, 0, 0},
+		{WL_STASIS, 16, 15, 0, 0}, {0, 128, 127, 0, 0}};
+	auto caseOf = [&cases](int x, int y) -> const Case& { return cases[(x + y * 7) % std::size(cases)]; };
+	for (int y = 0; y < YCELLS; y++)
 	{
-		sim->wallMap[row][20] = uint8_t(c.wall);
-		sim->electricityMap[row][20] = uint8_t(c.timer);
-		sim->air->blockAirHeat[row][20] = 3;
-		row++;
+		for (int x = 0; x < XCELLS; x++)
+		{
+			sim->wallMap[y][x] = uint8_t(caseOf(x, y).wall);
+			sim->electricityMap[y][x] = uint8_t(caseOf(x, y).timer);
+			sim->air->blockAir[y][x] = 1;
+			sim->air->blockAirHeat[y][x] = 3;
+		}
 	}
+
 	sim->BeginFrame();
-	row = 10;
-	for (const Case& c : cases)
+
+	for (int y = 0; y < YCELLS; y++)
 	{
-		EXPECT_EQ(sim->electricityMap[row][20], c.timerAfter) << "wall " << c.wall << " timer " << c.timer;
-		EXPECT_EQ(sim->air->blockAir[row][20], c.blockAir) << "wall " << c.wall << " timer " << c.timer;
-		EXPECT_EQ(sim->air->blockAirHeat[row][20], c.blockAirHeat) << "wall " << c.wall << " timer " << c.timer;
-		row++;
+		for (int x = 0; x < XCELLS; x++)
+		{
+			const Case& c = caseOf(x, y);
+			ASSERT_EQ(sim->electricityMap[y][x], c.timerAfter) << x << ", " << y;
+			ASSERT_EQ(sim->air->blockAir[y][x], c.blockAir) << x << ", " << y;
+			ASSERT_EQ(sim->air->blockAirHeat[y][x], c.blockAirHeat) << x << ", " << y;
+		}
 	}
 }
 
