@@ -1,10 +1,12 @@
-// Shared pieces of the movement code: the loop-edge wrap, the inner area where particles live, the direct
-// take of a free slot for photons that elements give off, and the row scan of the liquid spread.
+// Shared pieces of the movement code: the loop-edge wrap, the inner area where particles live, the plain
+// refusal of a move by the move matrix, the direct take of a free slot for photons that elements give off,
+// and the row scan of the liquid spread.
 #pragma once
 
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -15,6 +17,12 @@
 namespace movement
 {
 constexpr int EDGE_LOOP = 2;
+
+// The move classes of the move matrix (can_move) and of a move's evaluation.
+constexpr int BLOCKED = 0;
+constexpr int SWAP = 1;
+constexpr int SHARE = 2;
+constexpr int DECIDED_AT_MOVE_TIME = 3;
 
 constexpr int FIRST_INNER_X = CELL;
 constexpr int LAST_INNER_X = XRES - CELL - 1;
@@ -42,6 +50,59 @@ inline float Wrap(float position, float period)
 		wrapped += period;
 	}
 	return wrapped;
+}
+
+// The pixel of a position as PixelOf gives it, converted in 64 bits so that it indexes the maps without widening;
+// a position whose pixel is off the field stays off it.
+inline uint64_t WidePixelOf(float coordinate)
+{
+	return uint64_t(int64_t(coordinate + 0.5f));
+}
+
+inline bool IsOnField(uint64_t px, uint64_t py)
+{
+	return px < uint64_t(XRES) && py < uint64_t(YRES);
+}
+
+// The offset of the wall-map row of each pixel row.
+inline constexpr std::array<uint16_t, YRES> WALL_ROW_OFFSETS = []
+{
+	std::array<uint16_t, YRES> offsets{};
+	for (int y = 0; y < YRES; y++)
+	{
+		offsets[y] = uint16_t(y / CELL * XCELLS);
+	}
+	return offsets;
+}();
+
+// The wall map read as the one run of cells it is laid out as, row after row.
+inline int WallAt(const Simulation& sim, uint64_t px, uint64_t py)
+{
+	const uint8_t* cells = &sim.wallMap[0][0];
+	return cells[WALL_ROW_OFFSETS[py] + px / CELL];
+}
+
+// The element of the particle in a pixel on the field, 0 for none, as a 64-bit value that indexes without widening.
+inline uint64_t OccupantElement(const Simulation& sim, uint64_t px, uint64_t py)
+{
+	uint32_t r = sim.pmap[py][px];
+	// In a packed field the pixel is seldom empty.
+	if (r) [[likely]]
+	{
+		return uint64_t(PmapType(uint32_t(sim.parts[PmapIndex(r)].type)));
+	}
+	return 0;
+}
+
+// Whether the matrix blocks t (within the table) outright at the occupant k of a pixel without walls, and wood
+// in the way does not make the meeting act.
+inline bool MatrixBlocksPlainly(const Simulation& sim, uint64_t t, uint64_t k)
+{
+	if (k == PT_WOOD)
+	{
+		return false;
+	}
+	return sim.can_move[t][k] == BLOCKED;
 }
 
 inline bool IsGlass(int t)
@@ -204,8 +265,8 @@ private:
 	}
 
 	// Whether either row walls a cell under [first, end), which lies within SHORT_RANGE_CELLS cells; the
-	// load is placed within the row.
-	bool AnyWalledCell(int first, int end) const
+	// load is placed within the row. Inlined, the fixed range of the short spread folds into the shifts.
+	[[gnu::always_inline]] bool AnyWalledCell(int first, int end) const
 	{
 		unsigned firstCell = unsigned(first) / CELL;
 		unsigned lastCell = unsigned(end - 1) / CELL;

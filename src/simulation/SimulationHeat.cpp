@@ -487,10 +487,11 @@ int ConductionChance(Simulation& sim, const Element& element, Particle& part, in
 	return element.HeatConduct;
 }
 
-// A particle that keeps its heat counts toward its cell stopping ambient heat, up to the stopping bit.
-void HoldHeat(Simulation& sim, Particle& part, int t, int x, int y)
+// A particle that keeps its heat counts toward its cell stopping ambient heat, up to the stopping bit. cell
+// indexes the cell map read as one run of cells, row after row.
+void HoldHeat(Simulation& sim, Particle& part, int t, int cell)
 {
-	uint8_t& heldHeat = sim.air->blockAirHeat[CellOf(y)][CellOf(x)];
+	uint8_t& heldHeat = reinterpret_cast<uint8_t*>(sim.air->blockAirHeat)[cell];
 	if (!(heldHeat & BLOCK_AIR_HEAT_BIT))
 	{
 		heldHeat++;
@@ -612,8 +613,9 @@ float ShareHeat(Simulation& sim, Particle& part, const Element& element, int t, 
 }
 }
 
-// Step 10 of the particle loop. True when the particle was removed.
-bool Simulation::UpdateHeat(int i, int x, int y, int& t, const uint32_t (&neighbours)[8], bool& transitioned)
+// Step 10 of the particle loop, for the particle at (x, y) in the given cell. True when the particle was removed.
+bool Simulation::UpdateHeat(int i, int x, int y, int cell, int& t, const uint32_t (&neighbours)[8],
+	bool& transitioned)
 {
 	Particle& part = parts[i];
 	transitioned = false;
@@ -628,7 +630,7 @@ bool Simulation::UpdateHeat(int i, int x, int y, int& t, const uint32_t (&neighb
 	bool switchedOff = t == PT_HSWC && part.life != HEAT_SWITCH_CONDUCTING_LIFE;
 	if (switchedOff || !random.Chance(chance, CONDUCTION_RANGE))
 	{
-		HoldHeat(*this, part, t, x, y);
+		HoldHeat(*this, part, t, cell);
 		return false;
 	}
 

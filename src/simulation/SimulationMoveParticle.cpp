@@ -4,7 +4,6 @@
 // Sections: [meeting helpers] [photon effects] [the three move classes] [MoveParticle and AttemptMove]
 // [glow photons]
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -19,10 +18,6 @@ using namespace movement;
 
 namespace
 {
-constexpr int BLOCKED = 0;
-constexpr int SHARE = 2;
-constexpr int DECIDED_AT_MOVE_TIME = 3;
-
 constexpr int32_t ALL_WAVELENGTHS = 0x3FFFFFFF;
 constexpr int32_t LOW_WAVELENGTHS = 0x3F;
 constexpr float SAWING_SPEED = 5.0f;
@@ -489,22 +484,11 @@ bool HasBlockedEffects(const Simulation& sim, int m, unsigned occupant)
 
 // A move of t (within the table) into a pixel without walls that AttemptMove refuses with nothing happening: the
 // matrix blocks the mover outright and the meeting has no effects. The same tests as HasBlockedEffects, the
-// mover's record last since most meetings that get that far need it. All index as 64-bit values, which spares
-// widening them.
+// mover's record last since most meetings that get that far need it.
 bool IsPlainlyBlocked(const Simulation& sim, uint64_t t, uint64_t px, uint64_t py)
 {
-	uint32_t r = sim.pmap[py][px];
-	uint64_t k = 0;
-	// In a packed field the pixel is seldom empty.
-	if (r) [[likely]]
-	{
-		k = uint64_t(PmapType(uint32_t(sim.parts[PmapIndex(r)].type)));
-	}
-	if (sim.can_move[t][k] != BLOCKED || t == PT_PHOT || k == PT_WOOD)
-	{
-		return false;
-	}
-	return (sim.elements[t].Properties & TYPE_ENERGY) == 0;
+	return MatrixBlocksPlainly(sim, t, OccupantElement(sim, px, py)) && t != PT_PHOT &&
+		(sim.elements[t].Properties & TYPE_ENERGY) == 0;
 }
 
 // A wall that stops t (within the table) whatever is in the pixel refuses it with nothing happening when the
@@ -530,17 +514,6 @@ bool WallStopsPlainly(const Simulation& sim, int wall, int t, int px, int py)
 
 namespace
 {
-// The offset of the wall-map row of each pixel row.
-constexpr std::array<uint16_t, YRES> WALL_ROW_OFFSETS = []
-{
-	std::array<uint16_t, YRES> offsets{};
-	for (int y = 0; y < YRES; y++)
-	{
-		offsets[y] = uint16_t(y / CELL * XCELLS);
-	}
-	return offsets;
-}();
-
 // MoveParticle for every case: wrapping, the meetings of AttemptMove and the map updates. Kept out of line so
 // that the common moves do not pay for the registers this one saves.
 [[gnu::noinline]] int MoveWithEverything(Simulation& sim, int i, int x, int y, float nx, float ny)
@@ -614,25 +587,6 @@ constexpr std::array<uint16_t, YRES> WALL_ROW_OFFSETS = []
 	int moveClass = sim.EvalMoveInBounds(t, px, py, &occupant);
 	return moveClass == BLOCKED && !HasBlockedEffects(sim, t, occupant);
 }
-
-// The pixel of a position as PixelOf gives it, converted in 64 bits so that it indexes the maps without widening;
-// a position whose pixel is off the field stays off it.
-uint64_t WidePixelOf(float coordinate)
-{
-	return uint64_t(int64_t(coordinate + 0.5f));
-}
-
-bool IsOnField(uint64_t px, uint64_t py)
-{
-	return px < uint64_t(XRES) && py < uint64_t(YRES);
-}
-
-// The wall map read as the one run of cells it is laid out as, row after row.
-int WallAt(const Simulation& sim, uint64_t px, uint64_t py)
-{
-	const uint8_t* cells = &sim.wallMap[0][0];
-	return cells[WALL_ROW_OFFSETS[py] + px / CELL];
-}
 }
 
 // Most moves in a packed field stay within the mover's own pixel or meet a particle or a wall that blocks them
@@ -678,7 +632,8 @@ int Simulation::MoveParticle(int i, int x, int y, float nx, float ny)
 	return MoveWithEverything(*this, i, x, y, nx, ny);
 }
 
-// Out of line: inlined into the movement stage, the tests would keep that stage's registers busy.
+// Out of line: the falling moves of the movement stage decide their common case themselves and come here
+// for the rest, which would keep that stage's registers busy.
 [[gnu::noinline]] bool Simulation::RefusesMovePlainly(int i, int x, int y, float nx, float ny) const
 {
 	uint64_t py = WidePixelOf(ny);

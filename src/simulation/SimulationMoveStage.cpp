@@ -17,8 +17,6 @@ using namespace movement;
 
 namespace
 {
-constexpr int DECIDED_AT_MOVE_TIME = 3;
-constexpr int SWAP = 1;
 constexpr float TRACE_STEP = 2.0f;
 constexpr float MAX_SPEED = 10000.0f;
 constexpr uint8_t DETECTOR_OPEN_TIMER = 8;  // a detector cell below this timer is electrified by passing particles
@@ -889,6 +887,37 @@ bool SpreadsNowhere(const Simulation& sim, const Particle& p, int x, int y, int 
 	return scan.AllOpen(first, end);
 }
 
+// RefusesMovePlainly for the falling element t of the stage, with the pixel (px, py) of the target (nx, ny)
+// given. The stage has read the record of t and found no energy in it, so a mover still of that element needs
+// no look at its type or record; one whose update changed its element, a photon made matter by a script, and a
+// target in a wall cell go the general way.
+bool RefusesFallPlainly(const Simulation& sim, const Particle& p, int i, int x, int y, int t, float nx, float ny,
+	int px, int py)
+{
+	if (p.type != t || t == PT_PHOT)
+	{
+		return sim.RefusesMovePlainly(i, x, y, nx, ny);
+	}
+	// SSE converts a position whose pixel does not fit an int to the lowest int, which lies off the field.
+	uint32_t column = uint32_t(px);
+	uint32_t row = uint32_t(py);
+	if (row >= uint32_t(YRES) || column >= uint32_t(XRES) ||
+		(sim.edgeMode == EDGE_LOOP && !IsInner(px, py)))
+	{
+		return false;
+	}
+	// A falling mover seldom aims at its own row.
+	if (row == uint32_t(y) && column == uint32_t(x))
+	{
+		return false;
+	}
+	if (WallAt(sim, column, row))
+	{
+		return sim.RefusesMovePlainly(i, x, y, nx, ny);
+	}
+	return MatrixBlocksPlainly(sim, uint32_t(t), OccupantElement(sim, column, row));
+}
+
 // The sideways moves are rare in a full field; out of line, setting up their stage does not weigh on the
 // straight moves. The trace comes as plain floats, which the call passes in registers unpacked.
 [[gnu::noinline]] void MoveSideways(Simulation& sim, int i, int x, int y, int t, int nt, LocalGravity g,
@@ -931,7 +960,9 @@ bool SpreadsNowhere(const Simulation& sim, const Particle& p, int x, int y, int 
 	}
 	// In a settled heap the pixel below refuses most grains twice in a row, first at the target and then
 	// straight below; a refusal with nothing happening spares the second try at the same pixel.
-	bool refused = sim.RefusesMovePlainly(i, x, y, trace.tx, trace.ty);
+	int targetX = PixelOf(trace.tx);
+	int targetY = PixelOf(trace.ty);
+	bool refused = RefusesFallPlainly(sim, p, i, x, y, t, trace.tx, trace.ty, targetX, targetY);
 	if (!refused && (sim.MoveParticle(i, x, y, trace.tx, trace.ty) || !p.type))
 	{
 		return;
@@ -946,12 +977,12 @@ bool SpreadsNowhere(const Simulation& sim, const Particle& p, int x, int y, int 
 		}
 		return !p.type;
 	};
-	if (PixelOf(trace.tx) != x && moveAndDamp(trace.tx, trace.fy))
+	if (targetX != x && moveAndDamp(trace.tx, trace.fy))
 	{
 		return;
 	}
-	bool sameTargetAgain = refused && PixelOf(trace.tx) == x && PixelOf(trace.fx) == x;
-	if (PixelOf(trace.ty) != y && !sameTargetAgain && moveAndDamp(trace.fx, trace.ty))
+	bool sameTargetAgain = refused && targetX == x && PixelOf(trace.fx) == x;
+	if (targetY != y && !sameTargetAgain && moveAndDamp(trace.fx, trace.ty))
 	{
 		return;
 	}
@@ -967,7 +998,7 @@ bool SpreadsNowhere(const Simulation& sim, const Particle& p, int x, int y, int 
 		return;
 	}
 	int r = 2 * random.Between(0, 1) - 1;
-	if (hemmedIn && SpreadsNowhere(sim, p, x, y, t, r, PixelOf(trace.ty), stagnant))
+	if (hemmedIn && SpreadsNowhere(sim, p, x, y, t, r, targetY, stagnant))
 	{
 		if (p.type)
 		{

@@ -1,16 +1,14 @@
 // The move matrix can_move and the classification of a move into a pixel at move time.
 #include <cstring>
 
+#include "simulation/MovementSupport.h"
 #include "simulation/Simulation.h"
 #include "simulation/WallType.h"
 
+using namespace movement;
+
 namespace
 {
-constexpr int BLOCKED = 0;
-constexpr int SWAP = 1;
-constexpr int SHARE = 2;
-constexpr int DECIDED_AT_MOVE_TIME = 3;
-
 // Elements that photons pass through, sharing the pixel.
 constexpr int PHOTON_PASSABLE[] = {PT_WATR, PT_CLNE, PT_DSTW, PT_SLTW, PT_PHOT, PT_GLAS, PT_BGLA, PT_GLOW, PT_PCLN,
 	PT_BCLN, PT_ISOZ, PT_ISZS, PT_INVIS, PT_FILT, PT_C5, PT_QRTZ, PT_PQRT, PT_H2, PT_PBCN};

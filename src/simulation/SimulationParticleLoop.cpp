@@ -362,7 +362,7 @@ void Simulation::UpdateParticle(int i, const uint8_t* middleStages)
 	int nt = around.other;
 
 	bool transitioned = false;
-	if (UpdateHeat(i, x, y, t, neighbours, transitioned))
+	if (UpdateHeat(i, x, y, cell, t, neighbours, transitioned))
 	{
 		return;
 	}

@@ -1,4 +1,5 @@
-// Tests that the stages between heat and movement follow the element records and script modes of each call.
+// Tests that the stages between heat and movement follow the element records and script modes of each call, and
+// that a particle whose update changed its element moves as that element.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -87,5 +88,43 @@ TEST_F(ParticleLoopStages, ScriptOnAnotherElementKeepsTheBuiltInUpdate)
 	ElementScripts::updateModes[PT_DUST] = SCRIPT_UPDATE_AFTER;
 	Run(&LoggedUpdate, SCRIPT_UPDATE_NONE);
 	EXPECT_EQ(stageLog, "B");
+}
+
+constexpr int LIGHT_POWDER = 311;
+constexpr int HEAVY_POWDER = 312;
+constexpr int MIDDLE_LIQUID = 313;
+constexpr int STOP = 314;
+
+int BecomeHeavy(Simulation*, int i, int, int, int, int, Particle* parts, PositionMapRows)
+{
+	parts[i].type = HEAVY_POWDER;
+	return 0;
+}
+
+// A light powder that turns heavy in its update falls into the liquid below, which the light one could not enter;
+// the solids beside the liquid leave no other way.
+TEST(ParticleLoopMovement, AParticleWhoseUpdateChangedItsElementMovesAsTheNewElement)
+{
+	std::unique_ptr<Simulation> sim = test::MakeSimulation();
+	Element& light = test::DefineElement(*sim, LIGHT_POWDER, TYPE_PART, 10);
+	light.Falldown = 1;
+	light.Gravity = 1.0f;
+	light.Update = &BecomeHeavy;
+	test::DefineElement(*sim, HEAVY_POWDER, TYPE_PART, 90).Falldown = 1;
+	test::DefineElement(*sim, MIDDLE_LIQUID, TYPE_LIQUID, 30);
+	test::DefineElement(*sim, STOP, TYPE_SOLID, 100);
+	ASSERT_EQ(sim->can_move[LIGHT_POWDER][MIDDLE_LIQUID], 0);
+	ASSERT_NE(sim->can_move[HEAVY_POWDER][MIDDLE_LIQUID], 0);
+	test::PutParticle(*sim, 0, LIGHT_POWDER, 100.0f, 100.0f);
+	test::PutParticle(*sim, 1, MIDDLE_LIQUID, 100.0f, 101.0f);
+	test::PutParticle(*sim, 2, STOP, 99.0f, 101.0f);
+	test::PutParticle(*sim, 3, STOP, 101.0f, 101.0f);
+	RandomGenerator::Instance().Seed(5);
+	sim->RecalcParticleMaps(false);
+
+	sim->UpdateParticles(0, MAX_PARTICLES);
+
+	EXPECT_EQ(sim->parts[0].type, HEAVY_POWDER);
+	EXPECT_EQ(PmapType(sim->pmap[101][100]), HEAVY_POWDER);
 }
 }
