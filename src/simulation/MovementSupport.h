@@ -52,13 +52,6 @@ inline float Wrap(float position, float period)
 	return wrapped;
 }
 
-// The pixel of a position as PixelOf gives it, converted in 64 bits so that it indexes the maps without widening;
-// a position whose pixel is off the field stays off it.
-inline uint64_t WidePixelOf(float coordinate)
-{
-	return uint64_t(int64_t(coordinate + 0.5f));
-}
-
 inline bool IsOnField(uint64_t px, uint64_t py)
 {
 	return px < uint64_t(XRES) && py < uint64_t(YRES);
@@ -290,12 +283,10 @@ private:
 	// own, as bits 0..15.
 	unsigned ClosedLanes(unsigned block) const
 	{
-		const uint32_t* pixelsA = a.pixels + block * CELL;
-		const uint32_t* pixelsB = b.pixels + block * CELL;
 		__m128i cells[BLOCK_CELLS];
 		for (int k = 0; k < BLOCK_CELLS; k++)
 		{
-			cells[k] = OtherTypes(pixelsA + k * CELL, pixelsB + k * CELL);
+			cells[k] = OtherTypes(int((block + k) * CELL));
 		}
 		// Signed saturation keeps every nonzero lane nonzero, so the packed bytes are zero just where the
 		// pixel pair is its own.
@@ -305,12 +296,10 @@ private:
 		return (~open & ALL_LANES) | WalledLanes(a.walls + block, b.walls + block);
 	}
 
-	// The type bits of four pixel pairs, each lane zero where both hold the own element.
-	__m128i OtherTypes(const uint32_t* pixelsA, const uint32_t* pixelsB) const
+	// The type bits of four pixel pairs from px on, each lane zero where both hold the own element.
+	__m128i OtherTypes(int px) const
 	{
-		__m128i entriesA = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixelsA));
-		__m128i entriesB = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixelsB));
-		return _mm_and_si128(_mm_or_si128(_mm_xor_si128(entriesA, own), _mm_xor_si128(entriesB, own)), typeMask);
+		return _mm_and_si128(Differences(px), typeMask);
 	}
 
 	static unsigned WalledLanes(const uint8_t* wallsA, const uint8_t* wallsB)

@@ -92,3 +92,17 @@ constexpr int PixelOf(float coordinate)
 {
 	return int(coordinate + 0.5f);
 }
+
+// PixelOf converted straight to 64 bits, so that it indexes the maps without widening; a position whose pixel is
+// off the field stays off it, as an unsigned value.
+constexpr uint64_t WidePixelOf(float coordinate)
+{
+	return uint64_t(int64_t(coordinate + 0.5f));
+}
+
+// A cell map read as one run of cells, row after row, so that one index serves every map.
+template <typename T>
+T* Cells(T (*map)[XCELLS])
+{
+	return reinterpret_cast<T*>(map);
+}

@@ -169,13 +169,6 @@ uint8_t RebuildRoleOf(const uint8_t (&roles)[PT_NUM], int t)
 	return unsigned(t) < unsigned(PT_NUM) ? roles[t] : uint8_t(OUTSIDE_TABLE | TAKES_LIFE_RULES);
 }
 
-// PixelOf where that lies in the field, and a value outside it where PixelOf's does; converted straight to 64 bits,
-// so that no widening follows.
-uint64_t WidePixelOf(float coordinate)
-{
-	return uint64_t(int64_t(coordinate + 0.5f));
-}
-
 // Enters the plain particles from slot first on into the maps (flat, XRES entries a row); gives the slot of the
 // first particle that is not plain, or last + 1.
 int EnterPlainRun(const Particle* particles, int first, int last, const int64_t (&plainLifeLimits)[PT_NUM],

@@ -16,6 +16,7 @@
 
 #include "common/RandomGenerator.h"
 #include "simulation/AirModel.h"
+#include "simulation/ParticleOffsets.h"
 #include "simulation/Simulation.h"
 
 namespace
@@ -491,7 +492,7 @@ int ConductionChance(Simulation& sim, const Element& element, Particle& part, in
 // indexes the cell map read as one run of cells, row after row.
 void HoldHeat(Simulation& sim, Particle& part, int t, int cell)
 {
-	uint8_t& heldHeat = reinterpret_cast<uint8_t*>(sim.air->blockAirHeat)[cell];
+	uint8_t& heldHeat = Cells(sim.air->blockAirHeat)[cell];
 	if (!(heldHeat & BLOCK_AIR_HEAT_BIT))
 	{
 		heldHeat++;
@@ -537,28 +538,14 @@ bool AllOfElement(const uint32_t (&entries)[8], int t)
 	return _mm_movemask_epi8(same) == 0xFFFF;
 }
 
-// A particle's byte offset in the particle array is index * 56; these are index * 7 of four entries, which the
-// addressing scales by 8, sparing a shift and an add for each access.
-constexpr int OFFSET_SCALE = 8;
-
-__m128i ScaledParticleOffsets(__m128i entries)
-{
-	static_assert(sizeof(Particle) == 7 * OFFSET_SCALE);
-	__m128i index = _mm_srli_epi32(entries, PMAPBITS);
-	return _mm_sub_epi32(_mm_slli_epi32(index, 3), index);
-}
-
 // ShareHeat when every neighbour takes part. Their offsets, made four at a time, spare the index arithmetic of
 // each access.
 float ShareHeatWithAll(Particle* parts, Particle& part, const uint32_t (&neighbours)[8])
 {
 	uint32_t offsets[8];
-	_mm_storeu_si128(reinterpret_cast<__m128i*>(offsets), ScaledParticleOffsets(LoadEntries(neighbours)));
-	_mm_storeu_si128(reinterpret_cast<__m128i*>(offsets + 4), ScaledParticleOffsets(LoadEntries(neighbours + 4)));
-	char* temps = reinterpret_cast<char*>(parts) + offsetof(Particle, temp);
-	auto temp = [temps](uint32_t offset) -> float& {
-		return *reinterpret_cast<float*>(temps + size_t(offset) * OFFSET_SCALE);
-	};
+	_mm_storeu_si128(reinterpret_cast<__m128i*>(offsets), ParticleWordOffsets(LoadEntries(neighbours)));
+	_mm_storeu_si128(reinterpret_cast<__m128i*>(offsets + 4), ParticleWordOffsets(LoadEntries(neighbours + 4)));
+	auto temp = [parts](uint32_t offset) -> float& { return ParticleAtWords(parts, offset).temp; };
 	float neighbourHeat = 0.0f;
 	for (uint32_t offset : offsets)
 	{

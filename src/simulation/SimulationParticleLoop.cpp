@@ -55,13 +55,6 @@ int SparkCell(int pixel)
 	return int(unsigned(pixel) / CELL) + SPARK_CELL_STEP[unsigned(pixel) % CELL];
 }
 
-// A cell map read as one run of cells, row after row, so that one index serves every map.
-template <typename T>
-T* Cells(T (*map)[XCELLS])
-{
-	return reinterpret_cast<T*>(map);
-}
-
 // The air velocity of a cell after the particle's exchange with it.
 struct AirVelocity
 {

@@ -5,6 +5,7 @@
 
 #include "common/RandomGenerator.h"
 #include "simulation/MenuSection.h"
+#include "simulation/ParticleOffsets.h"
 #include "simulation/Simulation.h"
 
 void Element::Element_WATR()
@@ -104,21 +105,9 @@ bool AnyNeighbourMapReactant(__m128i types)
 	return _mm_movemask_epi8(reactant) & NEIGHBOUR_BYTES;
 }
 
-// A particle is seven 8-byte words long, so seven times its index is an offset in words that the load itself
-// scales by 8: the four are computed at once and no multiplication is left for each one.
-constexpr int PARTICLE_WORD = 8;
-static_assert(sizeof(Particle) == 7 * PARTICLE_WORD);
-
-__m128i ParticleWordOffsets(__m128i entries)
-{
-	__m128i index = _mm_srli_epi32(entries, PMAPBITS);
-	return _mm_sub_epi32(_mm_slli_epi32(index, 3), index);
-}
-
 int TypeAt(const Particle* parts, uint32_t wordOffset)
 {
-	const char* start = reinterpret_cast<const char*>(parts) + size_t(wordOffset) * PARTICLE_WORD;
-	return reinterpret_cast<const Particle*>(start)->type;
+	return ParticleAtWords(parts, wordOffset).type;
 }
 
 // All ones in word k when the particle of neighbour k is FIRE, told by the low 16 bits of its type: a larger
