@@ -1011,7 +1011,7 @@ bool RefusesFallPlainly(const Simulation& sim, const Particle& p, int i, int x, 
 }
 }
 
-void Simulation::UpdateMovement(int i, int x, int y, int t, int, int nt, float gx, float gy)
+void Simulation::UpdateMovement(int i, int x, int y, int t, int nt, float gx, float gy)
 {
 	Particle& p = parts[i];
 	uint32_t initialFlags = p.flags;

@@ -234,12 +234,11 @@ void ReadPixel(const Particle& part, int& x, int& y)
 }
 
 // The eight neighbour entries of a pixel in the order the heat step sums them, column by column from the
-// left and each column from the top; and the counts the update callbacks take: empty pixels and pixels of
-// another element (an empty entry has type 0, which is never the particle's).
+// left and each column from the top; and the count of pixels of another element, which the movement takes
+// (an empty entry has type 0, which is never the particle's).
 struct Neighbourhood
 {
 	alignas(16) uint32_t entries[8];
-	int empty;
 	int other;
 };
 
@@ -280,13 +279,20 @@ void ReadNeighbourhood(PositionMapRows pmap, int x, int y, int t, Neighbourhood&
 	_mm_store_si128(reinterpret_cast<__m128i*>(around.entries), first);
 	_mm_store_si128(reinterpret_cast<__m128i*>(around.entries + 4), second);
 
-	const __m128i empty = _mm_setzero_si128();
 	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
 	const __m128i element = _mm_set1_epi32(t);
-	around.empty = BITS_SET[NeighbourBits(_mm_cmpeq_epi32(first, empty), _mm_cmpeq_epi32(second, empty))];
 	int ownElement = NeighbourBits(_mm_cmpeq_epi32(_mm_and_si128(first, typeMask), element),
 		_mm_cmpeq_epi32(_mm_and_si128(second, typeMask), element));
 	around.other = 8 - BITS_SET[ownElement];
+}
+
+// The empty pixels among the neighbours, which only the update callbacks take; most particles never run one.
+int EmptyNeighbours(const Neighbourhood& around)
+{
+	const __m128i empty = _mm_setzero_si128();
+	__m128i first = _mm_load_si128(reinterpret_cast<const __m128i*>(around.entries));
+	__m128i second = _mm_load_si128(reinterpret_cast<const __m128i*>(around.entries + 4));
+	return BITS_SET[NeighbourBits(_mm_cmpeq_epi32(first, empty), _mm_cmpeq_epi32(second, empty))];
 }
 
 // Bit estimate refined by one Newton step; the estimate is exact integer arithmetic, so every machine agrees.
@@ -351,7 +357,6 @@ void Simulation::UpdateParticle(int i, const uint8_t* middleStages)
 	Neighbourhood around;
 	ReadNeighbourhood(pmap.get(), x, y, t, around);
 	const uint32_t(&neighbours)[8] = around.entries;
-	int s = around.empty;
 	int nt = around.other;
 
 	bool transitioned = false;
@@ -359,7 +364,7 @@ void Simulation::UpdateParticle(int i, const uint8_t* middleStages)
 	{
 		return;
 	}
-	if (middleStages[t] && RunMiddleStages(i, x, y, t, s, nt, transitioned, middleStages))
+	if (middleStages[t] && RunMiddleStages(i, x, y, t, EmptyNeighbours(around), nt, transitioned, middleStages))
 	{
 		return;
 	}
@@ -367,7 +372,7 @@ void Simulation::UpdateParticle(int i, const uint8_t* middleStages)
 	{
 		return;
 	}
-	UpdateMovement(i, x, y, t, s, nt, own.x, own.y);
+	UpdateMovement(i, x, y, t, nt, own.x, own.y);
 }
 
 // Wall sparks, pressure, the update callbacks and the legacy rules, each only where it can act; true when the

@@ -177,7 +177,7 @@ protected:
 	void Step(int i, int nt, float gx = 0.0f, float gy = 0.0f)
 	{
 		const Particle& p = sim->parts[i];
-		sim->UpdateMovement(i, PixelOf(p.x), PixelOf(p.y), p.type, 0, nt, gx, gy);
+		sim->UpdateMovement(i, PixelOf(p.x), PixelOf(p.y), p.type, nt, gx, gy);
 	}
 
 	int PixelX(int i) const
