@@ -4,6 +4,7 @@
 // Sections: BeginFrame and its passes; RecalcParticleMaps; CheckStacking; EndFrame and FinishDebugStep.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <numbers>
 
@@ -171,6 +172,15 @@ uint8_t RebuildRoleOf(const uint8_t (&roles)[PT_NUM], int t)
 
 // Enters the plain particles from slot first on into the maps (flat, XRES entries a row); gives the slot of the
 // first particle that is not plain, or last + 1.
+// The quick loop does too little per particle to hide the wait for the next ones from memory; asking for the
+// particle this many slots ahead hides it. A prefetch never faults, so it may point past the array.
+constexpr uintptr_t PREFETCH_DISTANCE = 64 * sizeof(Particle);
+
+void PrefetchAhead(const Particle* particle)
+{
+	__builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(particle) + PREFETCH_DISTANCE));
+}
+
 int EnterPlainRun(const Particle* particles, int first, int last, const int64_t (&plainLifeLimits)[PT_NUM],
 	uint32_t* positions, int32_t* stacked)
 {
@@ -180,6 +190,7 @@ int EnterPlainRun(const Particle* particles, int first, int last, const int64_t 
 	uint32_t slotEntry = PmapEntry(first, 0);
 	for (; particle < end; particle++, slotEntry += PmapEntry(1, 0))
 	{
+		PrefetchAhead(particle);
 		size_t t = uint32_t(particle->type);
 		if (t >= size_t(PT_NUM) || particle->life > plainLifeLimits[t])
 		{
