@@ -291,7 +291,9 @@ private:
 	bool RunUpdateStage(int i, int& x, int& y, int t, int s, int nt);
 	bool RunBuiltInUpdate(int i, int& x, int& y, int t, int s, int nt);
 	// Heat conduction and state transitions; true when the particle was removed.
-	bool UpdateHeat(int i, int x, int y, int cell, int& t, const uint32_t (&neighbours)[8], bool& transitioned);
+	// others: the neighbours of another element than t, empty pixels included.
+	bool UpdateHeat(int i, int x, int y, int cell, int& t, const uint32_t (&neighbours)[8], int others,
+		bool& transitioned);
 	bool ApplyTemperatureTarget(int i, int x, int y, int& t, int target, bool throughGeneral);
 	bool UpdatePressure(int i, int x, int y, int& t, bool& transitioned);
 	void UpdateLegacy(int i, int x, int y);

@@ -363,14 +363,11 @@ bool MayReachTransition(const Element& element, float pt, float underPressure)
 // element is the record of t.
 Target TemperatureTarget(Simulation& sim, const Element& element, Particle& part, int t, int x, int y, float pt)
 {
-	switch (t)
+	// One range test spares every other element the second comparison.
+	static_assert(PT_ICEI < PT_SNOW);
+	if (unsigned(t - PT_ICEI) <= unsigned(PT_SNOW - PT_ICEI) && (t == PT_ICEI || t == PT_SNOW))
 	{
-	case PT_ICEI:
-	case PT_SNOW:
 		RepairFrozenCtype(sim, part);
-		break;
-	default:
-		break;
 	}
 	if (!HasTemperatureTransition(element))
 	{
@@ -527,24 +524,21 @@ __m128i LoadEntries(const uint32_t* entries)
 	return _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries));
 }
 
-// True when all the entries hold particles of element t; never for t = -1.
-bool AllOfElement(const uint32_t (&entries)[8], int t)
+// Makes the compiler read the offsets from memory at each use: one load per access, where taking them out of the
+// vectors that made them costs more instructions and holds a register for each.
+void ReadFromMemory(uint32_t (&offsets)[8])
 {
-	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
-	const __m128i wanted = _mm_set1_epi32(t);
-	__m128i low = _mm_and_si128(LoadEntries(entries), typeMask);
-	__m128i high = _mm_and_si128(LoadEntries(entries + 4), typeMask);
-	__m128i same = _mm_and_si128(_mm_cmpeq_epi32(low, wanted), _mm_cmpeq_epi32(high, wanted));
-	return _mm_movemask_epi8(same) == 0xFFFF;
+	asm("" : "+m"(offsets));
 }
 
 // ShareHeat when every neighbour takes part. Their offsets, made four at a time, spare the index arithmetic of
 // each access.
 float ShareHeatWithAll(Particle* parts, Particle& part, const uint32_t (&neighbours)[8])
 {
-	uint32_t offsets[8];
-	_mm_storeu_si128(reinterpret_cast<__m128i*>(offsets), ParticleWordOffsets(LoadEntries(neighbours)));
-	_mm_storeu_si128(reinterpret_cast<__m128i*>(offsets + 4), ParticleWordOffsets(LoadEntries(neighbours + 4)));
+	alignas(16) uint32_t offsets[8];
+	_mm_store_si128(reinterpret_cast<__m128i*>(offsets), ParticleWordOffsets(LoadEntries(neighbours)));
+	_mm_store_si128(reinterpret_cast<__m128i*>(offsets + 4), ParticleWordOffsets(LoadEntries(neighbours + 4)));
+	ReadFromMemory(offsets);
 	auto temp = [parts](uint32_t offset) -> float& { return ParticleAtWords(parts, offset).temp; };
 	float neighbourHeat = 0.0f;
 	for (uint32_t offset : offsets)
@@ -553,6 +547,7 @@ float ShareHeatWithAll(Particle* parts, Particle& part, const uint32_t (&neighbo
 	}
 	float pt = MeanTemperature(part.temp, neighbourHeat, int(std::size(neighbours)));
 	part.temp = pt;
+	ReadFromMemory(offsets);
 	for (uint32_t offset : offsets)
 	{
 		temp(offset) = pt;
@@ -588,11 +583,13 @@ float ShareHeatWithAll(Particle* parts, Particle& part, const uint32_t (&neighbo
 }
 
 // The particle and its conducting neighbours all take their mean temperature, which is returned. The sum runs in
-// neighbour order; every write is the same value, so their order does not matter.
-float ShareHeat(Simulation& sim, Particle& part, const Element& element, int t, const uint32_t (&neighbours)[8])
+// neighbour order; every write is the same value, so their order does not matter. surrounded: all eight
+// neighbours are of element t.
+float ShareHeat(Simulation& sim, Particle& part, const Element& element, int t, const uint32_t (&neighbours)[8],
+	bool surrounded)
 {
 	int sharingFreely = ElementSharingFreely(element, t);
-	if (AllOfElement(neighbours, sharingFreely))
+	if (surrounded && sharingFreely == t)
 	{
 		return ShareHeatWithAll(sim.parts.get(), part, neighbours);
 	}
@@ -601,11 +598,12 @@ float ShareHeat(Simulation& sim, Particle& part, const Element& element, int t, 
 }
 
 // Step 10 of the particle loop, for the particle at (x, y) in the given cell. True when the particle was removed.
-bool Simulation::UpdateHeat(int i, int x, int y, int cell, int& t, const uint32_t (&neighbours)[8],
+bool Simulation::UpdateHeat(int i, int x, int y, int cell, int& t, const uint32_t (&neighbours)[8], int others,
 	bool& transitioned)
 {
 	Particle& part = parts[i];
 	transitioned = false;
+	bool surrounded = others == 0;
 	if (legacyEnable)
 	{
 		CoolLegacyLife(part, t);
@@ -625,7 +623,7 @@ bool Simulation::UpdateHeat(int i, int x, int y, int cell, int& t, const uint32_
 	{
 		ExchangeAmbientHeat(*this, part, x, y);
 	}
-	float pt = ShareHeat(*this, part, element, t, neighbours);
+	float pt = ShareHeat(*this, part, element, t, neighbours, surrounded);
 	Target target = TemperatureTarget(*this, element, part, t, x, y, pt);
 	if (target.element == NO_TARGET)
 	{

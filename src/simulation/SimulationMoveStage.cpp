@@ -5,6 +5,7 @@
 // Sections: [trace] [stage values] [stick figures] [energy particles] [elements without falldown]
 // [falling elements] [liquid spreads] [straight moves] [glass photons]
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "common/RandomGenerator.h"
@@ -18,6 +19,8 @@ using namespace movement;
 namespace
 {
 constexpr float TRACE_STEP = 2.0f;
+constexpr uint32_t TOP_EXPONENT_BIT = 0x40000000;
+constexpr uint32_t SIGN_BIT = 0x80000000;
 constexpr float MAX_SPEED = 10000.0f;
 constexpr uint8_t DETECTOR_OPEN_TIMER = 8;  // a detector cell below this timer is electrified by passing particles
 constexpr int LIQUID_FALLDOWN = 2;
@@ -172,14 +175,22 @@ private:
 };
 
 // Slow particles aim straight at their position plus velocity; fast ones are traced.
-TracePoints Trace(Simulation& sim, Particle& p, int x, int y, int t, float vx, float vy)
+// velocityBits holds the bits of both components or-ed together.
+TracePoints Trace(Simulation& sim, Particle& p, int x, int y, int t, float vx, float vy, uint32_t velocityBits)
 {
-	float m = std::max(std::fabs(vx), std::fabs(vy));
-	if (m < TRACE_STEP)
+	// Both components lie below TRACE_STEP (2) exactly when neither has the top exponent bit, which also
+	// leaves out infinities and NaN: one test of the bits for the common case.
+	static_assert(TRACE_STEP == 2.0f);
+	if ((velocityBits & TOP_EXPONENT_BIT) != 0) [[unlikely]]
 	{
-		return {p.x + vx, p.y + vy, p.x, p.y};
+		// A NaN component leaves the other as the larger.
+		float m = std::max(std::fabs(vx), std::fabs(vy));
+		if (!(m < TRACE_STEP))
+		{
+			return FastTrace(sim, p, x, y, t).Run(vx, vy, m);
+		}
 	}
-	return FastTrace(sim, p, x, y, t).Run(vx, vy, m);
+	return {p.x + vx, p.y + vy, p.x, p.y};
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -929,7 +940,7 @@ bool RefusesFallPlainly(const Simulation& sim, const Particle& p, int i, int x, 
 // Stick figures, energy particles and elements without falldown are rare in a full field; out of line,
 // their stages do not weigh on the falling elements.
 [[gnu::noinline]] void MoveNotFalling(Simulation& sim, int i, int x, int y, int t, int nt, LocalGravity g,
-	TracePoints trace, bool stagnant, uint32_t initialFlags)
+	TracePoints trace, bool stagnant)
 {
 	MovementStage stage(sim, i, x, y, t, nt, g.gx, g.gy, trace, stagnant);
 	if (IsStickFigure(t))
@@ -938,7 +949,8 @@ bool RefusesFallPlainly(const Simulation& sim, const Particle& p, int i, int x, 
 	}
 	else if (sim.elements[t].Properties & TYPE_ENERGY)
 	{
-		stage.MoveEnergy(initialFlags);
+		// Only the stagnant flag has been cleared: the skip flag is still the one the particle came with.
+		stage.MoveEnergy(sim.parts[i].flags);
 	}
 	else
 	{
@@ -952,24 +964,36 @@ bool RefusesFallPlainly(const Simulation& sim, const Particle& p, int i, int x, 
 [[gnu::always_inline]] inline void MoveFalling(Simulation& sim, Particle& p, const Element& element, int i, int x,
 	int y, int t, int nt, float gx, float gy, TracePoints trace, bool stagnant)
 {
-	RandomGenerator& random = RandomGenerator::Instance();
-	if (sim.waterEqualisation && element.Falldown == LIQUID_FALLDOWN && random.Chance(1, EQUALISATION_CHANCE) &&
-		sim.EqualiseWater(x, y, i))
+	// The stagnant flag is cleared before anything that may act on the particle. A particle that comes to
+	// rest without any such call has it set again at the end, so on that path, the common one in a settled
+	// field, it is left as it is.
+	auto unsettle = [&p] { p.flags &= ~FLAG_STAGNANT; };
+	if (sim.waterEqualisation && element.Falldown == LIQUID_FALLDOWN &&
+		RandomGenerator::Instance().Chance(1, EQUALISATION_CHANCE))
 	{
-		return;
+		unsettle();
+		if (sim.EqualiseWater(x, y, i))
+		{
+			return;
+		}
 	}
 	// In a settled heap the pixel below refuses most grains twice in a row, first at the target and then
 	// straight below; a refusal with nothing happening spares the second try at the same pixel.
 	int targetX = PixelOf(trace.tx);
 	int targetY = PixelOf(trace.ty);
 	bool refused = RefusesFallPlainly(sim, p, i, x, y, t, trace.tx, trace.ty, targetX, targetY);
-	if (!refused && (sim.MoveParticle(i, x, y, trace.tx, trace.ty) || !p.type))
+	if (!refused)
 	{
-		return;
+		unsettle();
+		if (sim.MoveParticle(i, x, y, trace.tx, trace.ty) || !p.type)
+		{
+			return;
+		}
 	}
 	// True when the move succeeded (and damped) or the particle is gone.
 	auto moveAndDamp = [&](float a, float b)
 	{
+		unsettle();
 		if (sim.MoveParticle(i, x, y, a, b))
 		{
 			DampVelocity(p, element);
@@ -986,19 +1010,28 @@ bool RefusesFallPlainly(const Simulation& sim, const Particle& p, int i, int x, 
 	{
 		return;
 	}
+	auto moveSideways = [&](int r)
+	{
+		unsettle();
+		MoveSideways(sim, i, x, y, t, nt, {gx, gy}, trace.tx, trace.ty, trace.fx, trace.fy, stagnant, r);
+	};
+	if (trace.FreePointMoved(x, y) || nt)
+	{
+		moveSideways(2 * RandomGenerator::Instance().Between(0, 1) - 1);
+		return;
+	}
 	// With only its own kind around and the free point on its pixel, a granular element has rested already
 	// (the side is drawn all the same), and a liquid that finds nowhere to spread ends the same way, if it
 	// still exists.
-	bool hemmedIn = !trace.FreePointMoved(x, y) && !nt;
-	if (hemmedIn && element.Falldown == GRANULAR_FALLDOWN)
+	if (element.Falldown == GRANULAR_FALLDOWN)
 	{
-		random.Between(0, 1);
+		RandomGenerator::Instance().Between(0, 1);
 		p.flags |= FLAG_STAGNANT;
 		DampVelocity(p, element);
 		return;
 	}
-	int r = 2 * random.Between(0, 1) - 1;
-	if (hemmedIn && SpreadsNowhere(sim, p, x, y, t, r, targetY, stagnant))
+	int r = 2 * RandomGenerator::Instance().Between(0, 1) - 1;
+	if (SpreadsNowhere(sim, p, x, y, t, r, targetY, stagnant))
 	{
 		if (p.type)
 		{
@@ -1007,27 +1040,28 @@ bool RefusesFallPlainly(const Simulation& sim, const Particle& p, int i, int x, 
 		}
 		return;
 	}
-	MoveSideways(sim, i, x, y, t, nt, {gx, gy}, trace.tx, trace.ty, trace.fx, trace.fy, stagnant, r);
+	moveSideways(r);
 }
 }
 
 void Simulation::UpdateMovement(int i, int x, int y, int t, int nt, float gx, float gy)
 {
 	Particle& p = parts[i];
-	uint32_t initialFlags = p.flags;
 	float vx = p.vx;
 	float vy = p.vy;
-	if (IsZero(vx) && IsZero(vy))
+	// Both components are zero, of either sign, just when their bits or-ed together are, the sign aside.
+	uint32_t velocityBits = std::bit_cast<uint32_t>(vx) | std::bit_cast<uint32_t>(vy);
+	if ((velocityBits & ~SIGN_BIT) == 0)
 	{
 		return;
 	}
-	TracePoints trace = Trace(*this, p, x, y, t, vx, vy);
-	bool stagnant = initialFlags & FLAG_STAGNANT;
-	p.flags &= ~FLAG_STAGNANT;
+	TracePoints trace = Trace(*this, p, x, y, t, vx, vy, velocityBits);
+	bool stagnant = p.flags & FLAG_STAGNANT;
 	const Element& element = elements[t];
 	if (IsStickFigure(t) || (element.Properties & TYPE_ENERGY) || !element.Falldown)
 	{
-		MoveNotFalling(*this, i, x, y, t, nt, {gx, gy}, trace, stagnant, initialFlags);
+		p.flags &= ~FLAG_STAGNANT;
+		MoveNotFalling(*this, i, x, y, t, nt, {gx, gy}, trace, stagnant);
 		return;
 	}
 	MoveFalling(*this, p, element, i, x, y, t, nt, gx, gy, trace, stagnant);

@@ -360,7 +360,7 @@ void Simulation::UpdateParticle(int i, const uint8_t* middleStages)
 	int nt = around.other;
 
 	bool transitioned = false;
-	if (UpdateHeat(i, x, y, cell, t, neighbours, transitioned))
+	if (UpdateHeat(i, x, y, cell, t, neighbours, nt, transitioned))
 	{
 		return;
 	}
