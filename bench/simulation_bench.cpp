@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -43,6 +44,60 @@ double PlainPassSeconds()
 	return seconds;
 }
 
+// On a shared machine another program on the same physical core can halve this core's throughput for a while.
+// A short run of independent register additions, timed before and after each frame, shows whether the core ran at
+// full speed around it: frames whose two probes are as fast as the run's fastest probe (within 5 %) are the
+// quiet frames, and their median is the code's own time, free of the neighbours.
+constexpr double QUIET_PROBE_MARGIN = 1.05;
+
+double ThroughputProbeSeconds()
+{
+	auto start = Clock::now();
+	long rounds = 500000;
+	asm volatile("1:\n"
+				 "add $1, %%r8\n add $1, %%r9\n add $1, %%r10\n add $1, %%r11\n"
+				 "add $1, %%r8\n add $1, %%r9\n add $1, %%r10\n add $1, %%r11\n"
+				 "add $1, %%r8\n add $1, %%r9\n add $1, %%r10\n add $1, %%r11\n"
+				 "add $1, %%r8\n add $1, %%r9\n add $1, %%r10\n add $1, %%r11\n"
+				 "dec %0\n jnz 1b\n"
+		: "+r"(rounds)
+		:
+		: "r8", "r9", "r10", "r11", "cc");
+	return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct TimedFrame
+{
+	double seconds;
+	double probeBefore;
+	double probeAfter;
+};
+
+// The median of the quiet frames, and how many there were; 0 and 0 when there were none.
+std::pair<double, size_t> QuietMedian(const std::vector<TimedFrame>& frames)
+{
+	double fastestProbe = 1e9;
+	for (const TimedFrame& frame : frames)
+	{
+		fastestProbe = std::min({fastestProbe, frame.probeBefore, frame.probeAfter});
+	}
+	std::vector<double> quiet;
+	for (const TimedFrame& frame : frames)
+	{
+		double limit = fastestProbe * QUIET_PROBE_MARGIN;
+		if (frame.probeBefore <= limit && frame.probeAfter <= limit)
+		{
+			quiet.push_back(frame.seconds);
+		}
+	}
+	if (quiet.empty())
+	{
+		return {0.0, 0};
+	}
+	std::sort(quiet.begin(), quiet.end());
+	return {quiet[quiet.size() / 2], quiet.size()};
+}
+
 void StepFrame(Simulation& sim)
 {
 	sim.BeginFrame();
@@ -56,7 +111,7 @@ constexpr int WARM_UP_FRAMES = 100;
 
 // Runs frames of a scene, built afresh (untimed) every rebuildEvery frames so that a scene that burns and
 // drains away is measured as it plays, or once and then warmed up to its steady state; reports milliseconds
-// per frame (mean, median and fastest) and the ratio to one plain pass.
+// per frame (mean, median, fastest and the median of the quiet frames) and the ratio to one plain pass.
 template<typename Build>
 void RunFrames(benchmark::State& state, Build build, int64_t rebuildEvery = 0, int warmUpFrames = 0)
 {
@@ -72,6 +127,7 @@ void RunFrames(benchmark::State& state, Build build, int64_t rebuildEvery = 0, i
 		StepFrame(*sim);
 	}
 	std::vector<double> times;
+	std::vector<TimedFrame> timedFrames;
 	int64_t frames = 0;
 	for (auto _ : state)
 	{
@@ -80,11 +136,13 @@ void RunFrames(benchmark::State& state, Build build, int64_t rebuildEvery = 0, i
 			rebuild();
 			frames = 1;
 		}
+		double probeBefore = ThroughputProbeSeconds();
 		auto start = Clock::now();
 		StepFrame(*sim);
 		double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
 		state.SetIterationTime(elapsed);
 		times.push_back(elapsed);
+		timedFrames.push_back({elapsed, probeBefore, ThroughputProbeSeconds()});
 	}
 	double perFrame = std::accumulate(times.begin(), times.end(), 0.0) / double(times.size());
 	std::sort(times.begin(), times.end());
@@ -93,6 +151,9 @@ void RunFrames(benchmark::State& state, Build build, int64_t rebuildEvery = 0, i
 	// closer to the code's own.
 	state.counters["median_ms"] = times[times.size() / 2] * 1e3;
 	state.counters["fastest_ms"] = times.front() * 1e3;
+	auto [quietMedian, quietFrames] = QuietMedian(timedFrames);
+	state.counters["quiet_median_ms"] = quietMedian * 1e3;
+	state.counters["quiet_frames"] = double(quietFrames);
 	state.counters["pass_ms"] = PlainPassSeconds() * 1e3;
 	state.counters["frame_per_pass"] = perFrame / PlainPassSeconds();
 	state.counters["particles"] = sim->particleCount;
