@@ -74,10 +74,17 @@ bool IsQuenchable(const Particle& fire)
 constexpr int MAP_REACTANTS[] = {PT_SALT, PT_SLTW, PT_RBDM, PT_LRBD};
 static_assert(PT_SALT < 255 && PT_SLTW < 255 && PT_RBDM < 255 && PT_LRBD < 255 && PT_WATR < 255);
 
-// Four entries of a row from column x - 1 on; the fourth, column x + 2, still lies inside the row.
-__m128i LoadRow(const uint32_t* row, int x)
+// Where pixel (x, y) lies in the map, in bytes; taken in 32 bits, where it fits, which spares widening x and y.
+uint32_t MapByteOffset(int x, int y)
 {
-	return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x - 1));
+	return uint32_t(y) * uint32_t(sizeof(uint32_t[XRES])) + uint32_t(x) * uint32_t(sizeof(uint32_t));
+}
+
+// Four entries of row y + dy from column x - 1 on; the fourth, column x + 2, still lies inside the row.
+__m128i LoadRow(PositionMapRows pmap, uint32_t byteOffset, int dy)
+{
+	const uint32_t* pixel = reinterpret_cast<const uint32_t*>(reinterpret_cast<const char*>(pmap) + byteOffset);
+	return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel + dy * XRES - 1));
 }
 
 // The bytes of the packed map types below that belong to the eight neighbours: the three above, the left and
@@ -129,19 +136,27 @@ __m128i NeighbourParticlesFire(const Particle* parts, __m128i above, __m128i own
 	return _mm_cmpeq_epi16(types, _mm_set1_epi16(PT_FIRE));
 }
 
-// Water among water or air without fire, the common case, told by one comparison that takes in the own pixel
-// and column x + 2 as well (they are water or empty there too). True only when the scan below would do nothing.
+// Adding 0x7F7F with saturation to a 16-bit word sets its bit 7 or bit 15 exactly when the word is not zero.
+bool AnyBitSet(__m128i words)
+{
+	return _mm_movemask_epi8(_mm_adds_epu16(words, _mm_set1_epi16(0x7F7F)));
+}
+
+// Water among water or air without fire, the common case, told by one test that takes in the own pixel and
+// column x + 2 as well (they are water or empty there too). True only when the scan below would do nothing.
 bool QuietAmongWater(const Particle* parts, PositionMapRows pmap, int x, int y)
 {
-	// A type ORed with WATR, a single bit, stays WATR only for WATR itself and for 0, the empty pixel.
+	// A map type is WATR or empty exactly when it has no bit but WATR's single one, so the three rows can be
+	// tested together.
 	static_assert((PT_WATR & (PT_WATR - 1)) == 0);
-	__m128i above = LoadRow(pmap[y - 1], x);
-	__m128i own = LoadRow(pmap[y], x);
-	__m128i below = LoadRow(pmap[y + 1], x);
-	__m128i fire = NeighbourParticlesFire(parts, above, own, below);
-	const __m128i waterBytes = _mm_set1_epi8(char(PT_WATR));
-	__m128i quiet = _mm_cmpeq_epi8(_mm_or_si128(PackedMapTypes(above, own, below), waterBytes), waterBytes);
-	return _mm_movemask_epi8(_mm_andnot_si128(fire, quiet)) == 0xFFFF;
+	const __m128i otherTypeBits = _mm_set1_epi32(PMAPMASK & ~PT_WATR);
+	uint32_t byteOffset = MapByteOffset(x, y);
+	__m128i above = LoadRow(pmap, byteOffset, -1);
+	__m128i own = LoadRow(pmap, byteOffset, 0);
+	__m128i below = LoadRow(pmap, byteOffset, 1);
+	__m128i otherTypes = _mm_and_si128(_mm_or_si128(_mm_or_si128(above, own), below), otherTypeBits);
+	__m128i stirred = _mm_or_si128(otherTypes, NeighbourParticlesFire(parts, above, own, below));
+	return !AnyBitSet(stirred);
 }
 
 // False only when the scan below would do nothing: no neighbour is a reactant in the position map or a FIRE
@@ -149,9 +164,10 @@ bool QuietAmongWater(const Particle* parts, PositionMapRows pmap, int x, int y)
 // which can only turn the answer into a needless yes.
 bool AnyNeighbourMayReact(const Particle* parts, PositionMapRows pmap, int x, int y)
 {
-	__m128i above = LoadRow(pmap[y - 1], x);
-	__m128i own = LoadRow(pmap[y], x);
-	__m128i below = LoadRow(pmap[y + 1], x);
+	uint32_t byteOffset = MapByteOffset(x, y);
+	__m128i above = LoadRow(pmap, byteOffset, -1);
+	__m128i own = LoadRow(pmap, byteOffset, 0);
+	__m128i below = LoadRow(pmap, byteOffset, 1);
 	return _mm_movemask_epi8(NeighbourParticlesFire(parts, above, own, below)) ||
 		AnyNeighbourMapReactant(PackedMapTypes(above, own, below));
 }
