@@ -73,14 +73,22 @@ struct TimedFrame
 	double probeAfter;
 };
 
-// The median of the quiet frames, and how many there were; 0 and 0 when there were none.
-std::pair<double, size_t> QuietMedian(const std::vector<TimedFrame>& frames)
+double FastestProbe(const std::vector<TimedFrame>& frames)
 {
 	double fastestProbe = 1e9;
 	for (const TimedFrame& frame : frames)
 	{
 		fastestProbe = std::min({fastestProbe, frame.probeBefore, frame.probeAfter});
 	}
+	return fastestProbe;
+}
+
+// The median of the quiet frames, and how many there were; 0 and 0 when there were none. When the whole run was
+// slowed the fastest probe is slow too, so it is reported beside them: on an idle core it takes about two
+// million cycles (four additions per cycle).
+std::pair<double, size_t> QuietMedian(const std::vector<TimedFrame>& frames)
+{
+	double fastestProbe = FastestProbe(frames);
 	std::vector<double> quiet;
 	for (const TimedFrame& frame : frames)
 	{
@@ -154,6 +162,7 @@ void RunFrames(benchmark::State& state, Build build, int64_t rebuildEvery = 0, i
 	auto [quietMedian, quietFrames] = QuietMedian(timedFrames);
 	state.counters["quiet_median_ms"] = quietMedian * 1e3;
 	state.counters["quiet_frames"] = double(quietFrames);
+	state.counters["fastest_probe_ms"] = FastestProbe(timedFrames) * 1e3;
 	state.counters["pass_ms"] = PlainPassSeconds() * 1e3;
 	state.counters["frame_per_pass"] = perFrame / PlainPassSeconds();
 	state.counters["particles"] = sim->particleCount;
