@@ -45,15 +45,17 @@ double PlainPassSeconds()
 }
 
 // On a shared machine another program on the same physical core can halve this core's throughput for a while.
-// A short run of independent register additions, timed before and after each frame, shows whether the core ran at
-// full speed around it: frames whose two probes are as fast as the run's fastest probe (within 5 %) are the
-// quiet frames, and their median is the code's own time, free of the neighbours.
+// A run of independent register additions, timed before and after each frame, shows whether the core ran at full
+// speed around it: frames whose two probes are as fast as the run's fastest probe (within 5 %) are the quiet
+// frames, and their median is the code's own time, free of the neighbours. Each probe lasts about as long as a
+// filled frame, so that a neighbour that comes and goes is likely to be caught by one of them.
 constexpr double QUIET_PROBE_MARGIN = 1.05;
+constexpr long PROBE_ROUNDS = 2000000;
 
 double ThroughputProbeSeconds()
 {
 	auto start = Clock::now();
-	long rounds = 500000;
+	long rounds = PROBE_ROUNDS;
 	asm volatile("1:\n"
 				 "add $1, %%r8\n add $1, %%r9\n add $1, %%r10\n add $1, %%r11\n"
 				 "add $1, %%r8\n add $1, %%r9\n add $1, %%r10\n add $1, %%r11\n"
@@ -84,7 +86,7 @@ double FastestProbe(const std::vector<TimedFrame>& frames)
 }
 
 // The median of the quiet frames, and how many there were; 0 and 0 when there were none. When the whole run was
-// slowed the fastest probe is slow too, so it is reported beside them: on an idle core it takes about two
+// slowed the fastest probe is slow too, so it is reported beside them: on an idle core it takes about eight
 // million cycles (four additions per cycle).
 std::pair<double, size_t> QuietMedian(const std::vector<TimedFrame>& frames)
 {
