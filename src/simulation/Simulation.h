@@ -244,7 +244,7 @@ public:
 
 	// Moving particles
 	// The movement stage of the particle loop: moves particle i at pixel (x, y) by its velocity, with the
-	// properties of element t, the neighbour counts s and nt and its own gravity (gx, gy).
+	// properties of element t, the count nt of neighbours of another element and its own gravity (gx, gy).
 	void UpdateMovement(int i, int x, int y, int t, int nt, float gx, float gy);
 	int MoveParticle(int i, int x, int y, float nx, float ny);
 	// True when MoveParticle(i, x, y, nx, ny) would fail with nothing happening: the target blocks the particle

@@ -170,8 +170,6 @@ uint8_t RebuildRoleOf(const uint8_t (&roles)[PT_NUM], int t)
 	return unsigned(t) < unsigned(PT_NUM) ? roles[t] : uint8_t(OUTSIDE_TABLE | TAKES_LIFE_RULES);
 }
 
-// Enters the plain particles from slot first on into the maps (flat, XRES entries a row); gives the slot of the
-// first particle that is not plain, or last + 1.
 // The quick loop does too little per particle to hide the wait for the next ones from memory; asking for the
 // particle this many slots ahead hides it. A prefetch never faults, so it may point past the array.
 constexpr uintptr_t PREFETCH_DISTANCE = 64 * sizeof(Particle);
@@ -181,6 +179,8 @@ void PrefetchAhead(const Particle* particle)
 	__builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(particle) + PREFETCH_DISTANCE));
 }
 
+// Enters the plain particles from slot first on into the maps (flat, XRES entries a row); gives the slot of the
+// first particle that is not plain, or last + 1.
 int EnterPlainRun(const Particle* particles, int first, int last, const int64_t (&plainLifeLimits)[PT_NUM],
 	uint32_t* positions, int32_t* stacked)
 {

@@ -183,7 +183,7 @@ TracePoints Trace(Simulation& sim, Particle& p, int x, int y, int t, float vx, f
 	static_assert(TRACE_STEP == 2.0f);
 	if ((velocityBits & TOP_EXPONENT_BIT) != 0) [[unlikely]]
 	{
-		// A NaN component leaves the other as the larger.
+		// The full test, which takes the first component whenever either is NaN, as std::max does.
 		float m = std::max(std::fabs(vx), std::fabs(vy));
 		if (!(m < TRACE_STEP))
 		{

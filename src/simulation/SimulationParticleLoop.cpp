@@ -234,8 +234,8 @@ void ReadPixel(const Particle& part, int& x, int& y)
 }
 
 // The eight neighbour entries of a pixel in the order the heat step sums them, column by column from the
-// left and each column from the top; and the count of pixels of another element, which the movement takes
-// (an empty entry has type 0, which is never the particle's).
+// left and each column from the top; and the count of pixels of another element, which heat and the movement
+// take (an empty entry has type 0, which is never the particle's).
 struct Neighbourhood
 {
 	alignas(16) uint32_t entries[8];
