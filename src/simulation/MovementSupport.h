@@ -57,6 +57,12 @@ inline bool IsOnField(uint64_t px, uint64_t py)
 	return px < uint64_t(XRES) && py < uint64_t(YRES);
 }
 
+// Whether the plain paths of a move can decide the pixel: on the field, where no loop edge wraps it.
+inline bool IsPlainTarget(const Simulation& sim, uint64_t px, uint64_t py)
+{
+	return IsOnField(px, py) && (sim.edgeMode != EDGE_LOOP || IsInner(int(px), int(py)));
+}
+
 // The offset of the wall-map row of each pixel row.
 inline constexpr std::array<uint16_t, YRES> WALL_ROW_OFFSETS = []
 {

@@ -596,7 +596,7 @@ int Simulation::MoveParticle(int i, int x, int y, float nx, float ny)
 {
 	uint64_t px = WidePixelOf(nx);
 	uint64_t py = WidePixelOf(ny);
-	if (!IsOnField(px, py) || (edgeMode == EDGE_LOOP && !IsInner(int(px), int(py))))
+	if (!IsPlainTarget(*this, px, py))
 	{
 		return MoveWithEverything(*this, i, x, y, nx, ny);
 	}
@@ -636,13 +636,9 @@ int Simulation::MoveParticle(int i, int x, int y, float nx, float ny)
 // for the rest, which would keep that stage's registers busy.
 [[gnu::noinline]] bool Simulation::RefusesMovePlainly(int i, int x, int y, float nx, float ny) const
 {
-	uint64_t py = WidePixelOf(ny);
-	if (py >= uint64_t(YRES))
-	{
-		return false;
-	}
 	uint64_t px = WidePixelOf(nx);
-	if (px >= uint64_t(XRES) || (edgeMode == EDGE_LOOP && !IsInner(int(px), int(py))))
+	uint64_t py = WidePixelOf(ny);
+	if (!IsPlainTarget(*this, px, py))
 	{
 		return false;
 	}

@@ -912,8 +912,7 @@ bool RefusesFallPlainly(const Simulation& sim, const Particle& p, int i, int x, 
 	// SSE converts a position whose pixel does not fit an int to the lowest int, which lies off the field.
 	uint32_t column = uint32_t(px);
 	uint32_t row = uint32_t(py);
-	if (row >= uint32_t(YRES) || column >= uint32_t(XRES) ||
-		(sim.edgeMode == EDGE_LOOP && !IsInner(px, py)))
+	if (!IsPlainTarget(sim, column, row))
 	{
 		return false;
 	}
