@@ -26,6 +26,9 @@ if [ "$(id -u)" -ne 0 ]; then
   run_as_root=(sudo)
 fi
 
+# A second build started at the same time, or the system's own upgrades at boot, may hold the package lock: wait for it.
+wait_for_lock=(-o DPkg::Lock::Timeout=600)
+
 echo "Installing: ${missing[*]}"
-"${run_as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${run_as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${run_as_root[@]}" apt-get "${wait_for_lock[@]}" update -qq
+DEBIAN_FRONTEND=noninteractive "${run_as_root[@]}" apt-get "${wait_for_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"
