@@ -2,7 +2,7 @@
 // filled field for some frames uninstrumented, then frames under callgrind's instrumentation. Run it through
 // tools/count-frame-instructions.sh.
 //
-// frame_instructions dust|water WARM MEASURED
+// frame_instructions dust|water|empty WARM MEASURED
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,9 +14,12 @@
 
 int main(int argc, char** argv)
 {
-	if (argc != 4 || (std::strcmp(argv[1], "dust") != 0 && std::strcmp(argv[1], "water") != 0))
+	bool dust = argc == 4 && std::strcmp(argv[1], "dust") == 0;
+	bool water = argc == 4 && std::strcmp(argv[1], "water") == 0;
+	bool empty = argc == 4 && std::strcmp(argv[1], "empty") == 0;
+	if (!dust && !water && !empty)
 	{
-		std::fprintf(stderr, "usage: %s dust|water WARM MEASURED\n", argv[0]);
+		std::fprintf(stderr, "usage: %s dust|water|empty WARM MEASURED\n", argv[0]);
 		return 2;
 	}
 	int warm = std::atoi(argv[2]);
@@ -24,7 +27,10 @@ int main(int argc, char** argv)
 	auto sim = std::make_unique<Simulation>();
 	RandomGenerator::Instance().Seed(scene::MIXED_SEED);
 	sim->SetEdgeMode(1);
-	scene::FillField(*sim, std::strcmp(argv[1], "dust") == 0 ? PT_DUST : PT_WATR);
+	if (!empty)
+	{
+		scene::FillField(*sim, dust ? PT_DUST : PT_WATR);
+	}
 	for (int frame = 0; frame < warm + measured; frame++)
 	{
 		if (frame == warm)
