@@ -155,7 +155,7 @@ inline RowView RowOf(const Simulation& sim, int py)
 	{
 		return {nullptr, nullptr};
 	}
-	return {sim.pmap[row], sim.wallMap[row / CELL]};
+	return {sim.pmap[row], &sim.wallMap[0][0] + WALL_ROW_OFFSETS[row]};
 }
 
 // The scan tests a block of four cells at a time: the four pixels of a cell share one wall entry, so a

@@ -590,16 +590,21 @@ private:
 		// Every j of the walk lies within the field, so only the two rows need a bounds check.
 		RowView targetRow = Row(ny);
 		RowView freeRow = Row(qy);
+		bool wallsRefuse = WallsRefusePlainly();
 		int first = std::max(qx - rt, 0);
 		int end = std::min(qx + rt, XRES);
 		for (int j = qx + r;; j += r)
 		{
 			j = SkipOpenPairs(j, r, first, end, t, targetRow, freeRow);
+			if (wallsRefuse)
+			{
+				j = SkipWalledEdge(j, first, end, targetRow, freeRow);
+			}
 			if (j < first || j >= end)
 			{
 				break;
 			}
-			if (!targetRow.IsOwnOpen(j, t))
+			if (!targetRow.IsOwnOpen(j, t) && !(wallsRefuse && IsEmptyWallPixel(targetRow, j, ny)))
 			{
 				if (int result = Move(float(j), ty))
 				{
@@ -618,14 +623,17 @@ private:
 				{
 					continue;
 				}
-				if (int result = Move(float(j), fy))
+				if (!(wallsRefuse && IsEmptyWallPixel(freeRow, j, qy)))
 				{
-					DropAfterSidewaysMove(result, rt);
-					return;
-				}
-				if (!Exists())
-				{
-					return;
+					if (int result = Move(float(j), fy))
+					{
+						DropAfterSidewaysMove(result, rt);
+						return;
+					}
+					if (!Exists())
+					{
+						return;
+					}
 				}
 			}
 			if (!freeRow.IsOwnInOpenOrStream(j, t))
@@ -639,6 +647,39 @@ private:
 	RowView Row(int py) const
 	{
 		return RowOf(sim, py);
+	}
+
+	// A walk along a walled edge meets the plain wall at every step. An empty pixel there refuses the element
+	// t with nothing happening when the matrix does not leave the meeting to move time and t is no energy
+	// (MoveParticle's plain wall test); loop edges wrap and take the full way.
+	bool WallsRefusePlainly() const
+	{
+		return sim.edgeMode != EDGE_LOOP && sim.can_move[t][0] != DECIDED_AT_MOVE_TIME && t != PT_PHOT &&
+			!(element.Properties & TYPE_ENERGY);
+	}
+
+	// Whether pixel px of the row py, within the field, is such an empty pixel of the plain wall for the
+	// particle, still of element t and somewhere else.
+	bool IsEmptyWallPixel(RowView row, int px, int py) const
+	{
+		return row.pixels && row.Wall(px) == WL_WALL && !row.pixels[px] && p.type == t && (px != x || py != y);
+	}
+
+	// Along a walled edge the walk goes on wherever the target row is such an empty wall pixel and the free
+	// row an open pixel of its own: from j within [first, end), the first j that is not such a pair or lies
+	// outside. The target row, away from the particle's own row, never holds its pixel.
+	int SkipWalledEdge(int j, int first, int end, RowView targetRow, RowView freeRow) const
+	{
+		if (!targetRow.pixels || !freeRow.pixels || p.type != t || ny == y)
+		{
+			return j;
+		}
+		while (j >= first && j < end && targetRow.Wall(j) == WL_WALL && !targetRow.pixels[j] &&
+			freeRow.IsOwnOpen(j, t))
+		{
+			j += r;
+		}
+		return j;
 	}
 
 	// After a sideways move the particle falls through its own liquid in the direction of its vy.
@@ -868,11 +909,11 @@ struct LocalGravity
 
 // A liquid at rest amid its own kind, the common case of a full field: when the straight spread would find
 // only open pixels of its own on its side in both rows, it ends in the last resort without a move, which is
-// checked here on plain values before any stage is set up. Anything else goes the full way.
+// checked here on plain values before any stage is set up. Anything else goes the full way. The stage has read
+// the record of t, so t lies within the table and its type bits.
 bool SpreadsNowhere(const Simulation& sim, const Particle& p, int x, int y, int t, int r, int ny, bool stagnant)
 {
-	if (sim.gravity->IsEnabled() || sim.gravityMode != GRAVITY_DOWN || !(p.vy > std::fabs(p.vx)) || t == PT_GEL ||
-		unsigned(t) >= unsigned(PT_NUM))
+	if (sim.gravity->IsEnabled() || sim.gravityMode != GRAVITY_DOWN || !(p.vy > std::fabs(p.vx)) || t == PT_GEL)
 	{
 		return false;
 	}
@@ -1020,8 +1061,8 @@ bool RefusesFallPlainly(const Simulation& sim, const Particle& p, int i, int x, 
 		return;
 	}
 	// With only its own kind around and the free point on its pixel, a granular element has rested already
-	// (the side is drawn all the same), and a liquid that finds nowhere to spread ends the same way, if it
-	// still exists.
+	// (the side is drawn all the same), and a liquid that finds nowhere to spread ends the same way. It still
+	// exists: every failed move that removed it has returned above.
 	if (element.Falldown == GRANULAR_FALLDOWN)
 	{
 		RandomGenerator::Instance().Between(0, 1);
@@ -1032,11 +1073,8 @@ bool RefusesFallPlainly(const Simulation& sim, const Particle& p, int i, int x, 
 	int r = 2 * RandomGenerator::Instance().Between(0, 1) - 1;
 	if (SpreadsNowhere(sim, p, x, y, t, r, targetY, stagnant))
 	{
-		if (p.type)
-		{
-			p.flags |= FLAG_STAGNANT;
-			DampVelocity(p, element);
-		}
+		p.flags |= FLAG_STAGNANT;
+		DampVelocity(p, element);
 		return;
 	}
 	moveSideways(r);

@@ -373,6 +373,64 @@ TEST_F(LiquidSpread, SpreadAlongRadialGravity)
 	}
 }
 
+struct WalledEdgeCase
+{
+	const char* name;
+	int holeDistance;  // the free pixel in the particle's own row on either side
+	int gasDistance;   // a lighter particle in the wall row on either side, 0 for none
+	bool liquidWall;   // the cells of the wall row at 108..111 and 88..91 let liquids in
+	int rightX;        // where the particle ends going right and going left
+	int leftX;
+	int endY;
+};
+
+// A liquid on a row of the plain wall walks along the wall: each empty wall pixel refuses it, and the walk
+// goes on through its own row until that opens, where the particle takes the free pixel, or until the wall
+// row lets it in.
+TEST_F(LiquidSpread, WalkAlongAWalledEdgeStopsWhereEitherRowLetsTheParticleIn)
+{
+	constexpr int ROW = Y - 1;
+	const WalledEdgeCase cases[] = {
+		{"hole within reach", 12, 0, false, X + 12, X - 12, ROW},
+		{"hole at the far end of the reach", 29, 0, false, X + 29, X - 29, ROW},
+		{"hole beyond the reach", 31, 0, false, X, X, ROW},
+		{"a particle in the wall row does not stop the walk", 12, 6, false, X + 12, X - 12, ROW},
+		{"a liquid wall before the hole", 12, 0, true, X + 8, X - 9, Y + 1},
+	};
+	for (const WalledEdgeCase& c : cases)
+	{
+		for (int seed : BOTH_SIDES)
+		{
+			sim->ClearSim();
+			for (int cx = (X - 40) / CELL; cx <= (X + 40) / CELL; cx++)
+			{
+				sim->wallMap[Y / CELL][cx] = WL_WALL;
+			}
+			if (c.liquidWall)
+			{
+				sim->wallMap[Y / CELL][(X + 8) / CELL] = WL_LIQD;
+				sim->wallMap[Y / CELL][(X - 9) / CELL] = WL_LIQD;
+			}
+			PlaceRow(LIQUID, X - 40, X - 1, ROW);
+			PlaceRow(LIQUID, X + 1, X + 40, ROW);
+			sim->KillPart(PmapIndex(sim->pmap[ROW][X - c.holeDistance]));
+			sim->KillPart(PmapIndex(sim->pmap[ROW][X + c.holeDistance]));
+			if (c.gasDistance)
+			{
+				Place(GAS, X - c.gasDistance, Y);
+				Place(GAS, X + c.gasDistance, Y);
+			}
+			int i = Place(LIQUID, X, ROW, 0.0f, 1.0f);
+			sim->parts[i].flags = FLAG_STAGNANT;
+			int r = NextSide(SeedGenerator(seed));
+			Step(i, 3);
+			EXPECT_EQ(PixelX(i), r > 0 ? c.rightX : c.leftX) << c.name;
+			EXPECT_EQ(PixelY(i), c.endY) << c.name;
+			EXPECT_EQ(PmapType(sim->pmap[PixelY(i)][PixelX(i)]), LIQUID) << c.name;
+		}
+	}
+}
+
 TEST_F(LiquidSpread, WaterEqualisationIsTriedOnlyWhenSwitchedOn)
 {
 	// A U-tube: the left arm (x 100..102) is full up to row 150, the right arm (x 111) up to row 180.
