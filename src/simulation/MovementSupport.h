@@ -104,6 +104,15 @@ inline bool MatrixBlocksPlainly(const Simulation& sim, uint64_t t, uint64_t k)
 	return sim.can_move[t][k] == BLOCKED;
 }
 
+// Whether an empty pixel of the plain wall refuses a mover of element t (within the table) with nothing
+// happening, as MoveParticle finds it: the matrix does not leave the meeting to move time and t is no energy.
+// Loop edges wrap such pixels and take the full way.
+inline bool EmptyWallRefusesPlainly(const Simulation& sim, int t)
+{
+	return sim.edgeMode != EDGE_LOOP && sim.can_move[t][0] != DECIDED_AT_MOVE_TIME && t != PT_PHOT &&
+		!(sim.elements[t].Properties & TYPE_ENERGY);
+}
+
 inline bool IsGlass(int t)
 {
 	return (t & 0x1FD) == PT_GLAS;
@@ -144,6 +153,11 @@ struct RowView
 	bool IsOwnInOpenOrStream(int px, int t) const
 	{
 		return HoldsOwn(px, t) && (Wall(px) == WL_ERASE || Wall(px) == WL_STRM);
+	}
+
+	bool IsEmptyWall(int px) const
+	{
+		return pixels && Wall(px) == WL_WALL && !pixels[px];
 	}
 };
 

@@ -523,7 +523,44 @@ public:
 		SpreadLiquid();
 	}
 
+	// From rest, the free point on the particle's pixel and only its own kind around, where the short check of
+	// the straight moves did not hold: next to a walled edge the straight walk passes its own open pixels up to
+	// the plain wall, empty in both rows, which refuses it, and ends without a move. One scan finds that.
+	void SpreadFromRest(int side)
+	{
+		r = side;
+		if (StraightWalkEndsAtWall())
+		{
+			p.flags |= FLAG_STAGNANT;
+			Damp();
+			return;
+		}
+		SpreadLiquid();
+	}
+
 private:
+	bool StraightWalkEndsAtWall() const
+	{
+		if (sim.gravity->IsEnabled() || sim.gravityMode != GRAVITY_DOWN || !(p.vy > std::fabs(p.vx)) || t == PT_GEL)
+		{
+			return false;
+		}
+		RowView targetRow = Row(ny);
+		RowView freeRow = Row(qy);
+		int rt = stagnant ? SHORT_SPREAD : LONG_SPREAD;
+		int first = std::max(qx - rt, 0);
+		int end = std::min(qx + rt, XRES);
+		int from = qx + r;
+		if (!targetRow.pixels || !freeRow.pixels || from < first || from >= end)
+		{
+			return false;
+		}
+		OpenPairScan scan(t, targetRow, freeRow);
+		int stop = r > 0 ? scan.Right(from, end) : scan.Left(from, first);
+		return stop >= first && stop < end && targetRow.IsEmptyWall(stop) && freeRow.IsEmptyWall(stop) &&
+			p.type == t && EmptyWallRefusesPlainly(sim, t);
+	}
+
 	bool IsLiquid() const
 	{
 		return element.Falldown != GRANULAR_FALLDOWN;
@@ -649,20 +686,17 @@ private:
 		return RowOf(sim, py);
 	}
 
-	// A walk along a walled edge meets the plain wall at every step. An empty pixel there refuses the element
-	// t with nothing happening when the matrix does not leave the meeting to move time and t is no energy
-	// (MoveParticle's plain wall test); loop edges wrap and take the full way.
+	// A walk along a walled edge meets the plain wall at every step, which may refuse t plainly.
 	bool WallsRefusePlainly() const
 	{
-		return sim.edgeMode != EDGE_LOOP && sim.can_move[t][0] != DECIDED_AT_MOVE_TIME && t != PT_PHOT &&
-			!(element.Properties & TYPE_ENERGY);
+		return EmptyWallRefusesPlainly(sim, t);
 	}
 
-	// Whether pixel px of the row py, within the field, is such an empty pixel of the plain wall for the
-	// particle, still of element t and somewhere else.
+	// Whether pixel px of the row py, within the field, is an empty pixel of the plain wall for the particle,
+	// still of element t and somewhere else.
 	bool IsEmptyWallPixel(RowView row, int px, int py) const
 	{
-		return row.pixels && row.Wall(px) == WL_WALL && !row.pixels[px] && p.type == t && (px != x || py != y);
+		return row.IsEmptyWall(px) && p.type == t && (px != x || py != y);
 	}
 
 	// Along a walled edge the walk goes on wherever the target row is such an empty wall pixel and the free
@@ -674,8 +708,7 @@ private:
 		{
 			return j;
 		}
-		while (j >= first && j < end && targetRow.Wall(j) == WL_WALL && !targetRow.pixels[j] &&
-			freeRow.IsOwnOpen(j, t))
+		while (j >= first && j < end && targetRow.IsEmptyWall(j) && freeRow.IsOwnOpen(j, t))
 		{
 			j += r;
 		}
@@ -977,6 +1010,13 @@ bool RefusesFallPlainly(const Simulation& sim, const Particle& p, int i, int x, 
 	MovementStage(sim, i, x, y, t, nt, g.gx, g.gy, {tx, ty, fx, fy}, stagnant).MoveSideways(r);
 }
 
+// The liquid at rest whose short check did not hold, out of line as the sideways moves are.
+[[gnu::noinline]] void SpreadFromRest(Simulation& sim, int i, int x, int y, int t, LocalGravity g, float tx,
+	float ty, float fx, float fy, bool stagnant, int r)
+{
+	MovementStage(sim, i, x, y, t, 0, g.gx, g.gy, {tx, ty, fx, fy}, stagnant).SpreadFromRest(r);
+}
+
 // Stick figures, energy particles and elements without falldown are rare in a full field; out of line,
 // their stages do not weigh on the falling elements.
 [[gnu::noinline]] void MoveNotFalling(Simulation& sim, int i, int x, int y, int t, int nt, LocalGravity g,
@@ -1077,7 +1117,8 @@ bool RefusesFallPlainly(const Simulation& sim, const Particle& p, int i, int x, 
 		DampVelocity(p, element);
 		return;
 	}
-	moveSideways(r);
+	unsettle();
+	SpreadFromRest(sim, i, x, y, t, {gx, gy}, trace.tx, trace.ty, trace.fx, trace.fy, stagnant, r);
 }
 }
 

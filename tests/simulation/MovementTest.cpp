@@ -431,6 +431,59 @@ TEST_F(LiquidSpread, WalkAlongAWalledEdgeStopsWhereEitherRowLetsTheParticleIn)
 	}
 }
 
+struct WallBesideRestCase
+{
+	const char* name;
+	int wall;        // the kind of the cells at x 88..91 and 108..111 of both rows
+	bool stagnant;   // the reach: 10 at rest, 30 otherwise
+	int rightX;      // where the particle ends going right and going left; its own pixel when it rests
+	int leftX;
+};
+
+// A liquid at rest in its own kind with a wall cell beside it within its reach, as next to the edges of a
+// full field: its walk passes its own open pixels up to the wall, which ends it without a move when the wall
+// refuses the liquid, even with a free pixel beyond; a wall that lets liquids in takes the particle.
+TEST_F(LiquidSpread, RestingLiquidBesideAWallRestsUnlessTheWallLetsItIn)
+{
+	const WallBesideRestCase cases[] = {
+		{"plain wall within the short reach", WL_WALL, true, X, X},
+		{"plain wall before a free pixel within the long reach", WL_WALL, false, X, X},
+		{"liquid wall", WL_LIQD, true, 108, 91},
+	};
+	for (const WallBesideRestCase& c : cases)
+	{
+		for (int seed : BOTH_SIDES)
+		{
+			sim->ClearSim();
+			for (int cx : {88 / CELL, 108 / CELL})
+			{
+				sim->wallMap[Y / CELL][cx] = uint8_t(c.wall);
+			}
+			for (int row : {Y, Y + 1})
+			{
+				PlaceRow(LIQUID, X - 40, 87, row);
+				PlaceRow(LIQUID, 92, 107, row);
+				PlaceRow(LIQUID, 112, X + 40, row);
+			}
+			sim->KillPart(PmapIndex(sim->pmap[Y][X]));
+			sim->KillPart(PmapIndex(sim->pmap[Y][80]));
+			sim->KillPart(PmapIndex(sim->pmap[Y][120]));
+			int i = Place(LIQUID, X, Y, 0.0f, 1.0f);
+			sim->parts[i].flags = c.stagnant ? FLAG_STAGNANT : 0;
+			int r = NextSide(SeedGenerator(seed));
+			Step(i, 0);
+			bool rests = (r > 0 ? c.rightX : c.leftX) == X;
+			EXPECT_EQ(PixelX(i), r > 0 ? c.rightX : c.leftX) << c.name;
+			EXPECT_EQ((sim->parts[i].flags & FLAG_STAGNANT) != 0, rests) << c.name;
+			if (rests)
+			{
+				EXPECT_EQ(PixelY(i), Y) << c.name;
+				EXPECT_EQ(sim->parts[i].vy, COLLISION) << c.name;
+			}
+		}
+	}
+}
+
 TEST_F(LiquidSpread, WaterEqualisationIsTriedOnlyWhenSwitchedOn)
 {
 	// A U-tube: the left arm (x 100..102) is full up to row 150, the right arm (x 111) up to row 180.
