@@ -523,44 +523,7 @@ public:
 		SpreadLiquid();
 	}
 
-	// From rest, the free point on the particle's pixel and only its own kind around, where the short check of
-	// the straight moves did not hold: next to a walled edge the straight walk passes its own open pixels up to
-	// the plain wall, empty in both rows, which refuses it, and ends without a move. One scan finds that.
-	void SpreadFromRest(int side)
-	{
-		r = side;
-		if (StraightWalkEndsAtWall())
-		{
-			p.flags |= FLAG_STAGNANT;
-			Damp();
-			return;
-		}
-		SpreadLiquid();
-	}
-
 private:
-	bool StraightWalkEndsAtWall() const
-	{
-		if (sim.gravity->IsEnabled() || sim.gravityMode != GRAVITY_DOWN || !(p.vy > std::fabs(p.vx)) || t == PT_GEL)
-		{
-			return false;
-		}
-		RowView targetRow = Row(ny);
-		RowView freeRow = Row(qy);
-		int rt = stagnant ? SHORT_SPREAD : LONG_SPREAD;
-		int first = std::max(qx - rt, 0);
-		int end = std::min(qx + rt, XRES);
-		int from = qx + r;
-		if (!targetRow.pixels || !freeRow.pixels || from < first || from >= end)
-		{
-			return false;
-		}
-		OpenPairScan scan(t, targetRow, freeRow);
-		int stop = r > 0 ? scan.Right(from, end) : scan.Left(from, first);
-		return stop >= first && stop < end && targetRow.IsEmptyWall(stop) && freeRow.IsEmptyWall(stop) &&
-			p.type == t && EmptyWallRefusesPlainly(sim, t);
-	}
-
 	bool IsLiquid() const
 	{
 		return element.Falldown != GRANULAR_FALLDOWN;
@@ -1010,11 +973,44 @@ bool RefusesFallPlainly(const Simulation& sim, const Particle& p, int i, int x, 
 	MovementStage(sim, i, x, y, t, nt, g.gx, g.gy, {tx, ty, fx, fy}, stagnant).MoveSideways(r);
 }
 
-// The liquid at rest whose short check did not hold, out of line as the sideways moves are.
+// Whether the straight spread of a liquid at rest, from x to the side r, passes only open pixels of its own in
+// the target row ny and its own row y up to the plain wall, empty in both, which refuses it: the walk then ends
+// without a move, as next to the walled edges of a field.
+bool WalkEndsAtWall(const Simulation& sim, const Particle& p, int x, int y, int t, int r, int ny, bool stagnant)
+{
+	if (sim.gravity->IsEnabled() || sim.gravityMode != GRAVITY_DOWN || !(p.vy > std::fabs(p.vx)) || t == PT_GEL)
+	{
+		return false;
+	}
+	RowView targetRow = RowOf(sim, ny);
+	RowView freeRow = RowOf(sim, y);
+	int rt = stagnant ? SHORT_SPREAD : LONG_SPREAD;
+	int first = std::max(x - rt, 0);
+	int end = std::min(x + rt, XRES);
+	int from = x + r;
+	if (!targetRow.pixels || !freeRow.pixels || from < first || from >= end)
+	{
+		return false;
+	}
+	OpenPairScan scan(t, targetRow, freeRow);
+	int stop = r > 0 ? scan.Right(from, end) : scan.Left(from, first);
+	return stop >= first && stop < end && targetRow.IsEmptyWall(stop) && freeRow.IsEmptyWall(stop) &&
+		p.type == t && EmptyWallRefusesPlainly(sim, t);
+}
+
+// The liquid at rest whose short check did not hold, out of line as the sideways moves are: with the free point
+// on its pixel and only its own kind around, a walk that ends at the wall rests it as the last resort would.
 [[gnu::noinline]] void SpreadFromRest(Simulation& sim, int i, int x, int y, int t, LocalGravity g, float tx,
 	float ty, float fx, float fy, bool stagnant, int r)
 {
-	MovementStage(sim, i, x, y, t, 0, g.gx, g.gy, {tx, ty, fx, fy}, stagnant).SpreadFromRest(r);
+	Particle& p = sim.parts[i];
+	if (WalkEndsAtWall(sim, p, x, y, t, r, PixelOf(ty), stagnant))
+	{
+		p.flags |= FLAG_STAGNANT;
+		DampVelocity(p, sim.elements[t]);
+		return;
+	}
+	MovementStage(sim, i, x, y, t, 0, g.gx, g.gy, {tx, ty, fx, fy}, stagnant).MoveSideways(r);
 }
 
 // Stick figures, energy particles and elements without falldown are rare in a full field; out of line,
