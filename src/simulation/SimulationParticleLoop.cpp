@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include <emmintrin.h>
 
@@ -162,10 +163,18 @@ void ChangeVelocity(const Element& element, int t, Particle& part, AirVelocity a
 	part.vy = vy;
 }
 
-// Cheap tests of the element record that let the loop skip a step that would do nothing.
-bool MaySpark(const Element& element, int t)
+// Whether a wall cell sparks resting conductors beside it. Timers are only set to the sparking value between
+// particle loops (the loop's own electrifying sets them higher), so one look before the loop holds for all of it.
+bool AnyCellSparking(const uint8_t (&timers)[YCELLS][XCELLS])
 {
-	return (element.Properties & PROP_CONDUCTS) || t == PT_SPRK;
+	return std::memchr(&timers[0][0], SPARKING_TIMER, sizeof(timers)) != nullptr;
+}
+
+// Cheap tests of the element record that let the loop skip a step that would do nothing. A conductor only
+// sparks from a cell at the sparking timer.
+bool MaySpark(const Element& element, int t, bool sparking)
+{
+	return t == PT_SPRK || (sparking && (element.Properties & PROP_CONDUCTS));
 }
 
 // A transition is missing when its element is negative; both are missing when the AND of the two is.
@@ -211,9 +220,9 @@ uint8_t UpdateStages(const Element& element, int t, bool scripted)
 	return element.Update ? STAGE_BUILT_IN_UPDATE : 0;
 }
 
-uint8_t MiddleStages(const Element& element, int t, bool scripted, bool legacy)
+uint8_t MiddleStages(const Element& element, int t, bool scripted, bool legacy, bool sparking)
 {
-	return uint8_t((MaySpark(element, t) ? STAGE_WALL_SPARK : 0) |
+	return uint8_t((MaySpark(element, t, sparking) ? STAGE_WALL_SPARK : 0) |
 		(MayChangeByPressure(element) ? STAGE_PRESSURE : 0) | UpdateStages(element, t, scripted) |
 		(legacy ? STAGE_LEGACY : 0));
 }
@@ -310,9 +319,10 @@ void Simulation::UpdateParticles(int start, int end)
 	// made between calls take effect in the next.
 	std::array<uint8_t, PT_NUM> middleStages;
 	bool scripted = AnyScriptUpdate();
+	bool sparking = AnyCellSparking(electricityMap);
 	for (int t = 0; t < PT_NUM; t++)
 	{
-		middleStages[t] = MiddleStages(elements[t], t, scripted, legacyEnable);
+		middleStages[t] = MiddleStages(elements[t], t, scripted, legacyEnable, sparking);
 	}
 	// A copy the optimiser cannot merge with this: the loop then keeps the pointer in a register of its own
 	// instead of reading it back from the stack for every map and table.
