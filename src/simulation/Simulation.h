@@ -282,8 +282,9 @@ private:
 	void ExchangeWireless();
 	void RespawnPlayers();
 	void ApplyLifeRules(int i, int x, int y, bool inside);
-	// middleStages: per element, which of the stages between heat and movement can act (set up per call).
-	void UpdateParticle(int i, const uint8_t* middleStages);
+	// motionSteps and middleStages: per element, which parts of the air and gravity steps and which of the stages
+	// between heat and movement can act (set up per call).
+	void UpdateParticle(int i, const uint8_t* motionSteps, const uint8_t* middleStages);
 	bool RunMiddleStages(int i, int& x, int& y, int& t, int s, int nt, bool& transitioned,
 		const uint8_t* middleStages);
 	bool PassesWall(int i, int t, int cx, int cy);

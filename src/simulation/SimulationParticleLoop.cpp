@@ -56,6 +56,35 @@ int SparkCell(int pixel)
 	return int(unsigned(pixel) / CELL) + SPARK_CELL_STEP[unsigned(pixel) % CELL];
 }
 
+// The parts of steps 4 to 8 that act on a particle of an element, one bit each, found from its record and the
+// gravity mode once per call, so that each particle tests bits of one byte instead of record fields.
+constexpr uint8_t MOTION_HOT_AIR = 0x1;
+constexpr uint8_t MOTION_FALLS = 0x2;  // own gravity straight down
+constexpr uint8_t MOTION_FALLS_TO_CENTRE = 0x4;  // own gravity toward the centre
+constexpr uint8_t MOTION_PULLED = 0x8;  // by the gravity field
+constexpr uint8_t MOTION_SPONGE = 0x10;  // loses no velocity while movable
+constexpr uint8_t MOTION_DIFFUSES = 0x20;
+
+uint8_t OwnGravitySteps(const Element& element, int gravityMode)
+{
+	if (element.Properties & TYPE_SOLID)
+	{
+		return 0;
+	}
+	uint8_t steps = IsZero(element.NewtonianGravity) ? 0 : MOTION_PULLED;
+	if (IsZero(element.Gravity) || gravityMode == GRAVITY_MODE_OFF)
+	{
+		return steps;
+	}
+	return steps | (gravityMode == GRAVITY_MODE_RADIAL ? MOTION_FALLS_TO_CENTRE : MOTION_FALLS);
+}
+
+uint8_t MotionSteps(const Element& element, int t, int gravityMode)
+{
+	return uint8_t((IsZero(element.HotAir) ? 0 : MOTION_HOT_AIR) | OwnGravitySteps(element, gravityMode) |
+		(t == PT_SPNG ? MOTION_SPONGE : 0) | (IsZero(element.Diffusion) ? 0 : MOTION_DIFFUSES));
+}
+
 // The air velocity of a cell after the particle's exchange with it.
 struct AirVelocity
 {
@@ -64,7 +93,8 @@ struct AirVelocity
 };
 
 // Step 4: the air takes up the particle's velocity; hot elements raise the pressure of four cells.
-AirVelocity ExchangeWithAir(Simulation& sim, const Element& element, int t, const Particle& part, int cell)
+AirVelocity ExchangeWithAir(Simulation& sim, const Element& element, int t, uint8_t motion, const Particle& part,
+	int cell)
 {
 	float& velocityX = Cells(sim.velocityXMap)[cell];
 	float& velocityY = Cells(sim.velocityYMap)[cell];
@@ -73,7 +103,7 @@ AirVelocity ExchangeWithAir(Simulation& sim, const Element& element, int t, cons
 		velocityY * element.AirLoss + element.AirDrag * part.vy};
 	velocityX = air.x;
 	velocityY = air.y;
-	if (IsZero(element.HotAir))
+	if (!(motion & MOTION_HOT_AIR))
 	{
 		return air;
 	}
@@ -111,28 +141,20 @@ struct OwnAcceleration
 }
 
 // Step 5: the particle's own gravity, by the gravity mode and from the gravity field.
-OwnAcceleration OwnGravity(const Simulation& sim, const Element& element, int x, int y, int cell)
+OwnAcceleration OwnGravity(const Simulation& sim, const Element& element, uint8_t motion, int x, int y, int cell)
 {
 	OwnAcceleration own = {0.0f, 0.0f};
-	if (element.Properties & TYPE_SOLID)
+	if (motion & MOTION_FALLS)
 	{
-		return own;
+		own.y = element.Gravity;
 	}
-	float g = element.Gravity;
-	if (!IsZero(g) && sim.gravityMode != GRAVITY_MODE_OFF)
+	else if (motion & MOTION_FALLS_TO_CENTRE) [[unlikely]]
 	{
-		if (sim.gravityMode == GRAVITY_MODE_RADIAL) [[unlikely]]
-		{
-			own = RadialGravity(x, y, g);
-		}
-		else
-		{
-			own.y = g;
-		}
+		own = RadialGravity(x, y, element.Gravity);
 	}
-	float n = element.NewtonianGravity;
-	if (!IsZero(n))
+	if (motion & MOTION_PULLED)
 	{
+		float n = element.NewtonianGravity;
 		own.x += Cells(sim.gravityFieldX)[cell] * n;
 		own.y += Cells(sim.gravityFieldY)[cell] * n;
 	}
@@ -141,19 +163,19 @@ OwnAcceleration OwnGravity(const Simulation& sim, const Element& element, int x,
 
 // Steps 6 to 8: velocity loss (not for a movable sponge), advection by the air with the own gravity, diffusion.
 // air is the cell's air velocity as the exchange left it.
-void ChangeVelocity(const Element& element, int t, Particle& part, AirVelocity air, OwnAcceleration own)
+void ChangeVelocity(const Element& element, uint8_t motion, Particle& part, AirVelocity air, OwnAcceleration own)
 {
 	// Worked on in locals and stored once, so no store to the particle forces the maps or the record to be read again.
 	float vx = part.vx;
 	float vy = part.vy;
-	if (t != PT_SPNG || !(part.flags & FLAG_MOVABLE))
+	if (!(motion & MOTION_SPONGE) || !(part.flags & FLAG_MOVABLE))
 	{
 		vx *= element.Loss;
 		vy *= element.Loss;
 	}
 	vx = air.x * element.Advection + vx + own.x;
 	vy = air.y * element.Advection + vy + own.y;
-	if (!IsZero(element.Diffusion))
+	if (motion & MOTION_DIFFUSES)
 	{
 		RandomGenerator& random = RandomGenerator::Instance();
 		vx += element.Diffusion * (2.0f * random.Uniform01() - 1.0f);
@@ -315,13 +337,15 @@ float ReciprocalSquareRoot(float value)
 void Simulation::UpdateParticles(int start, int end)
 {
 	particlesChanged = 0;
-	// Updates change no record, script mode or legacy switch, so the stages are known for the whole call; changes
-	// made between calls take effect in the next.
+	// Updates change no record, script mode, legacy switch or gravity mode, so the steps and stages are known for
+	// the whole call; changes made between calls take effect in the next.
+	std::array<uint8_t, PT_NUM> motionSteps;
 	std::array<uint8_t, PT_NUM> middleStages;
 	bool scripted = AnyScriptUpdate();
 	bool sparking = AnyCellSparking(electricityMap);
 	for (int t = 0; t < PT_NUM; t++)
 	{
+		motionSteps[t] = MotionSteps(elements[t], t, gravityMode);
 		middleStages[t] = MiddleStages(elements[t], t, scripted, legacyEnable, sparking);
 	}
 	// A copy the optimiser cannot merge with this: the loop then keeps the pointer in a register of its own
@@ -332,7 +356,7 @@ void Simulation::UpdateParticles(int start, int end)
 	{
 		if (self->parts[i].type)
 		{
-			self->UpdateParticle(i, middleStages.data());
+			self->UpdateParticle(i, motionSteps.data(), middleStages.data());
 		}
 	}
 	if (framerender)
@@ -341,7 +365,7 @@ void Simulation::UpdateParticles(int start, int end)
 	}
 }
 
-void Simulation::UpdateParticle(int i, const uint8_t* middleStages)
+void Simulation::UpdateParticle(int i, const uint8_t* motionSteps, const uint8_t* middleStages)
 {
 	Particle& part = parts[i];
 	int t = part.type;
@@ -360,9 +384,10 @@ void Simulation::UpdateParticle(int i, const uint8_t* middleStages)
 
 	// The table is never resized, so the pointer holds while callbacks run or change the particle's type.
 	const Element* records = elements.data();
-	AirVelocity air = ExchangeWithAir(*this, records[t], t, part, cell);
-	OwnAcceleration own = OwnGravity(*this, records[t], x, y, cell);
-	ChangeVelocity(records[t], t, part, air, own);
+	uint8_t motion = motionSteps[t];
+	AirVelocity air = ExchangeWithAir(*this, records[t], t, motion, part, cell);
+	OwnAcceleration own = OwnGravity(*this, records[t], motion, x, y, cell);
+	ChangeVelocity(records[t], motion, part, air, own);
 
 	Neighbourhood around;
 	ReadNeighbourhood(pmap.get(), x, y, t, around);
