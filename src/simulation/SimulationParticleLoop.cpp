@@ -11,6 +11,7 @@
 #include "simulation/ElementScripts.h"
 #include "simulation/Simulation.h"
 #include "simulation/WallType.h"
+#include "simulation/elements/WATR.h"
 
 namespace
 {
@@ -213,12 +214,15 @@ bool HasUpdates(const Element& element, int t)
 }
 
 // The stages between heat and movement that can act on a particle of an element, one bit each. Without any
-// script update the built-in update runs alone, which needs none of the script mode reads.
+// script update the built-in update runs alone, which needs none of the script mode reads. Water, the commonest
+// element with an update, first takes the quick test of its update in the loop, sparing the call where it says
+// the update would do nothing.
 constexpr uint8_t STAGE_WALL_SPARK = 0x1;
 constexpr uint8_t STAGE_PRESSURE = 0x2;
 constexpr uint8_t STAGE_BUILT_IN_UPDATE = 0x4;
 constexpr uint8_t STAGE_SCRIPTED_UPDATES = 0x8;
 constexpr uint8_t STAGE_LEGACY = 0x10;
+constexpr uint8_t STAGE_WATER_UPDATE = 0x20;
 
 // Whether any element has a script update, which brings in the script mode reads for every update.
 bool AnyScriptUpdate()
@@ -238,6 +242,10 @@ uint8_t UpdateStages(const Element& element, int t, bool scripted)
 	if (scripted)
 	{
 		return HasUpdates(element, t) ? STAGE_SCRIPTED_UPDATES : 0;
+	}
+	if (element.Update == &Element_WATR::update)
+	{
+		return STAGE_WATER_UPDATE;
 	}
 	return element.Update ? STAGE_BUILT_IN_UPDATE : 0;
 }
@@ -423,9 +431,11 @@ bool Simulation::RunMiddleStages(int i, int& x, int& y, int& t, int s, int nt, b
 	{
 		return true;
 	}
-	if (middleStages[t] & STAGE_BUILT_IN_UPDATE)
+	if (middleStages[t] & (STAGE_BUILT_IN_UPDATE | STAGE_WATER_UPDATE))
 	{
-		if (RunBuiltInUpdate(i, x, y, t, s, nt))
+		// Quiet water's update would do nothing.
+		bool quiet = (middleStages[t] & STAGE_WATER_UPDATE) && Element_WATR::isQuiet(parts.get(), pmap.get(), x, y);
+		if (!quiet && RunBuiltInUpdate(i, x, y, t, s, nt))
 		{
 			return true;
 		}

@@ -5,7 +5,6 @@
 
 #include "common/RandomGenerator.h"
 #include "simulation/MenuSection.h"
-#include "simulation/ParticleOffsets.h"
 #include "simulation/Simulation.h"
 
 void Element::Element_WATR()
@@ -74,19 +73,6 @@ bool IsQuenchable(const Particle& fire)
 constexpr int MAP_REACTANTS[] = {PT_SALT, PT_SLTW, PT_RBDM, PT_LRBD};
 static_assert(PT_SALT < 255 && PT_SLTW < 255 && PT_RBDM < 255 && PT_LRBD < 255 && PT_WATR < 255);
 
-// Where pixel (x, y) lies in the map, in bytes; taken in 32 bits, where it fits, which spares widening x and y.
-uint32_t MapByteOffset(int x, int y)
-{
-	return uint32_t(y) * uint32_t(sizeof(uint32_t[XRES])) + uint32_t(x) * uint32_t(sizeof(uint32_t));
-}
-
-// Four entries of row y + dy from column x - 1 on; the fourth, column x + 2, still lies inside the row.
-__m128i LoadRow(PositionMapRows pmap, uint32_t byteOffset, int dy)
-{
-	const uint32_t* pixel = reinterpret_cast<const uint32_t*>(reinterpret_cast<const char*>(pmap) + byteOffset);
-	return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel + dy * XRES - 1));
-}
-
 // The bytes of the packed map types below that belong to the eight neighbours: the three above, the left and
 // right ones beside, the three below (not the own pixel nor column x + 2).
 constexpr int NEIGHBOUR_BYTES = 0x757;
@@ -112,64 +98,14 @@ bool AnyNeighbourMapReactant(__m128i types)
 	return _mm_movemask_epi8(reactant) & NEIGHBOUR_BYTES;
 }
 
-int TypeAt(const Particle* parts, uint32_t wordOffset)
-{
-	return ParticleAtWords(parts, wordOffset).type;
-}
-
-// All ones in word k when the particle of neighbour k is FIRE, told by the low 16 bits of its type: a larger
-// type that shares them only makes a needless yes.
-__m128i NeighbourParticlesFire(const Particle* parts, __m128i above, __m128i own, __m128i below)
-{
-	alignas(16) uint32_t offsets[3][4];
-	_mm_store_si128(reinterpret_cast<__m128i*>(offsets[0]), ParticleWordOffsets(above));
-	_mm_store_si128(reinterpret_cast<__m128i*>(offsets[1]), ParticleWordOffsets(own));
-	_mm_store_si128(reinterpret_cast<__m128i*>(offsets[2]), ParticleWordOffsets(below));
-	__m128i types = _mm_cvtsi32_si128(TypeAt(parts, offsets[0][0]));
-	types = _mm_insert_epi16(types, TypeAt(parts, offsets[0][1]), 1);
-	types = _mm_insert_epi16(types, TypeAt(parts, offsets[0][2]), 2);
-	types = _mm_insert_epi16(types, TypeAt(parts, offsets[1][0]), 3);
-	types = _mm_insert_epi16(types, TypeAt(parts, offsets[1][2]), 4);
-	types = _mm_insert_epi16(types, TypeAt(parts, offsets[2][0]), 5);
-	types = _mm_insert_epi16(types, TypeAt(parts, offsets[2][1]), 6);
-	types = _mm_insert_epi16(types, TypeAt(parts, offsets[2][2]), 7);
-	return _mm_cmpeq_epi16(types, _mm_set1_epi16(PT_FIRE));
-}
-
-// Adding 0x7F7F with saturation to a 16-bit word sets its bit 7 or bit 15 exactly when the word is not zero.
-bool AnyBitSet(__m128i words)
-{
-	return _mm_movemask_epi8(_mm_adds_epu16(words, _mm_set1_epi16(0x7F7F)));
-}
-
-// Water among water or air without fire, the common case, told by one test that takes in the own pixel and
-// column x + 2 as well (they are water or empty there too). True only when the scan below would do nothing.
-bool QuietAmongWater(const Particle* parts, PositionMapRows pmap, int x, int y)
-{
-	// A map type is WATR or empty exactly when it has no bit but WATR's single one, so the three rows can be
-	// tested together.
-	static_assert((PT_WATR & (PT_WATR - 1)) == 0);
-	const __m128i otherTypeBits = _mm_set1_epi32(PMAPMASK & ~PT_WATR);
-	uint32_t byteOffset = MapByteOffset(x, y);
-	__m128i above = LoadRow(pmap, byteOffset, -1);
-	__m128i own = LoadRow(pmap, byteOffset, 0);
-	__m128i below = LoadRow(pmap, byteOffset, 1);
-	__m128i otherTypes = _mm_and_si128(_mm_or_si128(_mm_or_si128(above, own), below), otherTypeBits);
-	__m128i stirred = _mm_or_si128(otherTypes, NeighbourParticlesFire(parts, above, own, below));
-	return !AnyBitSet(stirred);
-}
-
 // False only when the scan below would do nothing: no neighbour is a reactant in the position map or a FIRE
 // particle (the fire test reads the particle, whose map type may be stale). An empty entry looks at slot 0,
 // which can only turn the answer into a needless yes.
 bool AnyNeighbourMayReact(const Particle* parts, PositionMapRows pmap, int x, int y)
 {
-	uint32_t byteOffset = MapByteOffset(x, y);
-	__m128i above = LoadRow(pmap, byteOffset, -1);
-	__m128i own = LoadRow(pmap, byteOffset, 0);
-	__m128i below = LoadRow(pmap, byteOffset, 1);
-	return _mm_movemask_epi8(NeighbourParticlesFire(parts, above, own, below)) ||
-		AnyNeighbourMapReactant(PackedMapTypes(above, own, below));
+	water::Rows rows = water::LoadRows(pmap, x, y);
+	return _mm_movemask_epi8(water::NeighbourParticlesFire(parts, rows)) ||
+		AnyNeighbourMapReactant(PackedMapTypes(rows.above, rows.own, rows.below));
 }
 
 // The reactions with each neighbour in turn; 1 when the water removed itself.
@@ -268,7 +204,7 @@ void Element_WATR::rubidiumFlare(Simulation* sim, int i, int x, int y)
 // handed in are the simulation's own.
 int Element_WATR::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
 {
-	if (QuietAmongWater(parts, pmap, x, y))
+	if (isQuiet(parts, pmap, x, y))
 	{
 		return 0;
 	}
