@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include <emmintrin.h>
@@ -357,14 +358,15 @@ void Simulation::UpdateParticles(int start, int end)
 		middleStages[t] = MiddleStages(elements[t], t, scripted, legacyEnable, sparking);
 	}
 	// A copy the optimiser cannot merge with this: the loop then keeps the pointer in a register of its own
-	// instead of reading it back from the stack for every map and table.
+	// instead of reading it back from the stack for every map and table. The index is pointer wide, which spares
+	// widening it for each particle.
 	Simulation* self = this;
 	asm("" : "+r"(self));
-	for (int i = start; i <= end && i <= self->lastParticleIndex; i++)
+	for (ptrdiff_t i = start; i <= end && i <= self->lastParticleIndex; i++)
 	{
 		if (self->parts[i].type)
 		{
-			self->UpdateParticle(i, motionSteps.data(), middleStages.data());
+			self->UpdateParticle(int(i), motionSteps.data(), middleStages.data());
 		}
 	}
 	if (framerender)
