@@ -285,7 +285,7 @@ private:
 	// motionSteps and middleStages: per element, which parts of the air and gravity steps and which of the stages
 	// between heat and movement can act (set up per call).
 	void UpdateParticle(int i, const uint8_t* motionSteps, const uint8_t* middleStages);
-	bool RunMiddleStages(int i, int& x, int& y, int& t, int s, int nt, bool& transitioned,
+	bool RunMiddleStages(int i, int& x, int& y, int& t, const uint32_t (&neighbours)[8], int nt, bool& transitioned,
 		const uint8_t* middleStages);
 	bool PassesWall(int i, int t, int cx, int cy);
 	bool SparkFromWalls(int i, int x, int y, int& t);

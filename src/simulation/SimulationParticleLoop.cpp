@@ -326,12 +326,13 @@ void ReadNeighbourhood(PositionMapRows pmap, int x, int y, int t, Neighbourhood&
 	around.other = 8 - BITS_SET[ownElement];
 }
 
-// The empty pixels among the neighbours, which only the update callbacks take; most particles never run one.
-int EmptyNeighbours(const Neighbourhood& around)
+// The empty pixels among the neighbours (entries as Neighbourhood holds them), which only the update callbacks
+// take; most particles never run one, so it is counted only where one is called.
+int EmptyNeighbours(const uint32_t (&neighbours)[8])
 {
 	const __m128i empty = _mm_setzero_si128();
-	__m128i first = _mm_load_si128(reinterpret_cast<const __m128i*>(around.entries));
-	__m128i second = _mm_load_si128(reinterpret_cast<const __m128i*>(around.entries + 4));
+	__m128i first = _mm_load_si128(reinterpret_cast<const __m128i*>(neighbours));
+	__m128i second = _mm_load_si128(reinterpret_cast<const __m128i*>(neighbours + 4));
 	return BITS_SET[NeighbourBits(_mm_cmpeq_epi32(first, empty), _mm_cmpeq_epi32(second, empty))];
 }
 
@@ -409,7 +410,7 @@ void Simulation::UpdateParticle(int i, const uint8_t* motionSteps, const uint8_t
 	{
 		return;
 	}
-	if (middleStages[t] && RunMiddleStages(i, x, y, t, EmptyNeighbours(around), nt, transitioned, middleStages))
+	if (middleStages[t] && RunMiddleStages(i, x, y, t, neighbours, nt, transitioned, middleStages))
 	{
 		return;
 	}
@@ -422,8 +423,8 @@ void Simulation::UpdateParticle(int i, const uint8_t* motionSteps, const uint8_t
 
 // Wall sparks, pressure, the update callbacks and the legacy rules, each only where it can act; true when the
 // particle is done. Each test reads the stages of the particle's element as it is then.
-bool Simulation::RunMiddleStages(int i, int& x, int& y, int& t, int s, int nt, bool& transitioned,
-	const uint8_t* middleStages)
+bool Simulation::RunMiddleStages(int i, int& x, int& y, int& t, const uint32_t (&neighbours)[8], int nt,
+	bool& transitioned, const uint8_t* middleStages)
 {
 	if ((middleStages[t] & STAGE_WALL_SPARK) && SparkFromWalls(i, x, y, t))
 	{
@@ -437,12 +438,13 @@ bool Simulation::RunMiddleStages(int i, int& x, int& y, int& t, int s, int nt, b
 	{
 		// Quiet water's update would do nothing.
 		bool quiet = (middleStages[t] & STAGE_WATER_UPDATE) && Element_WATR::isQuiet(parts.get(), pmap.get(), x, y);
-		if (!quiet && RunBuiltInUpdate(i, x, y, t, s, nt))
+		if (!quiet && RunBuiltInUpdate(i, x, y, t, EmptyNeighbours(neighbours), nt))
 		{
 			return true;
 		}
 	}
-	else if ((middleStages[t] & STAGE_SCRIPTED_UPDATES) && RunUpdateStage(i, x, y, t, s, nt))
+	else if ((middleStages[t] & STAGE_SCRIPTED_UPDATES) &&
+		RunUpdateStage(i, x, y, t, EmptyNeighbours(neighbours), nt))
 	{
 		return true;
 	}
