@@ -414,7 +414,8 @@ void Simulation::UpdateParticle(int i, const uint8_t* motionSteps, const uint8_t
 	{
 		return;
 	}
-	if (!part.type || transitioned)
+	// The flag first: it is at hand, where the type must be read again.
+	if (transitioned || !part.type)
 	{
 		return;
 	}
