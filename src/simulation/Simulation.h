@@ -282,11 +282,16 @@ private:
 	void ExchangeWireless();
 	void RespawnPlayers();
 	void ApplyLifeRules(int i, int x, int y, bool inside);
-	// motionSteps and middleStages: per element, which parts of the air and gravity steps and which of the stages
-	// between heat and movement can act (set up per call).
-	void UpdateParticle(int i, const uint8_t* motionSteps, const uint8_t* middleStages);
+	// Per element, which parts of the air and gravity steps and which of the stages between heat and movement can
+	// act (set up per call of UpdateParticles).
+	struct ElementSteps
+	{
+		uint8_t motion;
+		uint8_t middle;
+	};
+	void UpdateParticle(int i, const ElementSteps* steps);
 	bool RunMiddleStages(int i, int& x, int& y, int& t, const uint32_t (&neighbours)[8], int nt, bool& transitioned,
-		const uint8_t* middleStages);
+		const ElementSteps* steps);
 	bool PassesWall(int i, int t, int cx, int cy);
 	bool SparkFromWalls(int i, int x, int y, int& t);
 	bool RunUpdateStage(int i, int& x, int& y, int t, int s, int nt);

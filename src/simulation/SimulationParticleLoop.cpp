@@ -349,14 +349,13 @@ void Simulation::UpdateParticles(int start, int end)
 	particlesChanged = 0;
 	// Updates change no record, script mode, legacy switch or gravity mode, so the steps and stages are known for
 	// the whole call; changes made between calls take effect in the next.
-	std::array<uint8_t, PT_NUM> motionSteps;
-	std::array<uint8_t, PT_NUM> middleStages;
+	std::array<ElementSteps, PT_NUM> steps;
 	bool scripted = AnyScriptUpdate();
 	bool sparking = AnyCellSparking(electricityMap);
 	for (int t = 0; t < PT_NUM; t++)
 	{
-		motionSteps[t] = MotionSteps(elements[t], t, gravityMode);
-		middleStages[t] = MiddleStages(elements[t], t, scripted, legacyEnable, sparking);
+		steps[t] = {MotionSteps(elements[t], t, gravityMode),
+			MiddleStages(elements[t], t, scripted, legacyEnable, sparking)};
 	}
 	// A copy the optimiser cannot merge with this: the loop then keeps the pointer in a register of its own
 	// instead of reading it back from the stack for every map and table. The index is pointer wide, which spares
@@ -367,7 +366,7 @@ void Simulation::UpdateParticles(int start, int end)
 	{
 		if (self->parts[i].type)
 		{
-			self->UpdateParticle(int(i), motionSteps.data(), middleStages.data());
+			self->UpdateParticle(int(i), steps.data());
 		}
 	}
 	if (framerender)
@@ -376,7 +375,7 @@ void Simulation::UpdateParticles(int start, int end)
 	}
 }
 
-void Simulation::UpdateParticle(int i, const uint8_t* motionSteps, const uint8_t* middleStages)
+void Simulation::UpdateParticle(int i, const ElementSteps* steps)
 {
 	Particle& part = parts[i];
 	int t = part.type;
@@ -395,7 +394,7 @@ void Simulation::UpdateParticle(int i, const uint8_t* motionSteps, const uint8_t
 
 	// The table is never resized, so the pointer holds while callbacks run or change the particle's type.
 	const Element* records = elements.data();
-	uint8_t motion = motionSteps[t];
+	uint8_t motion = steps[t].motion;
 	AirVelocity air = ExchangeWithAir(*this, records[t], t, motion, part, cell);
 	OwnAcceleration own = OwnGravity(*this, records[t], motion, x, y, cell);
 	ChangeVelocity(records[t], motion, part, air, own);
@@ -410,7 +409,7 @@ void Simulation::UpdateParticle(int i, const uint8_t* motionSteps, const uint8_t
 	{
 		return;
 	}
-	if (middleStages[t] && RunMiddleStages(i, x, y, t, neighbours, nt, transitioned, middleStages))
+	if (steps[t].middle && RunMiddleStages(i, x, y, t, neighbours, nt, transitioned, steps))
 	{
 		return;
 	}
@@ -425,31 +424,31 @@ void Simulation::UpdateParticle(int i, const uint8_t* motionSteps, const uint8_t
 // Wall sparks, pressure, the update callbacks and the legacy rules, each only where it can act; true when the
 // particle is done. Each test reads the stages of the particle's element as it is then.
 bool Simulation::RunMiddleStages(int i, int& x, int& y, int& t, const uint32_t (&neighbours)[8], int nt,
-	bool& transitioned, const uint8_t* middleStages)
+	bool& transitioned, const ElementSteps* steps)
 {
-	if ((middleStages[t] & STAGE_WALL_SPARK) && SparkFromWalls(i, x, y, t))
+	if ((steps[t].middle & STAGE_WALL_SPARK) && SparkFromWalls(i, x, y, t))
 	{
 		return true;
 	}
-	if ((middleStages[t] & STAGE_PRESSURE) && UpdatePressure(i, x, y, t, transitioned))
+	if ((steps[t].middle & STAGE_PRESSURE) && UpdatePressure(i, x, y, t, transitioned))
 	{
 		return true;
 	}
-	if (middleStages[t] & (STAGE_BUILT_IN_UPDATE | STAGE_WATER_UPDATE))
+	if (steps[t].middle & (STAGE_BUILT_IN_UPDATE | STAGE_WATER_UPDATE))
 	{
 		// Quiet water's update would do nothing.
-		bool quiet = (middleStages[t] & STAGE_WATER_UPDATE) && Element_WATR::isQuiet(parts.get(), pmap.get(), x, y);
+		bool quiet = (steps[t].middle & STAGE_WATER_UPDATE) && Element_WATR::isQuiet(parts.get(), pmap.get(), x, y);
 		if (!quiet && RunBuiltInUpdate(i, x, y, t, EmptyNeighbours(neighbours), nt))
 		{
 			return true;
 		}
 	}
-	else if ((middleStages[t] & STAGE_SCRIPTED_UPDATES) &&
+	else if ((steps[t].middle & STAGE_SCRIPTED_UPDATES) &&
 		RunUpdateStage(i, x, y, t, EmptyNeighbours(neighbours), nt))
 	{
 		return true;
 	}
-	if (middleStages[t] & STAGE_LEGACY)
+	if (steps[t].middle & STAGE_LEGACY)
 	{
 		UpdateLegacy(i, x, y);
 	}
