@@ -398,7 +398,7 @@ TEST_P(WallSparks, PoweredCellNextToTheConductorSparksIt)
 
 INSTANTIATE_TEST_SUITE_P(Loop, WallSparks,
 	testing::Values(SparkCase{20, 50, 4, 12}, SparkCase{23, 50, 6, 12}, SparkCase{21, 48, 5, 11},
-		SparkCase{22, 51, 5, 13}, SparkCase{24, 52, 5, 12}));
+		SparkCase{22, 51, 5, 13}, SparkCase{24, 52, 5, 12}, SparkCase{600, 373, 149, 93}));
 
 TEST_F(ParticleLoop, ConductorStaysWithoutTheExactTimerOrWithLife)
 {
