@@ -6,6 +6,7 @@
 #include "simulation/Simulation.h"
 #include "simulation/WallType.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <emmintrin.h>
@@ -159,6 +160,8 @@ void AirModel::Invert()
 	}
 }
 
+// Rows that are quiet, with quiet neighbours and no fan, come out of every stage as +0 again and are
+// left as they are.
 void AirModel::UpdateAir()
 {
 	if (airMode == AIR_MODE_NO_UPDATE)
@@ -167,11 +170,17 @@ void AirModel::UpdateAir()
 	}
 	DampBorder();
 	ClearBlockedFaces();
-	PressureFromDivergence();
-	VelocityFromGradient();
-	SmoothAir();
+	QuietRows quiet = FindQuietRows();
+	PressureFromDivergence(quiet);
+	VelocityFromGradient(quiet);
+	QuietRows still = FindStillRows(quiet);
 	for (int y = 0; y < YCELLS; y++)
 	{
+		if (still[y])
+		{
+			continue;
+		}
+		SmoothRow(y);
 		int x = 0;
 		if (airMode == AIR_MODE_ON)
 		{
@@ -185,9 +194,16 @@ void AirModel::UpdateAir()
 			AdvectCell(x, y);
 		}
 	}
-	std::memcpy(velocityX, newVelocityX, sizeof(velocityX));
-	std::memcpy(velocityY, newVelocityY, sizeof(velocityY));
-	std::memcpy(pressure, newPressure, sizeof(pressure));
+	for (int y = 0; y < YCELLS; y++)
+	{
+		if (still[y])
+		{
+			continue;
+		}
+		std::memcpy(velocityX[y], newVelocityX[y], sizeof(velocityX[y]));
+		std::memcpy(velocityY[y], newVelocityY[y], sizeof(velocityY[y]));
+		std::memcpy(pressure[y], newPressure[y], sizeof(pressure[y]));
+	}
 }
 
 // Columns first, then rows, so the corner cells are damped twice.
@@ -226,28 +242,77 @@ void AirModel::DampBorder()
 }
 
 // A blocked cell lets no air through any of its faces: its own velocities and those of the faces
-// shared with the cells to its left and above are zeroed.
+// shared with the cells to its left and above are zeroed. Eight cells are tested at once, as blocked cells are few.
 void AirModel::ClearBlockedFaces()
 {
+	constexpr int GROUP = 8;
+	static_assert((XCELLS - 1) % GROUP == 0);
 	for (int y = 1; y < YCELLS; y++)
 	{
-		for (int x = 1; x < XCELLS; x++)
+		for (int first = 1; first < XCELLS; first += GROUP)
 		{
-			if (blockAir[y][x])
+			uint64_t group;
+			std::memcpy(&group, &blockAir[y][first], sizeof(group));
+			if (!group)
 			{
-				velocityX[y][x] = 0.0f;
-				velocityX[y][x - 1] = 0.0f;
-				velocityY[y][x] = 0.0f;
-				velocityY[y - 1][x] = 0.0f;
+				continue;
+			}
+			for (int x = first; x < first + GROUP; x++)
+			{
+				if (blockAir[y][x])
+				{
+					velocityX[y][x] = 0.0f;
+					velocityX[y][x - 1] = 0.0f;
+					velocityY[y][x] = 0.0f;
+					velocityY[y - 1][x] = 0.0f;
+				}
 			}
 		}
 	}
 }
 
-void AirModel::PressureFromDivergence()
+namespace
 {
-	for (int y = 1; y < YCELLS; y++)
+bool RowIsPositiveZero(const float (&row)[XCELLS])
+{
+	constexpr int LANES = 4;
+	__m128i any = _mm_setzero_si128();
+	int x = 0;
+	for (; x + LANES <= XCELLS; x += LANES)
 	{
+		any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i *>(&row[x])));
+	}
+	bool zero = _mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) == 0xFFFF;
+	for (; x < XCELLS; x++)
+	{
+		zero = zero && std::bit_cast<uint32_t>(row[x]) == 0;
+	}
+	return zero;
+}
+}
+
+AirModel::QuietRows AirModel::FindQuietRows() const
+{
+	QuietRows quiet;
+	for (int y = 0; y < YCELLS; y++)
+	{
+		quiet[y] = RowIsPositiveZero(pressure[y]) && RowIsPositiveZero(velocityX[y]) && RowIsPositiveZero(velocityY[y]);
+	}
+	return quiet;
+}
+
+// A quiet row below a quiet row has no inflow, and 0.9999 x +0 + 0.3 x (+0 - +0 + +0 - +0) is +0: it is skipped.
+// Every other row may change, so it stays quiet only if both were. Rows go from the bottom up so that each one
+// still sees the flag the row above came in with.
+void AirModel::PressureFromDivergence(QuietRows &quiet)
+{
+	for (int y = YCELLS - 1; y >= 1; y--)
+	{
+		if (quiet[y] && quiet[y - 1])
+		{
+			continue;
+		}
+		quiet[y] = false;
 		for (int x = 1; x < XCELLS; x++)
 		{
 			float inflow = (velocityY[y - 1][x] - velocityY[y][x]) + (velocityX[y][x - 1] - velocityX[y][x]);
@@ -270,8 +335,9 @@ __m128 BlockedLanes(const AirModel::CellBytes &blockAir, int x, int y)
 }
 
 // Four cells at a time: no cell reads another's new velocity, and each lane does the scalar operations in their
-// order. A face next to a blocked cell carries no air.
-void AirModel::VelocityFromGradient()
+// order. A face next to a blocked cell carries no air. A quiet row above a quiet row keeps its +0 velocities
+// (0.999 x +0 + 0.4 x (+0 - +0)) and is skipped; it stays quiet only if both were.
+void AirModel::VelocityFromGradient(QuietRows &quiet)
 {
 	constexpr int LANES = 4;
 	static_assert((XCELLS - 1) % LANES == 0);
@@ -279,6 +345,11 @@ void AirModel::VelocityFromGradient()
 	const __m128 gradientShare = _mm_set1_ps(GRADIENT_TO_VELOCITY);
 	for (int y = 0; y < YCELLS - 1; y++)
 	{
+		if (quiet[y] && quiet[y + 1])
+		{
+			continue;
+		}
+		quiet[y] = false;
 		for (int x = 0; x < XCELLS - 1; x += LANES)
 		{
 			__m128 own = _mm_loadu_ps(&pressure[y][x]);
@@ -297,19 +368,30 @@ void AirModel::VelocityFromGradient()
 	}
 }
 
+// A still row is quiet between quiet neighbours and has no fan. Its smoothed values are sums of weight x +0
+// on +0, so +0; its sources are the cells themselves, weighted 1, 0, 0 and 0 on corners of +0, so the advected
+// values are 0.7 x +0 + 0.3 x (a zero of either sign), +0 again in every air mode. The row keeps what it has.
+AirModel::QuietRows AirModel::FindStillRows(const QuietRows &quiet) const
+{
+	QuietRows still;
+	for (int y = 0; y < YCELLS; y++)
+	{
+		bool calm = quiet[y] && (y == 0 || quiet[y - 1]) && (y == YCELLS - 1 || quiet[y + 1]);
+		still[y] = calm && !std::memchr(wallMap[y], WL_FAN, XCELLS);
+	}
+	return still;
+}
+
 // The smoothed values go to the new maps first; advection reads only the old maps, so no cell sees
 // another cell's result. Cells at least two columns from the edge take the quicker path; both paths add the
 // same terms in the same order.
-void AirModel::SmoothAir()
+void AirModel::SmoothRow(int y)
 {
-	for (int y = 0; y < YCELLS; y++)
+	for (int x : { 0, 1, XCELLS - 2, XCELLS - 1 })
 	{
-		for (int x : { 0, 1, XCELLS - 2, XCELLS - 1 })
-		{
-			SmoothBorderCell(x, y);
-		}
-		SmoothInteriorRow(y);
+		SmoothBorderCell(x, y);
 	}
+	SmoothInteriorRow(y);
 }
 
 void AirModel::SmoothBorderCell(int x, int y)

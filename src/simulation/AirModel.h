@@ -3,6 +3,7 @@
 
 #include "simulation/SimulationConfig.h"
 
+#include <array>
 #include <cstdint>
 
 class Simulation;
@@ -48,6 +49,8 @@ public:
 	float (*fanVelocityX)[XCELLS];
 	float (*fanVelocityY)[XCELLS];
 	CellMap velocityX;  // cells per step, positive to the right
+	// newVelocityX, newVelocityY and newPressure hold the step's results only for the rows it works out; the other
+	// rows are stale.
 	CellMap newVelocityX;
 	CellMap velocityY;  // cells per step, positive downwards
 	CellMap newVelocityY;
@@ -60,11 +63,16 @@ public:
 	float kernel[3][3];  // smoothing weights, [dy + 1][dx + 1]
 
 private:
+	// Per row: whether its pressure and both velocities are all +0, bit for bit.
+	using QuietRows = std::array<bool, YCELLS>;
+
 	void DampBorder();
 	void ClearBlockedFaces();
-	void PressureFromDivergence();
-	void VelocityFromGradient();
-	void SmoothAir();
+	QuietRows FindQuietRows() const;
+	void PressureFromDivergence(QuietRows &quiet);
+	void VelocityFromGradient(QuietRows &quiet);
+	QuietRows FindStillRows(const QuietRows &quiet) const;
+	void SmoothRow(int y);
 	void SmoothBorderCell(int x, int y);
 	void SmoothInteriorRow(int y);
 	void AdvectCell(int x, int y);

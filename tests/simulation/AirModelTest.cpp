@@ -272,6 +272,96 @@ TEST_F(AirModelTest, InvertTwiceRestoresEveryBit)
 	EXPECT_EQ(bits(), before);
 }
 
+// The step leaves rows without air alone. A second field takes the same disturbance and air in a column far to the
+// right of every row, so it works every row out; away from that column both fields must agree bit for bit.
+TEST(AirQuietRows, RowsWithoutAirMatchRowsWorkedOut)
+{
+	enum class Seed
+	{
+		PRESSURE,
+		VELOCITY_X,
+		VELOCITY_Y,
+		FAN
+	};
+	struct Case
+	{
+		Seed seed;
+		int x, y;
+		float value;
+		bool negativeZeros;  // the field is inverted first, so every zero is -0
+	};
+	const Case cases[] = {
+		{ Seed::PRESSURE, 30, 50, 10.0f, false },
+		{ Seed::PRESSURE, 0, 0, 10.0f, false },
+		{ Seed::PRESSURE, 10, 1, -10.0f, false },
+		{ Seed::PRESSURE, 20, YCELLS - 2, 10.0f, false },
+		{ Seed::PRESSURE, 30, 50, 10.0f, true },
+		{ Seed::VELOCITY_X, 30, 40, 3.0f, false },
+		{ Seed::VELOCITY_X, 30, YCELLS - 1, 1.0f, false },
+		{ Seed::VELOCITY_Y, 30, 2, -2.0f, false },
+		{ Seed::VELOCITY_Y, 50, 60, 3.0f, false },
+		{ Seed::FAN, 30, 20, 1.0f, false },
+		{ Seed::FAN, 30, 70, 0.0f, false },
+	};
+	constexpr int BUSY_COLUMN = 140;
+	constexpr int COMPARED_COLUMNS = 120;
+	constexpr int STEPS = 3;
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << int(c.seed) << " at " << c.x << ", " << c.y);
+		std::unique_ptr<Simulation> quietSim = test::MakeSimulation();
+		std::unique_ptr<Simulation> busySim = test::MakeSimulation();
+		for (Simulation* field : { quietSim.get(), busySim.get() })
+		{
+			AirModel& model = *field->air;
+			switch (c.seed)
+			{
+			case Seed::PRESSURE:
+				model.pressure[c.y][c.x] = c.value;
+				break;
+			case Seed::VELOCITY_X:
+				model.velocityX[c.y][c.x] = c.value;
+				break;
+			case Seed::VELOCITY_Y:
+				model.velocityY[c.y][c.x] = c.value;
+				break;
+			case Seed::FAN:
+				field->wallMap[c.y][c.x] = WL_FAN;
+				field->fanVelocityX[c.y][c.x] = c.value;
+				field->fanVelocityY[c.y][c.x] = -c.value;
+				break;
+			}
+			if (c.negativeZeros)
+			{
+				model.Invert();
+			}
+		}
+		AirModel& quiet = *quietSim->air;
+		AirModel& busy = *busySim->air;
+		for (int y = 0; y < YCELLS; y++)
+		{
+			busy.pressure[y][BUSY_COLUMN] = 1.0f;
+		}
+		for (int step = 0; step < STEPS; step++)
+		{
+			quiet.UpdateAir();
+			busy.UpdateAir();
+		}
+		for (int y = 0; y < YCELLS; y++)
+		{
+			for (int x = 0; x < COMPARED_COLUMNS; x++)
+			{
+				ASSERT_EQ(std::bit_cast<uint32_t>(quiet.pressure[y][x]), std::bit_cast<uint32_t>(busy.pressure[y][x]))
+					<< x << ", " << y;
+				ASSERT_EQ(std::bit_cast<uint32_t>(quiet.velocityX[y][x]), std::bit_cast<uint32_t>(busy.velocityX[y][x]))
+					<< x << ", " << y;
+				ASSERT_EQ(std::bit_cast<uint32_t>(quiet.velocityY[y][x]), std::bit_cast<uint32_t>(busy.velocityY[y][x]))
+					<< x << ", " << y;
+			}
+		}
+	}
+}
+
 TEST_F(AirModelTest, StillAmbientHeatStaysUniform)
 {
 	air.ambientAirTemp = 300.0f;
