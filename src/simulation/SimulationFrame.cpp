@@ -222,26 +222,31 @@ void ZeroPixelMap(std::unique_ptr<Entry[][XRES]>& map)
 }
 
 // For a map that is nearly always empty already (no energy particles): reading it is cheaper than writing it,
-// and only the blocks that hold something are cleared.
+// and only the blocks that hold something are cleared. A block of 256 bytes is tested with one comparison. The map
+// comes from new, so its quads are aligned and each load folds into its OR.
 void ClearSparsePixelMap(std::unique_ptr<uint32_t[][XRES]>& map)
 {
 	constexpr size_t QUADS = sizeof(uint32_t) * XRES * YRES / sizeof(__m128i);
-	constexpr size_t BLOCK_QUADS = 4;
+	constexpr size_t BLOCK_QUADS = 16;
 	static_assert(QUADS % BLOCK_QUADS == 0);
+	static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= alignof(__m128i));
 	auto* quads = reinterpret_cast<__m128i*>(&map[0][0]);
 	const __m128i zero = _mm_setzero_si128();
 	for (size_t first = 0; first < QUADS; first += BLOCK_QUADS)
 	{
 		__m128i* block = quads + first;
-		__m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(block), _mm_loadu_si128(block + 1)),
-			_mm_or_si128(_mm_loadu_si128(block + 2), _mm_loadu_si128(block + 3)));
+		__m128i any = _mm_load_si128(block);
+		for (size_t quad = 1; quad < BLOCK_QUADS; quad++)
+		{
+			any = _mm_or_si128(any, _mm_load_si128(block + quad));
+		}
 		if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, zero)) == 0xFFFF)
 		{
 			continue;
 		}
 		for (size_t quad = 0; quad < BLOCK_QUADS; quad++)
 		{
-			_mm_storeu_si128(block + quad, zero);
+			_mm_store_si128(block + quad, zero);
 		}
 	}
 }
