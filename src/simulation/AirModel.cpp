@@ -273,21 +273,25 @@ void AirModel::ClearBlockedFaces()
 
 namespace
 {
-bool RowIsPositiveZero(const float (&row)[XCELLS])
+// The three maps' rows are taken together so that one pass of the loop covers four cells of each.
+bool RowsArePositiveZero(const float (&first)[XCELLS], const float (&second)[XCELLS], const float (&third)[XCELLS])
 {
 	constexpr int LANES = 4;
+	auto quad = [](const float (&row)[XCELLS], int x) {
+		return _mm_loadu_si128(reinterpret_cast<const __m128i *>(&row[x]));
+	};
 	__m128i any = _mm_setzero_si128();
 	int x = 0;
 	for (; x + LANES <= XCELLS; x += LANES)
 	{
-		any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i *>(&row[x])));
+		any = _mm_or_si128(any, _mm_or_si128(quad(first, x), _mm_or_si128(quad(second, x), quad(third, x))));
 	}
-	bool zero = _mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) == 0xFFFF;
+	uint32_t rest = 0;
 	for (; x < XCELLS; x++)
 	{
-		zero = zero && std::bit_cast<uint32_t>(row[x]) == 0;
+		rest |= std::bit_cast<uint32_t>(first[x]) | std::bit_cast<uint32_t>(second[x]) | std::bit_cast<uint32_t>(third[x]);
 	}
-	return zero;
+	return !rest && _mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) == 0xFFFF;
 }
 }
 
@@ -296,7 +300,7 @@ AirModel::QuietRows AirModel::FindQuietRows() const
 	QuietRows quiet;
 	for (int y = 0; y < YCELLS; y++)
 	{
-		quiet[y] = RowIsPositiveZero(pressure[y]) && RowIsPositiveZero(velocityX[y]) && RowIsPositiveZero(velocityY[y]);
+		quiet[y] = RowsArePositiveZero(pressure[y], velocityX[y], velocityY[y]);
 	}
 	return quiet;
 }
