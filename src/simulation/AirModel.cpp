@@ -590,12 +590,13 @@ struct Corners
 	__m128 topLeft, topRight, bottomLeft, bottomRight;
 };
 
-// The two corners of a row sit side by side: one 64-bit load per lane and row, then a transpose.
-Corners GatherCorners(const float (*map)[XCELLS], const int (&i)[4], const int (&j)[4])
+// The two corners of a row sit side by side: one 64-bit load per lane and row, then a transpose. The cells are the
+// top-left corners as indices into the map read as one run, the same for every map.
+Corners GatherCorners(const float *map, const int (&cells)[4])
 {
 	auto pair = [&](int lane, int down) {
 		double bits;
-		std::memcpy(&bits, &map[j[lane] + down][i[lane]], sizeof(bits));
+		std::memcpy(&bits, &map[cells[lane] + down * XCELLS], sizeof(bits));
 		return _mm_castpd_ps(_mm_set_sd(bits));
 	};
 	__m128 top01 = _mm_movelh_ps(pair(0, 0), pair(1, 0));
@@ -608,6 +609,12 @@ Corners GatherCorners(const float (*map)[XCELLS], const int (&i)[4], const int (
 		_mm_shuffle_ps(bottom01, bottom23, _MM_SHUFFLE(2, 0, 2, 0)),
 		_mm_shuffle_ps(bottom01, bottom23, _MM_SHUFFLE(3, 1, 3, 1)),
 	};
+}
+
+// j x XCELLS + i in each lane; both fit in 16 bits, so the 16-bit multiply-add forms the product.
+__m128i CellIndices(__m128i columnIndex, __m128i rowIndex)
+{
+	return _mm_add_epi32(_mm_madd_epi16(rowIndex, _mm_set1_epi32(XCELLS)), columnIndex);
 }
 }
 
@@ -646,10 +653,8 @@ void AirModel::AdvectFourCells(int x, int y)
 		}
 		return;
 	}
-	int i[4];
-	int j[4];
-	_mm_storeu_si128(reinterpret_cast<__m128i *>(i), columnIndex);
-	_mm_storeu_si128(reinterpret_cast<__m128i *>(j), rowIndex);
+	int cells[4];
+	_mm_storeu_si128(reinterpret_cast<__m128i *>(cells), CellIndices(columnIndex, rowIndex));
 	__m128 fx = _mm_sub_ps(sourceX, _mm_cvtepi32_ps(columnIndex));
 	__m128 fy = _mm_sub_ps(sourceY, _mm_cvtepi32_ps(rowIndex));
 	__m128 left = _mm_sub_ps(one, fx);
@@ -663,8 +668,8 @@ void AirModel::AdvectFourCells(int x, int y)
 		sum = _mm_add_ps(sum, _mm_mul_ps(bottomLeft, corners.bottomLeft));
 		return _mm_add_ps(sum, _mm_mul_ps(bottomRight, corners.bottomRight));
 	};
-	__m128 carriedX = interpolate(GatherCorners(velocityX, i, j));
-	__m128 carriedY = interpolate(GatherCorners(velocityY, i, j));
+	__m128 carriedX = interpolate(GatherCorners(Cells(velocityX), cells));
+	__m128 carriedY = interpolate(GatherCorners(Cells(velocityY), cells));
 	const __m128 share = _mm_set1_ps(ADVECTED_SHARE);
 	__m128 newX = _mm_add_ps(_mm_mul_ps(distance, dx), _mm_mul_ps(share, carriedX));
 	__m128 newY = _mm_add_ps(_mm_mul_ps(distance, dy), _mm_mul_ps(share, carriedY));
