@@ -574,14 +574,11 @@ void AirModel::AdvectCell(int x, int y)
 
 namespace
 {
+// min and max pick their first operand only if it is strictly below or above the second, which is ClampAir's test,
+// NaN and all.
 __m128 ClampAirLanes(__m128 value)
 {
-	const __m128 limit = _mm_set1_ps(AIR_LIMIT);
-	const __m128 negativeLimit = _mm_set1_ps(-AIR_LIMIT);
-	__m128 above = _mm_cmpgt_ps(value, limit);
-	value = _mm_or_ps(_mm_and_ps(above, limit), _mm_andnot_ps(above, value));
-	__m128 below = _mm_cmplt_ps(value, negativeLimit);
-	return _mm_or_ps(_mm_and_ps(below, negativeLimit), _mm_andnot_ps(below, value));
+	return _mm_max_ps(_mm_set1_ps(-AIR_LIMIT), _mm_min_ps(_mm_set1_ps(AIR_LIMIT), value));
 }
 
 // The four corner samples of each lane, in the lane order of the weights.
@@ -592,7 +589,7 @@ struct Corners
 
 // The two corners of a row sit side by side: one 64-bit load per lane and row, then a transpose. The cells are the
 // top-left corners as indices into the map read as one run, the same for every map.
-Corners GatherCorners(const float *map, const int (&cells)[4])
+[[gnu::always_inline]] inline Corners GatherCorners(const float *map, const int (&cells)[4])
 {
 	auto pair = [&](int lane, int down) {
 		double bits;
