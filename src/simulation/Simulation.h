@@ -19,6 +19,7 @@
 class AirModel;
 class Gravity;
 class Brush;
+class RandomGenerator;
 class GameSave;
 struct SimulationSample;
 class Snapshot;
@@ -272,6 +273,8 @@ private:
 
 	// Moving particles
 	std::unique_ptr<uint8_t[][XRES]> equalisationVisited;  // EqualiseWater's visited pixels, made on first use
+	// UpdateMovement drawing from random, which the particle loop takes once for its whole call.
+	void UpdateMovement(int i, int x, int y, int t, int nt, float gx, float gy, RandomGenerator& random);
 
 	// Frame step
 	bool IsRunning() const;
@@ -289,7 +292,7 @@ private:
 		uint8_t motion;
 		uint8_t middle;
 	};
-	void UpdateParticle(int i, const ElementSteps* steps);
+	void UpdateParticle(int i, const ElementSteps* steps, RandomGenerator& random);
 	bool RunMiddleStages(int i, int& x, int& y, int& t, const uint32_t (&neighbours)[8], int nt, bool& transitioned,
 		const ElementSteps* steps);
 	bool PassesWall(int i, int t, int cx, int cy);
@@ -299,7 +302,7 @@ private:
 	// Heat conduction and state transitions; true when the particle was removed.
 	// others: the neighbours of another element than t, empty pixels included.
 	bool UpdateHeat(int i, int x, int y, int cell, int& t, const uint32_t (&neighbours)[8], int others,
-		bool& transitioned);
+		bool& transitioned, RandomGenerator& random);
 	bool ApplyTemperatureTarget(int i, int x, int y, int& t, int target, bool throughGeneral);
 	bool UpdatePressure(int i, int x, int y, int& t, bool& transitioned);
 	void UpdateLegacy(int i, int x, int y);

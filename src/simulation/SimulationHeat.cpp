@@ -599,7 +599,7 @@ float ShareHeat(Simulation& sim, Particle& part, const Element& element, int t, 
 
 // Step 10 of the particle loop, for the particle at (x, y) in the given cell. True when the particle was removed.
 bool Simulation::UpdateHeat(int i, int x, int y, int cell, int& t, const uint32_t (&neighbours)[8], int others,
-	bool& transitioned)
+	bool& transitioned, RandomGenerator& random)
 {
 	Particle& part = parts[i];
 	transitioned = false;
@@ -610,7 +610,6 @@ bool Simulation::UpdateHeat(int i, int x, int y, int cell, int& t, const uint32_
 		return false;
 	}
 	const Element& element = elements[t];
-	RandomGenerator& random = RandomGenerator::Instance();
 	int chance = ConductionChance(*this, element, part, t, x, y, random);
 	bool switchedOff = t == PT_HSWC && part.life != HEAT_SWITCH_CONDUCTING_LIFE;
 	if (switchedOff || !random.Chance(chance, CONDUCTION_RANGE))

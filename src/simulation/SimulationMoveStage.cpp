@@ -322,7 +322,7 @@ private:
 	// [energy particles]
 
 public:
-	void MoveEnergy(uint32_t initialFlags)
+	void MoveEnergy(uint32_t initialFlags, RandomGenerator& random)
 	{
 		if (t == PT_PHOT && (initialFlags & FLAG_SKIPMOVE))
 		{
@@ -346,7 +346,7 @@ public:
 			return;
 		}
 		p.flags |= FLAG_STAGNANT;
-		if (t == PT_NEUT && RandomGenerator::Instance().Chance(1, NEUTRON_LOSS_CHANCE))
+		if (t == PT_NEUT && random.Chance(1, NEUTRON_LOSS_CHANCE))
 		{
 			sim.KillPart(i);
 			return;
@@ -358,7 +358,7 @@ public:
 			EnterPipe(sim.parts[PmapIndex(blocker)]);
 			return;
 		}
-		Reflect(k);
+		Reflect(k, random);
 	}
 
 private:
@@ -422,7 +422,7 @@ private:
 		sim.KillPart(i);
 	}
 
-	void Reflect(int k)
+	void Reflect(int k, RandomGenerator& random)
 	{
 		if (k)
 		{
@@ -441,8 +441,7 @@ private:
 		if (k == PT_CRMC)
 		{
 			// Ceramic is rough: the normal turns by a small random angle, small angles much more likely.
-			float u = float(RandomGenerator::Instance().Between(-CERAMIC_SCATTER_RANGE, CERAMIC_SCATTER_RANGE)) *
-				CERAMIC_SCATTER_STEP;
+			float u = float(random.Between(-CERAMIC_SCATTER_RANGE, CERAMIC_SCATTER_RANGE)) * CERAMIC_SCATTER_STEP;
 			float theta = u * u * u;
 			float turnedX = normalX * std::cos(theta) + normalY * std::sin(theta);
 			float turnedY = normalY * std::cos(theta) - normalX * std::sin(theta);
@@ -1016,7 +1015,7 @@ bool WalkEndsAtWall(const Simulation& sim, const Particle& p, int x, int y, int 
 // Stick figures, energy particles and elements without falldown are rare in a full field; out of line,
 // their stages do not weigh on the falling elements.
 [[gnu::noinline]] void MoveNotFalling(Simulation& sim, int i, int x, int y, int t, int nt, LocalGravity g,
-	TracePoints trace, bool stagnant)
+	TracePoints trace, bool stagnant, RandomGenerator& random)
 {
 	MovementStage stage(sim, i, x, y, t, nt, g.gx, g.gy, trace, stagnant);
 	if (IsStickFigure(t))
@@ -1026,7 +1025,7 @@ bool WalkEndsAtWall(const Simulation& sim, const Particle& p, int x, int y, int 
 	else if (sim.elements[t].Properties & TYPE_ENERGY)
 	{
 		// Only the stagnant flag has been cleared: the skip flag is still the one the particle came with.
-		stage.MoveEnergy(sim.parts[i].flags);
+		stage.MoveEnergy(sim.parts[i].flags, random);
 	}
 	else
 	{
@@ -1038,14 +1037,13 @@ bool WalkEndsAtWall(const Simulation& sim, const Particle& p, int x, int y, int 
 // stage in a full field, so they run on plain values, which stay in registers across the moves as long
 // as this is inlined.
 [[gnu::always_inline]] inline void MoveFalling(Simulation& sim, Particle& p, const Element& element, int i, int x,
-	int y, int t, int nt, float gx, float gy, TracePoints trace, bool stagnant)
+	int y, int t, int nt, float gx, float gy, TracePoints trace, bool stagnant, RandomGenerator& random)
 {
 	// The stagnant flag is cleared before anything that may act on the particle. A particle that comes to
 	// rest without any such call has it set again at the end, so on that path, the common one in a settled
 	// field, it is left as it is.
 	auto unsettle = [&p] { p.flags &= ~FLAG_STAGNANT; };
-	if (sim.waterEqualisation && element.Falldown == LIQUID_FALLDOWN &&
-		RandomGenerator::Instance().Chance(1, EQUALISATION_CHANCE))
+	if (sim.waterEqualisation && element.Falldown == LIQUID_FALLDOWN && random.Chance(1, EQUALISATION_CHANCE))
 	{
 		unsettle();
 		if (sim.EqualiseWater(x, y, i))
@@ -1093,7 +1091,7 @@ bool WalkEndsAtWall(const Simulation& sim, const Particle& p, int x, int y, int 
 	};
 	if (trace.FreePointMoved(x, y) || nt)
 	{
-		moveSideways(2 * RandomGenerator::Instance().Between(0, 1) - 1);
+		moveSideways(2 * random.Between(0, 1) - 1);
 		return;
 	}
 	// With only its own kind around and the free point on its pixel, a granular element has rested already
@@ -1101,12 +1099,12 @@ bool WalkEndsAtWall(const Simulation& sim, const Particle& p, int x, int y, int 
 	// exists: every failed move that removed it has returned above.
 	if (element.Falldown == GRANULAR_FALLDOWN)
 	{
-		RandomGenerator::Instance().Between(0, 1);
+		random.Between(0, 1);
 		p.flags |= FLAG_STAGNANT;
 		DampVelocity(p, element);
 		return;
 	}
-	int r = 2 * RandomGenerator::Instance().Between(0, 1) - 1;
+	int r = 2 * random.Between(0, 1) - 1;
 	if (SpreadsNowhere(sim, p, x, y, t, r, targetY, stagnant))
 	{
 		p.flags |= FLAG_STAGNANT;
@@ -1119,6 +1117,11 @@ bool WalkEndsAtWall(const Simulation& sim, const Particle& p, int x, int y, int 
 }
 
 void Simulation::UpdateMovement(int i, int x, int y, int t, int nt, float gx, float gy)
+{
+	UpdateMovement(i, x, y, t, nt, gx, gy, RandomGenerator::Instance());
+}
+
+void Simulation::UpdateMovement(int i, int x, int y, int t, int nt, float gx, float gy, RandomGenerator& random)
 {
 	Particle& p = parts[i];
 	float vx = p.vx;
@@ -1135,10 +1138,10 @@ void Simulation::UpdateMovement(int i, int x, int y, int t, int nt, float gx, fl
 	if (IsStickFigure(t) || (element.Properties & TYPE_ENERGY) || !element.Falldown)
 	{
 		p.flags &= ~FLAG_STAGNANT;
-		MoveNotFalling(*this, i, x, y, t, nt, {gx, gy}, trace, stagnant);
+		MoveNotFalling(*this, i, x, y, t, nt, {gx, gy}, trace, stagnant, random);
 		return;
 	}
-	MoveFalling(*this, p, element, i, x, y, t, nt, gx, gy, trace, stagnant);
+	MoveFalling(*this, p, element, i, x, y, t, nt, gx, gy, trace, stagnant, random);
 }
 
 // ---------------------------------------------------------------------------------------------------------

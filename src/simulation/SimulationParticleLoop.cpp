@@ -165,7 +165,8 @@ OwnAcceleration OwnGravity(const Simulation& sim, const Element& element, uint8_
 
 // Steps 6 to 8: velocity loss (not for a movable sponge), advection by the air with the own gravity, diffusion.
 // air is the cell's air velocity as the exchange left it.
-void ChangeVelocity(const Element& element, uint8_t motion, Particle& part, AirVelocity air, OwnAcceleration own)
+void ChangeVelocity(const Element& element, uint8_t motion, Particle& part, AirVelocity air, OwnAcceleration own,
+	RandomGenerator& random)
 {
 	// Worked on in locals and stored once, so no store to the particle forces the maps or the record to be read again.
 	float vx = part.vx;
@@ -179,7 +180,6 @@ void ChangeVelocity(const Element& element, uint8_t motion, Particle& part, AirV
 	vy = air.y * element.Advection + vy + own.y;
 	if (motion & MOTION_DIFFUSES)
 	{
-		RandomGenerator& random = RandomGenerator::Instance();
 		vx += element.Diffusion * (2.0f * random.Uniform01() - 1.0f);
 		vy += element.Diffusion * (2.0f * random.Uniform01() - 1.0f);
 	}
@@ -362,11 +362,14 @@ void Simulation::UpdateParticles(int start, int end)
 	// widening it for each particle.
 	Simulation* self = this;
 	asm("" : "+r"(self));
+	// The generator is taken once here, on the thread that runs the loop, which spares each particle the test
+	// of whether its thread's generator is built yet.
+	RandomGenerator& random = RandomGenerator::Instance();
 	for (ptrdiff_t i = start; i <= end && i <= self->lastParticleIndex; i++)
 	{
 		if (self->parts[i].type)
 		{
-			self->UpdateParticle(int(i), steps.data());
+			self->UpdateParticle(int(i), steps.data(), random);
 		}
 	}
 	if (framerender)
@@ -375,7 +378,7 @@ void Simulation::UpdateParticles(int start, int end)
 	}
 }
 
-void Simulation::UpdateParticle(int i, const ElementSteps* steps)
+void Simulation::UpdateParticle(int i, const ElementSteps* steps, RandomGenerator& random)
 {
 	Particle& part = parts[i];
 	int t = part.type;
@@ -397,7 +400,7 @@ void Simulation::UpdateParticle(int i, const ElementSteps* steps)
 	uint8_t motion = steps[t].motion;
 	AirVelocity air = ExchangeWithAir(*this, records[t], t, motion, part, cell);
 	OwnAcceleration own = OwnGravity(*this, records[t], motion, x, y, cell);
-	ChangeVelocity(records[t], motion, part, air, own);
+	ChangeVelocity(records[t], motion, part, air, own, random);
 
 	Neighbourhood around;
 	ReadNeighbourhood(pmap.get(), x, y, t, around);
@@ -405,7 +408,7 @@ void Simulation::UpdateParticle(int i, const ElementSteps* steps)
 	int nt = around.other;
 
 	bool transitioned = false;
-	if (UpdateHeat(i, x, y, cell, t, neighbours, nt, transitioned))
+	if (UpdateHeat(i, x, y, cell, t, neighbours, nt, transitioned, random))
 	{
 		return;
 	}
@@ -418,7 +421,7 @@ void Simulation::UpdateParticle(int i, const ElementSteps* steps)
 	{
 		return;
 	}
-	UpdateMovement(i, x, y, t, nt, own.x, own.y);
+	UpdateMovement(i, x, y, t, nt, own.x, own.y, random);
 }
 
 // Wall sparks, pressure, the update callbacks and the legacy rules, each only where it can act; true when the
