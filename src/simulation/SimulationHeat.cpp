@@ -4,6 +4,7 @@
 // Sections: conduction; temperature transitions (special high, low and LAVA rules); applying a temperature
 // target; pressure; legacy rules.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
 #include <cmath>
@@ -70,6 +71,24 @@ constexpr float LEGACY_CONDENSE_PRESSURE = 4.0f;
 constexpr float LEGACY_OIL_PRESSURE = -6.0f;
 constexpr float LEGACY_GAS_PRESSURE = 6.0f;
 constexpr float LEGACY_DIESEL_PRESSURE = 12.0f;
+
+// The elements whose heat step has rules of its own: GEL conducts by its tmp, HSWC only when switched on, LIFE
+// cools as it keeps its heat, ICEI and SNOW mend their ctype and LAVA takes its molten life. The heat step of every
+// other element spares the tests of these rules.
+constexpr std::array<bool, PT_NUM> OWN_HEAT_RULES = [] {
+	std::array<bool, PT_NUM> own{};
+	for (int t : {PT_GEL, PT_HSWC, PT_LIFE, PT_ICEI, PT_SNOW, PT_LAVA})
+	{
+		own[t] = true;
+	}
+	return own;
+}();
+
+bool HasOwnHeatRules(int t)
+{
+	assert(t >= 0 && t < PT_NUM);
+	return OWN_HEAT_RULES[t];
+}
 
 // A temperature transition: the target element, and whether it takes the plain target's ctype and life rules.
 struct Target
@@ -360,12 +379,11 @@ bool MayReachTransition(const Element& element, float pt, float underPressure)
 	return {};
 }
 
-// element is the record of t.
+// element is the record of t; ownRules as in ConductHeat.
+template<bool ownRules>
 Target TemperatureTarget(Simulation& sim, const Element& element, Particle& part, int t, int x, int y, float pt)
 {
-	// One range test spares every other element the second comparison.
-	static_assert(PT_ICEI < PT_SNOW);
-	if (unsigned(t - PT_ICEI) <= unsigned(PT_SNOW - PT_ICEI) && (t == PT_ICEI || t == PT_SNOW))
+	if (ownRules && (t == PT_ICEI || t == PT_SNOW))
 	{
 		RepairFrozenCtype(sim, part);
 	}
@@ -432,11 +450,12 @@ bool HasExchangeExclusions(int t)
 
 // The element whose neighbours pass TakesPartInExchange by their element alone, -1 for none. A particle that won
 // the conduction roll is of a conducting element t, and no exclusion pairs an element with itself; only HSWC
-// neighbours depend on more than their element.
+// neighbours depend on more than their element. ownRules as in ConductHeat.
+template<bool ownRules>
 int ElementSharingFreely([[maybe_unused]] const Element& element, int t)
 {
 	assert(t > 0 && element.HeatConduct);
-	return t != PT_HSWC ? t : -1;
+	return ownRules && t == PT_HSWC ? -1 : t;
 }
 }
 
@@ -470,11 +489,13 @@ void Convect(Simulation& sim, Particle& part, int t, int x, int y)
 	return int(float(element.HeatConduct) * scale);
 }
 
-// The chance in CONDUCTION_RANGE that the particle conducts this frame; liquids convect first.
+// The chance in CONDUCTION_RANGE that the particle conducts this frame; liquids convect first. ownRules as in
+// ConductHeat.
+template<bool ownRules>
 int ConductionChance(Simulation& sim, const Element& element, Particle& part, int t, int x, int y,
 	RandomGenerator& random)
 {
-	if (t == PT_GEL)
+	if (ownRules && t == PT_GEL)
 	{
 		return GelConductionChance(sim, element, part, x, y, random);
 	}
@@ -486,7 +507,8 @@ int ConductionChance(Simulation& sim, const Element& element, Particle& part, in
 }
 
 // A particle that keeps its heat counts toward its cell stopping ambient heat, up to the stopping bit. cell
-// indexes the cell map read as one run of cells, row after row.
+// indexes the cell map read as one run of cells, row after row; ownRules as in ConductHeat.
+template<bool ownRules>
 void HoldHeat(Simulation& sim, Particle& part, int t, int cell)
 {
 	uint8_t& heldHeat = Cells(sim.air->blockAirHeat)[cell];
@@ -499,7 +521,10 @@ void HoldHeat(Simulation& sim, Particle& part, int t, int cell)
 	{
 		part.temp = ClampTemperature(part.temp);
 	}
-	CoolLegacyLife(part, t);
+	if (ownRules)
+	{
+		CoolLegacyLife(part, t);
+	}
 }
 
 // The ambient air takes 4 % of the difference, in double precision.
@@ -532,8 +557,10 @@ void ReadFromMemory(uint32_t (&offsets)[8])
 }
 
 // ShareHeat when every neighbour takes part. Their offsets, made four at a time, spare the index arithmetic of
-// each access.
-float ShareHeatWithAll(Particle* parts, Particle& part, const uint32_t (&neighbours)[8])
+// each access. Always inline: both copies of the heat step take it, and left to itself the compiler would then
+// call it from the particle loop.
+[[gnu::always_inline]] inline float ShareHeatWithAll(Particle* parts, Particle& part,
+	const uint32_t (&neighbours)[8])
 {
 	alignas(16) uint32_t offsets[8];
 	_mm_store_si128(reinterpret_cast<__m128i*>(offsets), ParticleWordOffsets(LoadEntries(neighbours)));
@@ -584,16 +611,53 @@ float ShareHeatWithAll(Particle* parts, Particle& part, const uint32_t (&neighbo
 
 // The particle and its conducting neighbours all take their mean temperature, which is returned. The sum runs in
 // neighbour order; every write is the same value, so their order does not matter. surrounded: all eight
-// neighbours are of element t.
+// neighbours are of element t. ownRules as in ConductHeat.
+template<bool ownRules>
 float ShareHeat(Simulation& sim, Particle& part, const Element& element, int t, const uint32_t (&neighbours)[8],
 	bool surrounded)
 {
-	int sharingFreely = ElementSharingFreely(element, t);
+	int sharingFreely = ElementSharingFreely<ownRules>(element, t);
 	if (surrounded && sharingFreely == t)
 	{
 		return ShareHeatWithAll(sim.parts.get(), part, neighbours);
 	}
 	return ShareHeatWithSome(sim, part, t, neighbours, sharingFreely);
+}
+
+// The heat step of a particle of element t, whose record is element, at (x, y) in the given cell, while heat
+// conducts: it keeps its heat or shares it, and returns the temperature transition that sharing reached.
+// ownRules: t may have rules of its own (HasOwnHeatRules); false spares their tests.
+template<bool ownRules>
+Target ConductHeat(Simulation& sim, const Element& element, Particle& part, int t, int x, int y, int cell,
+	const uint32_t (&neighbours)[8], bool surrounded, RandomGenerator& random)
+{
+	int chance = ConductionChance<ownRules>(sim, element, part, t, x, y, random);
+	bool switchedOff = ownRules && t == PT_HSWC && part.life != HEAT_SWITCH_CONDUCTING_LIFE;
+	if (switchedOff || !random.Chance(chance, CONDUCTION_RANGE))
+	{
+		HoldHeat<ownRules>(sim, part, t, cell);
+		return {};
+	}
+
+	if (sim.aheatEnable && !(element.Properties & PROP_NOAMBHEAT))
+	{
+		ExchangeAmbientHeat(sim, part, x, y);
+	}
+	float pt = ShareHeat<ownRules>(sim, part, element, t, neighbours, surrounded);
+	Target target = TemperatureTarget<ownRules>(sim, element, part, t, x, y, pt);
+	// ShareHeat left the mean, clamped, in part.temp, and the rules that find no target keep it.
+	if (ownRules && target.element == NO_TARGET && t == PT_LAVA)
+	{
+		ApplyMoltenRule(part);
+	}
+	return target;
+}
+
+// Out of line: few particles have rules of their own, and this path's registers would crowd the particle loop.
+[[gnu::noinline]] Target ConductHeatWithOwnRules(Simulation& sim, int i, int t, int x, int y, int cell,
+	const uint32_t (&neighbours)[8], bool surrounded, RandomGenerator& random)
+{
+	return ConductHeat<true>(sim, sim.elements[t], sim.parts[i], t, x, y, cell, neighbours, surrounded, random);
 }
 }
 
@@ -610,27 +674,17 @@ bool Simulation::UpdateHeat(int i, int x, int y, int cell, int& t, const uint32_
 		return false;
 	}
 	const Element& element = elements[t];
-	int chance = ConductionChance(*this, element, part, t, x, y, random);
-	bool switchedOff = t == PT_HSWC && part.life != HEAT_SWITCH_CONDUCTING_LIFE;
-	if (switchedOff || !random.Chance(chance, CONDUCTION_RANGE))
+	Target target;
+	if (HasOwnHeatRules(t)) [[unlikely]]
 	{
-		HoldHeat(*this, part, t, cell);
-		return false;
+		target = ConductHeatWithOwnRules(*this, i, t, x, y, cell, neighbours, surrounded, random);
 	}
-
-	if (aheatEnable && !(element.Properties & PROP_NOAMBHEAT))
+	else
 	{
-		ExchangeAmbientHeat(*this, part, x, y);
+		target = ConductHeat<false>(*this, element, part, t, x, y, cell, neighbours, surrounded, random);
 	}
-	float pt = ShareHeat(*this, part, element, t, neighbours, surrounded);
-	Target target = TemperatureTarget(*this, element, part, t, x, y, pt);
 	if (target.element == NO_TARGET)
 	{
-		// ShareHeat left the mean, clamped, in part.temp, and the rules that find no target keep it.
-		if (t == PT_LAVA)
-		{
-			ApplyMoltenRule(part);
-		}
 		return false;
 	}
 	transitioned = true;
