@@ -273,8 +273,10 @@ private:
 
 	// Moving particles
 	std::unique_ptr<uint8_t[][XRES]> equalisationVisited;  // EqualiseWater's visited pixels, made on first use
-	// UpdateMovement drawing from random, which the particle loop takes once for its whole call.
-	void UpdateMovement(int i, int x, int y, int t, int nt, float gx, float gy, RandomGenerator& random);
+	// UpdateMovement drawing from random, which the particle loop takes once for its whole call. onPixel: the
+	// particle's position is known to lie on pixel (x, y), which spares finding its pixel again.
+	void UpdateMovement(int i, int x, int y, int t, int nt, float gx, float gy, RandomGenerator& random,
+		bool onPixel);
 
 	// Frame step
 	bool IsRunning() const;
@@ -293,8 +295,16 @@ private:
 		uint8_t middle;
 	};
 	void UpdateParticle(int i, const ElementSteps* steps, RandomGenerator& random);
-	bool RunMiddleStages(int i, int& x, int& y, int& t, const uint32_t (&neighbours)[8], int nt, bool& transitioned,
-		const ElementSteps* steps);
+	// What the stages between heat and movement leave: the particle done with, or to be moved, its position still
+	// on the pixel the loop read or perhaps moved by the element code they ran.
+	enum class MiddleOutcome : uint8_t
+	{
+		Done,
+		OnPixel,
+		MayHaveMoved,
+	};
+	MiddleOutcome RunMiddleStages(int i, int& x, int& y, int& t, const uint32_t (&neighbours)[8], int nt,
+		bool& transitioned, const ElementSteps* steps);
 	bool PassesWall(int i, int t, int cx, int cy);
 	bool SparkFromWalls(int i, int x, int y, int& t);
 	bool RunUpdateStage(int i, int& x, int& y, int t, int s, int nt);

@@ -58,18 +58,26 @@ constexpr int32_t GLASS_PHOTON_WAVELENGTHS = 0xF80;
 // ---------------------------------------------------------------------------------------------------------
 // [trace]
 
-// Where a trace ends: the target (tx, ty) and the last free point before it (fx, fy).
+// Where a trace ends: the target (tx, ty) and the last free point before it (fx, fy); onPixel when that point is
+// known to lie on the pixel (x, y) the particle started on.
 struct TracePoints
 {
 	float tx;
 	float ty;
 	float fx;
 	float fy;
+	bool onPixel = false;
 
-	// Whether the free point lies off the pixel (x, y) the particle started on.
+	// Whether the free point lies off the pixel (x, y).
 	bool FreePointMoved(int x, int y) const
 	{
-		return PixelOf(fx) != x || PixelOf(fy) != y;
+		return !onPixel && (PixelOf(fx) != x || PixelOf(fy) != y);
+	}
+
+	// Whether the free point lies in the column x of that pixel.
+	bool FreeColumnIs(int x) const
+	{
+		return onPixel || PixelOf(fx) == x;
 	}
 };
 
@@ -175,8 +183,9 @@ private:
 };
 
 // Slow particles aim straight at their position plus velocity; fast ones are traced.
-// velocityBits holds the bits of both components or-ed together.
-TracePoints Trace(Simulation& sim, Particle& p, int x, int y, int t, float vx, float vy, uint32_t velocityBits)
+// velocityBits holds the bits of both components or-ed together. onPixel: the position is known to lie on (x, y).
+TracePoints Trace(Simulation& sim, Particle& p, int x, int y, int t, float vx, float vy, uint32_t velocityBits,
+	bool onPixel)
 {
 	// Both components lie below TRACE_STEP (2) exactly when neither has the top exponent bit, which also
 	// leaves out infinities and NaN: one test of the bits for the common case.
@@ -190,7 +199,8 @@ TracePoints Trace(Simulation& sim, Particle& p, int x, int y, int t, float vx, f
 			return FastTrace(sim, p, x, y, t).Run(vx, vy, m);
 		}
 	}
-	return {p.x + vx, p.y + vy, p.x, p.y};
+	// The free point of a slow particle is its position.
+	return {p.x + vx, p.y + vy, p.x, p.y, onPixel};
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -1079,7 +1089,7 @@ bool WalkEndsAtWall(const Simulation& sim, const Particle& p, int x, int y, int 
 	{
 		return;
 	}
-	bool sameTargetAgain = refused && targetX == x && PixelOf(trace.fx) == x;
+	bool sameTargetAgain = refused && targetX == x && trace.FreeColumnIs(x);
 	if (targetY != y && !sameTargetAgain && moveAndDamp(trace.fx, trace.ty))
 	{
 		return;
@@ -1118,10 +1128,11 @@ bool WalkEndsAtWall(const Simulation& sim, const Particle& p, int x, int y, int 
 
 void Simulation::UpdateMovement(int i, int x, int y, int t, int nt, float gx, float gy)
 {
-	UpdateMovement(i, x, y, t, nt, gx, gy, RandomGenerator::Instance());
+	UpdateMovement(i, x, y, t, nt, gx, gy, RandomGenerator::Instance(), false);
 }
 
-void Simulation::UpdateMovement(int i, int x, int y, int t, int nt, float gx, float gy, RandomGenerator& random)
+void Simulation::UpdateMovement(int i, int x, int y, int t, int nt, float gx, float gy, RandomGenerator& random,
+	bool onPixel)
 {
 	Particle& p = parts[i];
 	float vx = p.vx;
@@ -1132,7 +1143,7 @@ void Simulation::UpdateMovement(int i, int x, int y, int t, int nt, float gx, fl
 	{
 		return;
 	}
-	TracePoints trace = Trace(*this, p, x, y, t, vx, vy, velocityBits);
+	TracePoints trace = Trace(*this, p, x, y, t, vx, vy, velocityBits, onPixel);
 	bool stagnant = p.flags & FLAG_STAGNANT;
 	const Element& element = elements[t];
 	if (IsStickFigure(t) || (element.Properties & TYPE_ENERGY) || !element.Falldown)

@@ -412,50 +412,68 @@ void Simulation::UpdateParticle(int i, const ElementSteps* steps, RandomGenerato
 	{
 		return;
 	}
-	if (steps[t].middle && RunMiddleStages(i, x, y, t, neighbours, nt, transitioned, steps))
+	// The steps so far run no element code but for a temperature transition, after which the particle does not
+	// move, so until the middle stages say otherwise its position lies on (x, y).
+	bool onPixel = true;
+	if (steps[t].middle)
 	{
-		return;
+		MiddleOutcome outcome = RunMiddleStages(i, x, y, t, neighbours, nt, transitioned, steps);
+		if (outcome == MiddleOutcome::Done)
+		{
+			return;
+		}
+		onPixel = outcome == MiddleOutcome::OnPixel;
 	}
 	// The flag first: it is at hand, where the type must be read again.
 	if (transitioned || !part.type)
 	{
 		return;
 	}
-	UpdateMovement(i, x, y, t, nt, own.x, own.y, random);
+	UpdateMovement(i, x, y, t, nt, own.x, own.y, random, onPixel);
 }
 
-// Wall sparks, pressure, the update callbacks and the legacy rules, each only where it can act; true when the
-// particle is done. Each test reads the stages of the particle's element as it is then.
-bool Simulation::RunMiddleStages(int i, int& x, int& y, int& t, const uint32_t (&neighbours)[8], int nt,
-	bool& transitioned, const ElementSteps* steps)
+// Wall sparks, pressure, the update callbacks and the legacy rules, each only where it can act. Each test reads
+// the stages of the particle's element as it is then. Only element code (the updates and the callbacks of a type
+// change) moves a particle, and every stage but quiet water's may run some.
+Simulation::MiddleOutcome Simulation::RunMiddleStages(int i, int& x, int& y, int& t, const uint32_t (&neighbours)[8],
+	int nt, bool& transitioned, const ElementSteps* steps)
 {
+	// Water with no other stage, the common case of a water field; quiet water's update would do nothing.
+	if (steps[t].middle == STAGE_WATER_UPDATE)
+	{
+		if (Element_WATR::isQuiet(parts.get(), pmap.get(), x, y))
+		{
+			return MiddleOutcome::OnPixel;
+		}
+		bool done = RunBuiltInUpdate(i, x, y, t, EmptyNeighbours(neighbours), nt);
+		return done ? MiddleOutcome::Done : MiddleOutcome::MayHaveMoved;
+	}
 	if ((steps[t].middle & STAGE_WALL_SPARK) && SparkFromWalls(i, x, y, t))
 	{
-		return true;
+		return MiddleOutcome::Done;
 	}
 	if ((steps[t].middle & STAGE_PRESSURE) && UpdatePressure(i, x, y, t, transitioned))
 	{
-		return true;
+		return MiddleOutcome::Done;
 	}
 	if (steps[t].middle & (STAGE_BUILT_IN_UPDATE | STAGE_WATER_UPDATE))
 	{
-		// Quiet water's update would do nothing.
 		bool quiet = (steps[t].middle & STAGE_WATER_UPDATE) && Element_WATR::isQuiet(parts.get(), pmap.get(), x, y);
 		if (!quiet && RunBuiltInUpdate(i, x, y, t, EmptyNeighbours(neighbours), nt))
 		{
-			return true;
+			return MiddleOutcome::Done;
 		}
 	}
 	else if ((steps[t].middle & STAGE_SCRIPTED_UPDATES) &&
 		RunUpdateStage(i, x, y, t, EmptyNeighbours(neighbours), nt))
 	{
-		return true;
+		return MiddleOutcome::Done;
 	}
 	if (steps[t].middle & STAGE_LEGACY)
 	{
 		UpdateLegacy(i, x, y);
 	}
-	return false;
+	return MiddleOutcome::MayHaveMoved;
 }
 
 // False when the wall removed the particle or holds it in stasis for this frame.
