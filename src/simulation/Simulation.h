@@ -310,9 +310,10 @@ private:
 	bool RunUpdateStage(int i, int& x, int& y, int t, int s, int nt);
 	bool RunBuiltInUpdate(int i, int& x, int& y, int t, int s, int nt);
 	// Heat conduction and state transitions; true when the particle was removed.
-	// others: the neighbours of another element than t, empty pixels included.
-	bool UpdateHeat(int i, int x, int y, int cell, int& t, const uint32_t (&neighbours)[8], int others,
-		bool& transitioned, RandomGenerator& random);
+	// others: the neighbours of another element than t, empty pixels included. part is particle i, element the
+	// record of t, both as the loop holds them.
+	bool UpdateHeat(int i, Particle& part, const Element& element, int x, int y, int cell, int& t,
+		const uint32_t (&neighbours)[8], int others, bool& transitioned, RandomGenerator& random);
 	bool ApplyTemperatureTarget(int i, int x, int y, int& t, int target, bool throughGeneral);
 	bool UpdatePressure(int i, int x, int y, int& t, bool& transitioned);
 	void UpdateLegacy(int i, int x, int y);

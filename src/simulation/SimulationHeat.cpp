@@ -662,10 +662,9 @@ Target ConductHeat(Simulation& sim, const Element& element, Particle& part, int 
 }
 
 // Step 10 of the particle loop, for the particle at (x, y) in the given cell. True when the particle was removed.
-bool Simulation::UpdateHeat(int i, int x, int y, int cell, int& t, const uint32_t (&neighbours)[8], int others,
-	bool& transitioned, RandomGenerator& random)
+bool Simulation::UpdateHeat(int i, Particle& part, const Element& element, int x, int y, int cell, int& t,
+	const uint32_t (&neighbours)[8], int others, bool& transitioned, RandomGenerator& random)
 {
-	Particle& part = parts[i];
 	transitioned = false;
 	bool surrounded = others == 0;
 	if (legacyEnable)
@@ -673,7 +672,6 @@ bool Simulation::UpdateHeat(int i, int x, int y, int cell, int& t, const uint32_
 		CoolLegacyLife(part, t);
 		return false;
 	}
-	const Element& element = elements[t];
 	Target target;
 	if (HasOwnHeatRules(t)) [[unlikely]]
 	{

@@ -408,7 +408,7 @@ void Simulation::UpdateParticle(int i, const ElementSteps* steps, RandomGenerato
 	int nt = around.other;
 
 	bool transitioned = false;
-	if (UpdateHeat(i, x, y, cell, t, neighbours, nt, transitioned, random))
+	if (UpdateHeat(i, part, records[t], x, y, cell, t, neighbours, nt, transitioned, random))
 	{
 		return;
 	}
