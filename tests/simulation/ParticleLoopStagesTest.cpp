@@ -127,4 +127,47 @@ TEST(ParticleLoopMovement, AParticleWhoseUpdateChangedItsElementMovesAsTheNewEle
 	EXPECT_EQ(sim->parts[0].type, HEAVY_POWDER);
 	EXPECT_EQ(PmapType(sim->pmap[101][100]), HEAVY_POWDER);
 }
+
+constexpr int DRIFTING_POWDER = 315;
+constexpr float DRIFT = 0.6f;
+
+// Shifts the first particle by part of a pixel, into the next column, without moving its map entry.
+int DriftFirst(Simulation*, int i, int, int, int, int, Particle* parts, PositionMapRows)
+{
+	if (i == 0)
+	{
+		parts[i].x += DRIFT;
+	}
+	return 0;
+}
+
+// A powder among its own kind whose update shifted it moves from where the update left it: the pixel below and
+// beside that point is open, though every pixel around the one it started on is full.
+TEST(ParticleLoopMovement, AParticleShiftedByItsUpdateMovesFromItsNewPoint)
+{
+	std::unique_ptr<Simulation> sim = test::MakeSimulation();
+	Element& powder = test::DefineElement(*sim, DRIFTING_POWDER, TYPE_PART);
+	powder.Falldown = 1;
+	powder.Loss = 1.0f;
+	powder.Update = &DriftFirst;
+	test::PutParticle(*sim, 0, DRIFTING_POWDER, 100.0f, 100.0f).vy = 0.3f;
+	int next = 1;
+	for (int dy = -1; dy <= 1; dy++)
+	{
+		for (int dx = -1; dx <= 1; dx++)
+		{
+			if (dx || dy)
+			{
+				test::PutParticle(*sim, next++, DRIFTING_POWDER, float(100 + dx), float(100 + dy));
+			}
+		}
+	}
+	RandomGenerator::Instance().Seed(5);
+	sim->RecalcParticleMaps(false);
+
+	sim->UpdateParticles(0, MAX_PARTICLES);
+
+	EXPECT_EQ(PixelOf(sim->parts[0].x), 102);
+	EXPECT_EQ(PixelOf(sim->parts[0].y), 101);
+}
 }
