@@ -55,6 +55,12 @@ constexpr double GLASS_PHOTON_SPEED = 1.269;
 constexpr float GLASS_PHOTON_TURN = 2.5f;
 constexpr int32_t GLASS_PHOTON_WAVELENGTHS = 0xF80;
 
+// A liquid spreads straight along the rows under plain downward gravity, while it falls faster than it slides.
+bool SpreadsStraight(const Simulation& sim, float vx, float vy)
+{
+	return !sim.gravity->IsEnabled() && sim.gravityMode == GRAVITY_DOWN && vy > std::fabs(vx);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // [trace]
 
@@ -575,7 +581,7 @@ private:
 		int rt = stagnant && nt == 0 ? SHORT_SPREAD : LONG_SPREAD;
 		float vx = p.vx;
 		float vy = p.vy;
-		if (!sim.gravity->IsEnabled() && sim.gravityMode == GRAVITY_DOWN && vy > std::fabs(vx))
+		if (SpreadsStraight(sim, vx, vy))
 		{
 			StraightSpread(rt);
 		}
@@ -918,7 +924,7 @@ struct LocalGravity
 // the record of t, so t lies within the table and its type bits.
 bool SpreadsNowhere(const Simulation& sim, const Particle& p, int x, int y, int t, int r, int ny, bool stagnant)
 {
-	if (sim.gravity->IsEnabled() || sim.gravityMode != GRAVITY_DOWN || !(p.vy > std::fabs(p.vx)) || t == PT_GEL)
+	if (!SpreadsStraight(sim, p.vx, p.vy) || t == PT_GEL)
 	{
 		return false;
 	}
@@ -987,7 +993,7 @@ bool RefusesFallPlainly(const Simulation& sim, const Particle& p, int i, int x, 
 // without a move, as next to the walled edges of a field.
 bool WalkEndsAtWall(const Simulation& sim, const Particle& p, int x, int y, int t, int r, int ny, bool stagnant)
 {
-	if (sim.gravity->IsEnabled() || sim.gravityMode != GRAVITY_DOWN || !(p.vy > std::fabs(p.vx)) || t == PT_GEL)
+	if (!SpreadsStraight(sim, p.vx, p.vy) || t == PT_GEL)
 	{
 		return false;
 	}

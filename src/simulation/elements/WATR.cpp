@@ -156,16 +156,6 @@ bool AnyNeighbourMayReact(const Particle* parts, PositionMapRows pmap, int x, in
 	}
 	return 0;
 }
-
-// Water beside anything but water and air, or beside fire: the closer look at the neighbours, then the scan.
-[[gnu::noinline]] int ScanIfAnyMayReact(Simulation* sim, int i, int x, int y, Particle* parts, PositionMapRows pmap)
-{
-	if (!AnyNeighbourMayReact(parts, pmap, x, y))
-	{
-		return 0;
-	}
-	return ReactWithNeighbours(sim, i, x, y, parts, pmap);
-}
 }
 
 bool Element_WATR::isQuenchableFire(const Simulation* sim, int n)
@@ -199,14 +189,14 @@ void Element_WATR::rubidiumFlare(Simulation* sim, int i, int x, int y)
 	}
 }
 
-// Most water has nothing to react with, so quick looks at all neighbours come first; they draw nothing and
-// change nothing, and when they find a candidate the scan starts from the first neighbour as usual. The parts
-// handed in are the simulation's own.
+// Most water has nothing to react with, so a quick look at all neighbours comes first; it draws nothing and
+// changes nothing, and when it finds a candidate the scan starts from the first neighbour as usual. The particle
+// loop spares quiet water the call altogether (isQuiet). The parts handed in are the simulation's own.
 int Element_WATR::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
 {
-	if (isQuiet(parts, pmap, x, y))
+	if (!AnyNeighbourMayReact(parts, pmap, x, y))
 	{
 		return 0;
 	}
-	return ScanIfAnyMayReact(sim, i, x, y, parts, pmap);
+	return ReactWithNeighbours(sim, i, x, y, parts, pmap);
 }
