@@ -10,6 +10,7 @@
 
 #include "common/RandomGenerator.h"
 #include "simulation/ElementScripts.h"
+#include "simulation/Gravity.h"
 #include "simulation/Simulation.h"
 #include "simulation/WallType.h"
 #include "simulation/elements/WATR.h"
@@ -59,7 +60,7 @@ int SparkCell(int pixel)
 }
 
 // The parts of steps 4 to 8 that act on a particle of an element, one bit each, found from its record and the
-// gravity mode once per call, so that each particle tests bits of one byte instead of record fields.
+// gravity settings once per call, so that each particle tests bits of one byte instead of record fields.
 constexpr uint8_t MOTION_HOT_AIR = 0x1;
 constexpr uint8_t MOTION_FALLS = 0x2;  // own gravity straight down
 constexpr uint8_t MOTION_FALLS_TO_CENTRE = 0x4;  // own gravity toward the centre
@@ -67,13 +68,24 @@ constexpr uint8_t MOTION_PULLED = 0x8;  // by the gravity field
 constexpr uint8_t MOTION_SPONGE = 0x10;  // loses no velocity while movable
 constexpr uint8_t MOTION_DIFFUSES = 0x20;
 
-uint8_t OwnGravitySteps(const Element& element, int gravityMode)
+// While Newtonian gravity is off its field is +0 in every cell, and adding +0 times a finite factor changes no
+// own gravity but a radial -0, so the pull is left out there.
+bool PulledByField(const Element& element, int gravityMode, bool fieldRunning)
+{
+	if (IsZero(element.NewtonianGravity))
+	{
+		return false;
+	}
+	return fieldRunning || gravityMode == GRAVITY_MODE_RADIAL || !std::isfinite(element.NewtonianGravity);
+}
+
+uint8_t OwnGravitySteps(const Element& element, int gravityMode, bool fieldRunning)
 {
 	if (element.Properties & TYPE_SOLID)
 	{
 		return 0;
 	}
-	uint8_t steps = IsZero(element.NewtonianGravity) ? 0 : MOTION_PULLED;
+	uint8_t steps = PulledByField(element, gravityMode, fieldRunning) ? MOTION_PULLED : 0;
 	if (IsZero(element.Gravity) || gravityMode == GRAVITY_MODE_OFF)
 	{
 		return steps;
@@ -81,9 +93,9 @@ uint8_t OwnGravitySteps(const Element& element, int gravityMode)
 	return steps | (gravityMode == GRAVITY_MODE_RADIAL ? MOTION_FALLS_TO_CENTRE : MOTION_FALLS);
 }
 
-uint8_t MotionSteps(const Element& element, int t, int gravityMode)
+uint8_t MotionSteps(const Element& element, int t, int gravityMode, bool fieldRunning)
 {
-	return uint8_t((IsZero(element.HotAir) ? 0 : MOTION_HOT_AIR) | OwnGravitySteps(element, gravityMode) |
+	return uint8_t((IsZero(element.HotAir) ? 0 : MOTION_HOT_AIR) | OwnGravitySteps(element, gravityMode, fieldRunning) |
 		(t == PT_SPNG ? MOTION_SPONGE : 0) | (IsZero(element.Diffusion) ? 0 : MOTION_DIFFUSES));
 }
 
@@ -352,9 +364,11 @@ void Simulation::UpdateParticles(int start, int end)
 	std::array<ElementSteps, PT_NUM> steps;
 	bool scripted = AnyScriptUpdate();
 	bool sparking = AnyCellSparking(electricityMap);
+	// Switching the field on mid-loop zeroes it, and a computed field only arrives at the start of a frame.
+	bool fieldRunning = gravity->IsEnabled();
 	for (int t = 0; t < PT_NUM; t++)
 	{
-		steps[t] = {MotionSteps(elements[t], t, gravityMode),
+		steps[t] = {MotionSteps(elements[t], t, gravityMode, fieldRunning),
 			MiddleStages(elements[t], t, scripted, legacyEnable, sparking)};
 	}
 	// A copy the optimiser cannot merge with this: the loop then keeps the pointer in a register of its own

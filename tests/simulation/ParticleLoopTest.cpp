@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "FrameTestSupport.h"
+#include "simulation/Gravity.h"
 #include "simulation/WallType.h"
 
 namespace
@@ -314,6 +315,8 @@ TEST_F(ParticleLoop, NewtonianGravityAddsTheFieldTimesTheElementsFactor)
 {
 	sim->elements[PROBE].Gravity = 0.5f;
 	sim->elements[PROBE].NewtonianGravity = 2.0f;
+	// The field only pulls while it runs; while it is off it is zero everywhere.
+	sim->gravity->start_grav_async();
 	sim->gravityFieldX[25][25] = 0.25f;
 	sim->gravityFieldY[25][25] = -1.0f;
 	const Particle& particle = RunOne(PROBE, 100.0f, 100.0f);
