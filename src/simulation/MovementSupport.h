@@ -248,8 +248,10 @@ public:
 		constexpr int MIDDLE = std::min(CELL, COUNT - CELL);
 		__m128i differences = _mm_or_si128(_mm_or_si128(Differences(first), Differences(first + MIDDLE)),
 			Differences(first + COUNT - CELL));
-		__m128i others = _mm_cmpeq_epi32(_mm_and_si128(differences, typeMask), _mm_setzero_si128());
-		bool ownEverywhere = _mm_movemask_epi8(others) == 0xFFFF;
+		// Shifted up, only the type bits are left, nonzero in a lane where a pixel is not its own; signed
+		// saturation keeps such lanes nonzero, so the four packed into 64 bits are zero just where all are own.
+		__m128i types = _mm_slli_epi32(differences, 32 - PMAPBITS);
+		bool ownEverywhere = _mm_cvtsi128_si64(_mm_packs_epi32(types, types)) == 0;
 		return ownEverywhere & !AnyWalledCell(first, first + COUNT);
 	}
 

@@ -213,7 +213,8 @@ std::vector<int> Starts(int count)
 template <int COUNT>
 void CheckObstacles()
 {
-	const uint32_t blockers[] = {0, PmapEntry(9, OTHER)};
+	// The last differs from the own element only in the top type bit.
+	const uint32_t blockers[] = {0, PmapEntry(9, OTHER), PmapEntry(9, OWN | 1 << (PMAPBITS - 1))};
 	for (int first : Starts(COUNT))
 	{
 		for (int row = 0; row < 2; row++)
