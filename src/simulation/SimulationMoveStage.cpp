@@ -935,7 +935,7 @@ bool SpreadsNowhere(const Simulation& sim, const Particle& p, int x, int y, int 
 	}
 	OpenPairScan scan(t, RowOf(sim, ny), RowOf(sim, y));
 	// At rest and away from the edges the reach is whole and short: 9 pixels to the right, 10 to the left.
-	if (stagnant && x >= SHORT_SPREAD && x <= XRES - SHORT_SPREAD)
+	if (stagnant && unsigned(x - SHORT_SPREAD) <= unsigned(XRES - 2 * SHORT_SPREAD))
 	{
 		return r > 0 ? scan.AllOpenShort<SHORT_SPREAD - 1>(x + 1)
 			: scan.AllOpenShort<SHORT_SPREAD>(x - SHORT_SPREAD);
