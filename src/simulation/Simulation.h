@@ -213,7 +213,9 @@ public:
 	// (paused is 0 or framerender nonzero). A frame may be run in pieces while debugNextParticle is nonzero.
 	void BeginFrame();
 	// Slots start..end, both included, never beyond lastParticleIndex; lowers a nonzero framerender by one.
-	void UpdateParticles(int start, int end);
+	// Never inlined: the loop's code, and so its speed, is then the same in the game, the tests and the
+	// benchmarks, whatever the caller.
+	[[gnu::noinline]] void UpdateParticles(int start, int end);
 	void EndFrame();
 	// Runs the rest of an open partial frame in one piece.
 	void FinishDebugStep();
@@ -303,8 +305,10 @@ private:
 		OnPixel,
 		MayHaveMoved,
 	};
-	MiddleOutcome RunMiddleStages(int i, int& x, int& y, int& t, const uint32_t (&neighbours)[8], int nt,
-		bool& transitioned, const ElementSteps* steps);
+	// Always inline (its one caller is the loop): called, it would cost quiet water, most of a water field, a
+	// call per particle for its quick test.
+	[[gnu::always_inline]] inline MiddleOutcome RunMiddleStages(int i, int& x, int& y, int& t,
+		const uint32_t (&neighbours)[8], int nt, bool& transitioned, const ElementSteps* steps);
 	bool PassesWall(int i, int t, int cx, int cy);
 	bool SparkFromWalls(int i, int x, int y, int& t);
 	bool RunUpdateStage(int i, int& x, int& y, int t, int s, int nt);
