@@ -1,6 +1,7 @@
 // The Simulation: the whole state of one field and the operations that create, change, remove and move particles.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -276,9 +277,15 @@ private:
 	// Moving particles
 	std::unique_ptr<uint8_t[][XRES]> equalisationVisited;  // EqualiseWater's visited pixels, made on first use
 	// UpdateMovement drawing from random, which the particle loop takes once for its whole call. onPixel: the
-	// particle's position is known to lie on pixel (x, y), which spares finding its pixel again.
+	// particle's position is known to lie on pixel (x, y), which spares finding its pixel again. movement is
+	// MovementClass(t), which the loop finds once per call.
 	void UpdateMovement(int i, int x, int y, int t, int nt, float gx, float gy, RandomGenerator& random,
-		bool onPixel);
+		bool onPixel, uint8_t movement);
+	// Which way of the movement stage a particle of element t takes, and which of its tests hold, one bit each:
+	// from the record of t and the water equalisation switch.
+	uint8_t MovementClass(int t) const;
+	// MovementClass of each element, found by the particle loop once per call.
+	std::array<uint8_t, PT_NUM> movementClasses{};
 
 	// Frame step
 	bool IsRunning() const;

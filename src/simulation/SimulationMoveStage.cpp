@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
+
+#include <xmmintrin.h>
 
 #include "common/RandomGenerator.h"
 #include "simulation/Gravity.h"
@@ -25,6 +28,10 @@ constexpr float MAX_SPEED = 10000.0f;
 constexpr uint8_t DETECTOR_OPEN_TIMER = 8;  // a detector cell below this timer is electrified by passing particles
 constexpr int LIQUID_FALLDOWN = 2;
 constexpr int GRANULAR_FALLDOWN = 1;
+// The bits of Simulation::MovementClass.
+constexpr uint8_t MOVEMENT_NOT_FALLING = 0x1;  // stick figures, energy particles and elements without falldown
+constexpr uint8_t MOVEMENT_EQUALISES = 0x2;  // a liquid while water equalisation is on
+constexpr uint8_t MOVEMENT_GRANULAR = 0x4;
 constexpr float RESTING_SPEED = 0.01f;
 constexpr int SHORT_SPREAD = 10;
 constexpr int LONG_SPREAD = 30;
@@ -212,10 +219,13 @@ TracePoints Trace(Simulation& sim, Particle& p, int x, int y, int t, float vx, f
 // ---------------------------------------------------------------------------------------------------------
 // [stage values]
 
+// Both components in one multiply: they lie next to each other, and each lane rounds as its own product would.
 void DampVelocity(Particle& p, const Element& element)
 {
-	p.vx *= element.Collision;
-	p.vy *= element.Collision;
+	static_assert(offsetof(Particle, vy) == offsetof(Particle, vx) + sizeof(float));
+	__m64* velocity = reinterpret_cast<__m64*>(&p.vx);
+	__m128 damped = _mm_mul_ps(_mm_loadl_pi(_mm_undefined_ps(), velocity), _mm_set1_ps(element.Collision));
+	_mm_storel_pi(velocity, damped);
 }
 
 // The working values of one particle's movement stage after its trace. The straight moves of falling
@@ -1052,14 +1062,15 @@ bool WalkEndsAtWall(const Simulation& sim, const Particle& p, int x, int y, int 
 // The straight moves of a falling element: to the target, then each axis alone. They are most of the
 // stage in a full field, so they run on plain values, which stay in registers across the moves as long
 // as this is inlined.
-[[gnu::always_inline]] inline void MoveFalling(Simulation& sim, Particle& p, const Element& element, int i, int x,
-	int y, int t, int nt, float gx, float gy, TracePoints trace, bool stagnant, RandomGenerator& random)
+[[gnu::always_inline]] inline void MoveFalling(Simulation& sim, Particle& p, const Element& element,
+	uint8_t movement, int i, int x, int y, int t, int nt, float gx, float gy, TracePoints trace, bool stagnant,
+	RandomGenerator& random)
 {
 	// The stagnant flag is cleared before anything that may act on the particle. A particle that comes to
 	// rest without any such call has it set again at the end, so on that path, the common one in a settled
 	// field, it is left as it is.
 	auto unsettle = [&p] { p.flags &= ~FLAG_STAGNANT; };
-	if (sim.waterEqualisation && element.Falldown == LIQUID_FALLDOWN && random.Chance(1, EQUALISATION_CHANCE))
+	if ((movement & MOVEMENT_EQUALISES) && random.Chance(1, EQUALISATION_CHANCE))
 	{
 		unsettle();
 		if (sim.EqualiseWater(x, y, i))
@@ -1113,7 +1124,7 @@ bool WalkEndsAtWall(const Simulation& sim, const Particle& p, int x, int y, int 
 	// With only its own kind around and the free point on its pixel, a granular element has rested already
 	// (the side is drawn all the same), and a liquid that finds nowhere to spread ends the same way. It still
 	// exists: every failed move that removed it has returned above.
-	if (element.Falldown == GRANULAR_FALLDOWN)
+	if (movement & MOVEMENT_GRANULAR)
 	{
 		random.Between(0, 1);
 		p.flags |= FLAG_STAGNANT;
@@ -1132,13 +1143,27 @@ bool WalkEndsAtWall(const Simulation& sim, const Particle& p, int x, int y, int 
 }
 }
 
+uint8_t Simulation::MovementClass(int t) const
+{
+	const Element& element = elements[t];
+	if (IsStickFigure(t) || (element.Properties & TYPE_ENERGY) || !element.Falldown)
+	{
+		return MOVEMENT_NOT_FALLING;
+	}
+	if (element.Falldown == GRANULAR_FALLDOWN)
+	{
+		return MOVEMENT_GRANULAR;
+	}
+	return waterEqualisation && element.Falldown == LIQUID_FALLDOWN ? MOVEMENT_EQUALISES : 0;
+}
+
 void Simulation::UpdateMovement(int i, int x, int y, int t, int nt, float gx, float gy)
 {
-	UpdateMovement(i, x, y, t, nt, gx, gy, RandomGenerator::Instance(), false);
+	UpdateMovement(i, x, y, t, nt, gx, gy, RandomGenerator::Instance(), false, MovementClass(t));
 }
 
 void Simulation::UpdateMovement(int i, int x, int y, int t, int nt, float gx, float gy, RandomGenerator& random,
-	bool onPixel)
+	bool onPixel, uint8_t movement)
 {
 	Particle& p = parts[i];
 	float vx = p.vx;
@@ -1151,14 +1176,13 @@ void Simulation::UpdateMovement(int i, int x, int y, int t, int nt, float gx, fl
 	}
 	TracePoints trace = Trace(*this, p, x, y, t, vx, vy, velocityBits, onPixel);
 	bool stagnant = p.flags & FLAG_STAGNANT;
-	const Element& element = elements[t];
-	if (IsStickFigure(t) || (element.Properties & TYPE_ENERGY) || !element.Falldown)
+	if (movement & MOVEMENT_NOT_FALLING)
 	{
 		p.flags &= ~FLAG_STAGNANT;
 		MoveNotFalling(*this, i, x, y, t, nt, {gx, gy}, trace, stagnant, random);
 		return;
 	}
-	MoveFalling(*this, p, element, i, x, y, t, nt, gx, gy, trace, stagnant, random);
+	MoveFalling(*this, p, elements[t], movement, i, x, y, t, nt, gx, gy, trace, stagnant, random);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -359,8 +359,8 @@ float ReciprocalSquareRoot(float value)
 void Simulation::UpdateParticles(int start, int end)
 {
 	particlesChanged = 0;
-	// Updates change no record, script mode, legacy switch or gravity mode, so the steps and stages are known for
-	// the whole call; changes made between calls take effect in the next.
+	// Updates change no record, script mode, legacy switch, gravity mode or water equalisation switch, so the steps,
+	// stages and movement classes are known for the whole call; changes made between calls take effect in the next.
 	std::array<ElementSteps, PT_NUM> steps;
 	bool scripted = AnyScriptUpdate();
 	bool sparking = AnyCellSparking(electricityMap);
@@ -370,6 +370,7 @@ void Simulation::UpdateParticles(int start, int end)
 	{
 		steps[t] = {MotionSteps(elements[t], t, gravityMode, fieldRunning),
 			MiddleStages(elements[t], t, scripted, legacyEnable, sparking)};
+		movementClasses[t] = MovementClass(t);
 	}
 	// A copy the optimiser cannot merge with this: the loop then keeps the pointer in a register of its own
 	// instead of reading it back from the stack for every map and table. The index is pointer wide, which spares
@@ -443,7 +444,7 @@ void Simulation::UpdateParticle(int i, const ElementSteps* steps, RandomGenerato
 	{
 		return;
 	}
-	UpdateMovement(i, x, y, t, nt, own.x, own.y, random, onPixel);
+	UpdateMovement(i, x, y, t, nt, own.x, own.y, random, onPixel, movementClasses[t]);
 }
 
 // Wall sparks, pressure, the update callbacks and the legacy rules, each only where it can act. Each test reads

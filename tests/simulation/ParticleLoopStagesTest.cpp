@@ -128,6 +128,32 @@ TEST(ParticleLoopMovement, AParticleWhoseUpdateChangedItsElementMovesAsTheNewEle
 	EXPECT_EQ(PmapType(sim->pmap[101][100]), HEAVY_POWDER);
 }
 
+constexpr int SWITCHING_POWDER = 316;
+
+// A particle refused below glances back up without falldown and takes a free diagonal below as a powder. The loop
+// finds each element's way of moving once per call, so a change of the record between calls takes effect in the
+// next.
+TEST(ParticleLoopMovement, FalldownChangedBetweenCallsTakesEffectInTheNext)
+{
+	std::unique_ptr<Simulation> sim = test::MakeSimulation();
+	Element& mover = test::DefineElement(*sim, SWITCHING_POWDER, TYPE_PART, 10);
+	test::DefineElement(*sim, STOP, TYPE_SOLID, 100);
+	ASSERT_EQ(sim->can_move[SWITCHING_POWDER][STOP], 0);
+	auto rowAfterFall = [&](int falldown)
+	{
+		mover.Falldown = falldown;
+		test::PutParticle(*sim, 0, SWITCHING_POWDER, 100.0f, 100.0f);
+		sim->parts[0].vy = 1.0f;
+		test::PutParticle(*sim, 1, STOP, 100.0f, 101.0f);
+		RandomGenerator::Instance().Seed(5);
+		sim->RecalcParticleMaps(false);
+		sim->UpdateParticles(0, MAX_PARTICLES);
+		return PixelOf(sim->parts[0].y);
+	};
+	EXPECT_EQ(rowAfterFall(0), 99);
+	EXPECT_EQ(rowAfterFall(1), 101);
+}
+
 constexpr int DRIFTING_POWDER = 315;
 constexpr float DRIFT = 0.6f;
 
