@@ -1,7 +1,6 @@
 // The Simulation: the whole state of one field and the operations that create, change, remove and move particles.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -284,8 +283,6 @@ private:
 	// Which way of the movement stage a particle of element t takes, and which of its tests hold, one bit each:
 	// from the record of t and the water equalisation switch.
 	uint8_t MovementClass(int t) const;
-	// MovementClass of each element, found by the particle loop once per call.
-	std::array<uint8_t, PT_NUM> movementClasses{};
 
 	// Frame step
 	bool IsRunning() const;
@@ -297,11 +294,12 @@ private:
 	void RespawnPlayers();
 	void ApplyLifeRules(int i, int x, int y, bool inside);
 	// Per element, which parts of the air and gravity steps and which of the stages between heat and movement can
-	// act (set up per call of UpdateParticles).
+	// act, and how it moves (set up per call of UpdateParticles).
 	struct ElementSteps
 	{
 		uint8_t motion;
 		uint8_t middle;
+		uint8_t movement;  // MovementClass
 	};
 	void UpdateParticle(int i, const ElementSteps* steps, RandomGenerator& random);
 	// What the stages between heat and movement leave: the particle done with, or to be moved, its position still

@@ -7,9 +7,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstddef>
-
-#include <emmintrin.h>
 
 #include "common/RandomGenerator.h"
 #include "simulation/Gravity.h"
@@ -219,14 +216,10 @@ TracePoints Trace(Simulation& sim, Particle& p, int x, int y, int t, float vx, f
 // ---------------------------------------------------------------------------------------------------------
 // [stage values]
 
-// Both components in one multiply: they lie next to each other, and each lane rounds as its own product would.
-// The load zeroes the upper lanes, so no stray value there can slow the multiply.
 void DampVelocity(Particle& p, const Element& element)
 {
-	static_assert(offsetof(Particle, vy) == offsetof(Particle, vx) + sizeof(float));
-	auto* velocity = reinterpret_cast<__m128i*>(&p.vx);
-	__m128 damped = _mm_mul_ps(_mm_castsi128_ps(_mm_loadl_epi64(velocity)), _mm_set1_ps(element.Collision));
-	_mm_storel_epi64(velocity, _mm_castps_si128(damped));
+	p.vx *= element.Collision;
+	p.vy *= element.Collision;
 }
 
 // The working values of one particle's movement stage after its trace. The straight moves of falling

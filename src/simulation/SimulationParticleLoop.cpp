@@ -95,8 +95,9 @@ uint8_t OwnGravitySteps(const Element& element, int gravityMode, bool fieldRunni
 
 uint8_t MotionSteps(const Element& element, int t, int gravityMode, bool fieldRunning)
 {
-	return uint8_t((IsZero(element.HotAir) ? 0 : MOTION_HOT_AIR) | OwnGravitySteps(element, gravityMode, fieldRunning) |
-		(t == PT_SPNG ? MOTION_SPONGE : 0) | (IsZero(element.Diffusion) ? 0 : MOTION_DIFFUSES));
+	return uint8_t((IsZero(element.HotAir) ? 0 : MOTION_HOT_AIR) |
+		OwnGravitySteps(element, gravityMode, fieldRunning) | (t == PT_SPNG ? MOTION_SPONGE : 0) |
+		(IsZero(element.Diffusion) ? 0 : MOTION_DIFFUSES));
 }
 
 // The air velocity of a cell after the particle's exchange with it.
@@ -369,8 +370,7 @@ void Simulation::UpdateParticles(int start, int end)
 	for (int t = 0; t < PT_NUM; t++)
 	{
 		steps[t] = {MotionSteps(elements[t], t, gravityMode, fieldRunning),
-			MiddleStages(elements[t], t, scripted, legacyEnable, sparking)};
-		movementClasses[t] = MovementClass(t);
+			MiddleStages(elements[t], t, scripted, legacyEnable, sparking), MovementClass(t)};
 	}
 	// A copy the optimiser cannot merge with this: the loop then keeps the pointer in a register of its own
 	// instead of reading it back from the stack for every map and table. The index is pointer wide, which spares
@@ -444,7 +444,7 @@ void Simulation::UpdateParticle(int i, const ElementSteps* steps, RandomGenerato
 	{
 		return;
 	}
-	UpdateMovement(i, x, y, t, nt, own.x, own.y, random, onPixel, movementClasses[t]);
+	UpdateMovement(i, x, y, t, nt, own.x, own.y, random, onPixel, steps[t].movement);
 }
 
 // Wall sparks, pressure, the update callbacks and the legacy rules, each only where it can act. Each test reads
