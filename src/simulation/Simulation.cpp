@@ -13,10 +13,10 @@ Simulation::Simulation() :
 	portalParticles(std::make_unique<Particle[][PORTAL_DIRECTIONS][PORTAL_SLOTS]>(CHANNELS)),
 	lifeMap(std::make_unique<uint8_t[][XRES]>(YRES)),
 	lifeNeighbourCounts(std::make_unique<uint16_t[][XRES][LIFE_NEIGHBOUR_WORDS]>(YRES)),
-	parts(std::make_unique<Particle[]>(MAX_PARTICLES)),
-	pmap(std::make_unique<uint32_t[][XRES]>(YRES)),
-	photons(std::make_unique<uint32_t[][XRES]>(YRES)),
-	stackCount(std::make_unique<int32_t[][XRES]>(YRES))
+	parts(MakeLargePageArray<Particle[]>(MAX_PARTICLES)),
+	pmap(MakeLargePageArray<uint32_t[][XRES]>(YRES)),
+	photons(MakeLargePageArray<uint32_t[][XRES]>(YRES)),
+	stackCount(MakeLargePageArray<int32_t[][XRES]>(YRES))
 {
 	gravity = std::make_unique<Gravity>();
 	gravity->wallMap = wallMap;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/LargePageArray.h"
 #include "common/String.h"
 #include "simulation/Element.h"
 #include "simulation/ElementNumbers.h"
@@ -101,10 +102,10 @@ public:
 	float fanVelocityY[YCELLS][XCELLS] = {};
 
 	// Particles and pixel maps
-	std::unique_ptr<Particle[]> parts;             // MAX_PARTICLES slots
-	std::unique_ptr<uint32_t[][XRES]> pmap;        // non-energy particles
-	std::unique_ptr<uint32_t[][XRES]> photons;     // energy particles
-	std::unique_ptr<int32_t[][XRES]> stackCount;
+	LargePageArray<Particle[]> parts;             // MAX_PARTICLES slots
+	LargePageArray<uint32_t[][XRES]> pmap;        // non-energy particles
+	LargePageArray<uint32_t[][XRES]> photons;     // energy particles
+	LargePageArray<int32_t[][XRES]> stackCount;
 
 	// Options and run state
 	int32_t edgeMode = 0;

@@ -218,20 +218,19 @@ int SlotAfter(int lastParticleIndex)
 }
 
 template<typename Entry>
-void ZeroPixelMap(std::unique_ptr<Entry[][XRES]>& map)
+void ZeroPixelMap(LargePageArray<Entry[][XRES]>& map)
 {
 	std::memset(&map[0][0], 0, sizeof(Entry) * XRES * YRES);
 }
 
 // For a map that is nearly always empty already (no energy particles): reading it is cheaper than writing it,
 // and only the blocks that hold something are cleared. A block of 256 bytes is tested with one comparison. The map
-// comes from new, so its quads are aligned and each load folds into its OR.
-void ClearSparsePixelMap(std::unique_ptr<uint32_t[][XRES]>& map)
+// starts on a page, so its quads are aligned and each load folds into its OR.
+void ClearSparsePixelMap(LargePageArray<uint32_t[][XRES]>& map)
 {
 	constexpr size_t QUADS = sizeof(uint32_t) * XRES * YRES / sizeof(__m128i);
 	constexpr size_t BLOCK_QUADS = 16;
 	static_assert(QUADS % BLOCK_QUADS == 0);
-	static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= alignof(__m128i));
 	auto* quads = reinterpret_cast<__m128i*>(&map[0][0]);
 	const __m128i zero = _mm_setzero_si128();
 	for (size_t first = 0; first < QUADS; first += BLOCK_QUADS)
