@@ -295,8 +295,9 @@ private:
 	void RespawnPlayers();
 	void ApplyLifeRules(int i, int x, int y, bool inside);
 	// Per element, which parts of the air and gravity steps and which of the stages between heat and movement can
-	// act, and how it moves (set up per call of UpdateParticles).
-	struct ElementSteps
+	// act, and how it moves (set up per call of UpdateParticles). Four bytes a record, so that the element number
+	// indexes the table by scaling alone.
+	struct alignas(4) ElementSteps
 	{
 		uint8_t motion;
 		uint8_t middle;
@@ -315,7 +316,7 @@ private:
 	// call per particle for its quick test.
 	[[gnu::always_inline]] inline MiddleOutcome RunMiddleStages(int i, int& x, int& y, int& t,
 		const uint32_t (&neighbours)[8], int nt, bool& transitioned, const ElementSteps* steps);
-	bool PassesWall(int i, int t, int cx, int cy);
+	bool PassesWall(int i, int t, int cell);
 	bool SparkFromWalls(int i, int x, int y, int& t);
 	bool RunUpdateStage(int i, int& x, int& y, int t, int s, int nt);
 	bool RunBuiltInUpdate(int i, int& x, int& y, int t, int s, int nt);

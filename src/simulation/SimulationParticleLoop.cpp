@@ -405,7 +405,7 @@ void Simulation::UpdateParticle(int i, const ElementSteps* steps, RandomGenerato
 		return;
 	}
 	int cell = int(unsigned(y) / CELL) * XCELLS + int(unsigned(x) / CELL);
-	if (Cells(wallMap)[cell] != WL_ERASE && !PassesWall(i, t, x / CELL, y / CELL)) [[unlikely]]
+	if (Cells(wallMap)[cell] != WL_ERASE && !PassesWall(i, t, cell)) [[unlikely]]
 	{
 		return;
 	}
@@ -491,11 +491,13 @@ Simulation::MiddleOutcome Simulation::RunMiddleStages(int i, int& x, int& y, int
 	return MiddleOutcome::MayHaveMoved;
 }
 
-// False when the wall removed the particle or holds it in stasis for this frame.
-bool Simulation::PassesWall(int i, int t, int cx, int cy)
+// False when the wall removed the particle or holds it in stasis for this frame. The cell indexes the cell maps
+// read as one run of cells, row after row: the loop has it at hand, where its row and column would be kept for this
+// rare call.
+bool Simulation::PassesWall(int i, int t, int cell)
 {
-	int wall = wallMap[cy][cx];
-	int timer = electricityMap[cy][cx];
+	int wall = Cells(wallMap)[cell];
+	int timer = Cells(electricityMap)[cell];
 	int properties = elements[t].Properties;
 	bool admitted = IsStickFigure(t);
 	switch (wall)
@@ -524,7 +526,7 @@ bool Simulation::PassesWall(int i, int t, int cx, int cy)
 		admitted = t != PT_METL && t != PT_SPRK;
 		if (admitted && timer <= OPEN_STASIS_TIMER)
 		{
-			ElectrifyWalls(cx, cy);
+			ElectrifyWalls(cell % XCELLS, cell / XCELLS);
 		}
 		break;
 	case WL_STASIS:

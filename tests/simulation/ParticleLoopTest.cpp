@@ -200,16 +200,17 @@ INSTANTIATE_TEST_SUITE_P(Loop, WallRules,
 
 TEST_F(ParticleLoop, DetectorWallIsElectrifiedByTheParticlesInIt)
 {
+	// Column and row differ, so that swapping them shows.
 	constexpr int cx = 100 / CELL;
-	constexpr int cy = 100 / CELL;
+	constexpr int cy = 60 / CELL;
 	sim->wallMap[cy][cx] = WL_DTECT;
-	RunOne(PT_WOOD, 100.0f, 100.0f);
+	RunOne(PT_WOOD, 100.0f, 60.0f);
 	EXPECT_EQ(sim->electricityMap[cy][cx], 16);
 
 	sim->ClearSim();
 	sim->wallMap[cy][cx] = WL_DTECT;
 	sim->electricityMap[cy][cx] = 8;
-	RunOne(PT_WOOD, 100.0f, 100.0f);
+	RunOne(PT_WOOD, 100.0f, 60.0f);
 	EXPECT_EQ(sim->electricityMap[cy][cx], 8) << "a detector still powered is left alone";
 }
 
