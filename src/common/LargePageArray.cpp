@@ -1,6 +1,7 @@
 #include "common/LargePageArray.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,6 +16,8 @@ constexpr size_t LARGE_PAGE = size_t(2) << 20;
 
 void *LargePages::Allocate(size_t bytes)
 {
+	if (bytes > SIZE_MAX - LARGE_PAGE)
+		throw std::bad_alloc();
 	// aligned_alloc wants a whole number of alignments, and at least one for an empty array.
 	size_t rounded = std::max(LARGE_PAGE, (bytes + LARGE_PAGE - 1) / LARGE_PAGE * LARGE_PAGE);
 	void *storage = std::aligned_alloc(LARGE_PAGE, rounded);

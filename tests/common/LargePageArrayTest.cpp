@@ -40,8 +40,11 @@ TEST(LargePageArray, RowsIndexLikeATwoDimensionalArray)
 	EXPECT_EQ(map[0][0], 0u);
 }
 
-TEST(LargePageArray, AnEmptyArrayIsStillStorage)
+TEST(LargePageArray, AnEmptyArrayIsStillStorageAndAnImpossibleOneIsRefused)
 {
 	auto none = MakeLargePageArray<Record[]>(0);
 	EXPECT_NE(none.get(), nullptr);
+	// A size whose byte count wraps around must not come back as a small allocation.
+	EXPECT_THROW(MakeLargePageArray<Record[]>(SIZE_MAX / sizeof(Record) + 2), std::bad_alloc);
+	EXPECT_THROW(LargePages::Allocate(SIZE_MAX - 1), std::bad_alloc);
 }
