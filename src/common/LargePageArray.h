@@ -34,7 +34,9 @@ LargePageArray<Array> MakeLargePageArray(size_t count)
 	static_assert(std::is_trivially_default_constructible_v<Item> && std::is_trivially_destructible_v<Item>,
 		"the storage comes zero-filled and is freed without destructors");
 	if (count > SIZE_MAX / sizeof(Item))
+	{
 		throw std::bad_alloc();
+	}
 	void *storage = LargePages::Allocate(count * sizeof(Item));
 	return LargePageArray<Array>(std::launder(static_cast<Item *>(storage)));
 }

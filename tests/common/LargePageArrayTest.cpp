@@ -24,7 +24,9 @@ TEST(LargePageArray, ComesZeroFilledAndOnALargePageBoundary)
 		ASSERT_NE(records.get(), nullptr);
 		EXPECT_EQ(reinterpret_cast<uintptr_t>(records.get()) % LARGE_PAGE, 0u) << count;
 		for (size_t i = 0; i < count; i++)
+		{
 			ASSERT_TRUE(records[i].a == 0 && records[i].b == 0.0f) << count << " at " << i;
+		}
 		records[count - 1] = {7, 1.5f};
 		EXPECT_EQ(records[count - 1].a, 7);
 	}
