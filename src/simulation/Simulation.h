@@ -312,19 +312,31 @@ private:
 		OnPixel,
 		MayHaveMoved,
 	};
+	// The counts of a particle's neighbours as the position map held them when its heat step began: other, of
+	// another element than its own (empty pixels included), which heat, the updates and the movement take, and
+	// empty, which only the updates take. Few particles run one, so empty stays UNCOUNTED until element code that
+	// may change the map is about to run, or an update asks for it.
+	static constexpr int UNCOUNTED = -1;
+	struct NeighbourCounts
+	{
+		int other;
+		int empty;
+	};
+	// Counts the empty neighbours of (x, y) unless that was done; the position map must still be as the heat step
+	// found it.
+	void CountEmptyNeighbours(NeighbourCounts& around, int x, int y) const;
 	// Always inline (its one caller is the loop): called, it would cost quiet water, most of a water field, a
 	// call per particle for its quick test.
 	[[gnu::always_inline]] inline MiddleOutcome RunMiddleStages(int i, int& x, int& y, int& t,
-		const uint32_t (&neighbours)[8], int nt, bool& transitioned, const ElementSteps* steps);
+		NeighbourCounts& around, bool& transitioned, const ElementSteps* steps);
 	bool PassesWall(int i, int t, int cell);
 	bool SparkFromWalls(int i, int x, int y, int& t);
 	bool RunUpdateStage(int i, int& x, int& y, int t, int s, int nt);
 	bool RunBuiltInUpdate(int i, int& x, int& y, int t, int s, int nt);
-	// Heat conduction and state transitions; true when the particle was removed.
-	// others: the neighbours of another element than t, empty pixels included. part is particle i, element the
-	// record of t, both as the loop holds them.
+	// Heat conduction and state transitions; true when the particle was removed. part is particle i, element the
+	// record of t, both as the loop holds them; around holds the counts of its neighbours.
 	bool UpdateHeat(int i, Particle& part, const Element& element, int x, int y, int cell, int& t,
-		const uint32_t (&neighbours)[8], int others, bool& transitioned, RandomGenerator& random);
+		NeighbourCounts& around, bool& transitioned, RandomGenerator& random);
 	bool ApplyTemperatureTarget(int i, int x, int y, int& t, int target, bool throughGeneral);
 	bool UpdatePressure(int i, int x, int y, int& t, bool& transitioned);
 	void UpdateLegacy(int i, int x, int y);

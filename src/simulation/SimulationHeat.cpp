@@ -11,12 +11,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 
 #include <emmintrin.h>
 
 #include "common/RandomGenerator.h"
 #include "simulation/AirModel.h"
+#include "simulation/NeighbourRows.h"
 #include "simulation/ParticleOffsets.h"
 #include "simulation/Simulation.h"
 
@@ -543,10 +543,29 @@ float MeanTemperature(float own, float neighbourHeat, int count)
 	return ClampTemperature((own + neighbourHeat) / float(count + 1));
 }
 
-// Four position-map entries.
-__m128i LoadEntries(const uint32_t* entries)
+// The eight neighbour entries of a pixel in the order their heat is summed, column by column from the left and each
+// column from the top, four in each vector.
+struct HeatOrder
 {
-	return _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries));
+	__m128i first;
+	__m128i second;
+};
+
+constexpr int NEIGHBOURS = 8;
+
+// The rows hold (0, 1, 2, 3) of their columns; shuffled as floats, which SSE2 can take from two vectors.
+HeatOrder InHeatOrder(const NeighbourRows& rows)
+{
+	__m128 above = _mm_castsi128_ps(rows.above);
+	__m128 own = _mm_castsi128_ps(rows.own);
+	__m128 below = _mm_castsi128_ps(rows.below);
+	// (above0, own0, above1, own1), (below0, above0, below1, above1), (below1, -, above2, -), (own2, below2, -, -)
+	__m128 aboveOwn = _mm_unpacklo_ps(above, own);
+	__m128 belowAbove = _mm_unpacklo_ps(below, above);
+	__m128 belowAboveRight = _mm_shuffle_ps(below, above, _MM_SHUFFLE(2, 2, 1, 1));
+	__m128 ownBelowRight = _mm_unpackhi_ps(own, below);
+	return {_mm_castps_si128(_mm_shuffle_ps(aboveOwn, belowAbove, _MM_SHUFFLE(3, 0, 1, 0))),
+		_mm_castps_si128(_mm_shuffle_ps(belowAboveRight, ownBelowRight, _MM_SHUFFLE(1, 0, 2, 0)))};
 }
 
 // Makes the compiler read the offsets from memory at each use: one load per access, where taking them out of the
@@ -559,12 +578,11 @@ void ReadFromMemory(uint32_t (&offsets)[8])
 // ShareHeat when every neighbour takes part. Their offsets, made four at a time, spare the index arithmetic of
 // each access. Always inline: both copies of the heat step take it, and left to itself the compiler would then
 // call it from the particle loop.
-[[gnu::always_inline]] inline float ShareHeatWithAll(Particle* parts, Particle& part,
-	const uint32_t (&neighbours)[8])
+[[gnu::always_inline]] inline float ShareHeatWithAll(Particle* parts, Particle& part, HeatOrder neighbours)
 {
-	alignas(16) uint32_t offsets[8];
-	_mm_store_si128(reinterpret_cast<__m128i*>(offsets), ParticleWordOffsets(LoadEntries(neighbours)));
-	_mm_store_si128(reinterpret_cast<__m128i*>(offsets + 4), ParticleWordOffsets(LoadEntries(neighbours + 4)));
+	alignas(16) uint32_t offsets[NEIGHBOURS];
+	_mm_store_si128(reinterpret_cast<__m128i*>(offsets), ParticleWordOffsets(neighbours.first));
+	_mm_store_si128(reinterpret_cast<__m128i*>(offsets + 4), ParticleWordOffsets(neighbours.second));
 	ReadFromMemory(offsets);
 	auto temp = [parts](uint32_t offset) -> float& { return ParticleAtWords(parts, offset).temp; };
 	float neighbourHeat = 0.0f;
@@ -572,7 +590,7 @@ void ReadFromMemory(uint32_t (&offsets)[8])
 	{
 		neighbourHeat += temp(offset);
 	}
-	float pt = MeanTemperature(part.temp, neighbourHeat, int(std::size(neighbours)));
+	float pt = MeanTemperature(part.temp, neighbourHeat, NEIGHBOURS);
 	part.temp = pt;
 	ReadFromMemory(offsets);
 	for (uint32_t offset : offsets)
@@ -585,7 +603,7 @@ void ReadFromMemory(uint32_t (&offsets)[8])
 // ShareHeat when some neighbours may not take part. Out of line: in a field of one element every neighbour does,
 // and this path's registers would crowd the particle loop.
 [[gnu::noinline]] float ShareHeatWithSome(Simulation& sim, Particle& part, int t,
-	const uint32_t (&neighbours)[8], int sharingFreely)
+	const uint32_t (&neighbours)[NEIGHBOURS], int sharingFreely)
 {
 	Particle* parts = sim.parts.get();
 	float* shared[8];
@@ -609,19 +627,22 @@ void ReadFromMemory(uint32_t (&offsets)[8])
 	return pt;
 }
 
-// The particle and its conducting neighbours all take their mean temperature, which is returned. The sum runs in
-// neighbour order; every write is the same value, so their order does not matter. surrounded: all eight
+// The particle at (x, y) and its conducting neighbours all take their mean temperature, which is returned. The sum
+// runs in heat order; every write is the same value, so their order does not matter. surrounded: all eight
 // neighbours are of element t. ownRules as in ConductHeat.
 template<bool ownRules>
-float ShareHeat(Simulation& sim, Particle& part, const Element& element, int t, const uint32_t (&neighbours)[8],
-	bool surrounded)
+float ShareHeat(Simulation& sim, Particle& part, const Element& element, int t, int x, int y, bool surrounded)
 {
+	HeatOrder neighbours = InHeatOrder(ReadNeighbourRows(sim.pmap.get(), x, y));
 	int sharingFreely = ElementSharingFreely<ownRules>(element, t);
 	if (surrounded && sharingFreely == t)
 	{
 		return ShareHeatWithAll(sim.parts.get(), part, neighbours);
 	}
-	return ShareHeatWithSome(sim, part, t, neighbours, sharingFreely);
+	alignas(16) uint32_t entries[NEIGHBOURS];
+	_mm_store_si128(reinterpret_cast<__m128i*>(entries), neighbours.first);
+	_mm_store_si128(reinterpret_cast<__m128i*>(entries + 4), neighbours.second);
+	return ShareHeatWithSome(sim, part, t, entries, sharingFreely);
 }
 
 // The heat step of a particle of element t, whose record is element, at (x, y) in the given cell, while heat
@@ -629,7 +650,7 @@ float ShareHeat(Simulation& sim, Particle& part, const Element& element, int t, 
 // ownRules: t may have rules of its own (HasOwnHeatRules); false spares their tests.
 template<bool ownRules>
 Target ConductHeat(Simulation& sim, const Element& element, Particle& part, int t, int x, int y, int cell,
-	const uint32_t (&neighbours)[8], bool surrounded, RandomGenerator& random)
+	bool surrounded, RandomGenerator& random)
 {
 	int chance = ConductionChance<ownRules>(sim, element, part, t, x, y, random);
 	bool switchedOff = ownRules && t == PT_HSWC && part.life != HEAT_SWITCH_CONDUCTING_LIFE;
@@ -643,7 +664,7 @@ Target ConductHeat(Simulation& sim, const Element& element, Particle& part, int 
 	{
 		ExchangeAmbientHeat(sim, part, x, y);
 	}
-	float pt = ShareHeat<ownRules>(sim, part, element, t, neighbours, surrounded);
+	float pt = ShareHeat<ownRules>(sim, part, element, t, x, y, surrounded);
 	Target target = TemperatureTarget<ownRules>(sim, element, part, t, x, y, pt);
 	// ShareHeat left the mean, clamped, in part.temp, and the rules that find no target keep it.
 	if (ownRules && target.element == NO_TARGET && t == PT_LAVA)
@@ -655,18 +676,18 @@ Target ConductHeat(Simulation& sim, const Element& element, Particle& part, int 
 
 // Out of line: few particles have rules of their own, and this path's registers would crowd the particle loop.
 [[gnu::noinline]] Target ConductHeatWithOwnRules(Simulation& sim, int i, int t, int x, int y, int cell,
-	const uint32_t (&neighbours)[8], bool surrounded, RandomGenerator& random)
+	bool surrounded, RandomGenerator& random)
 {
-	return ConductHeat<true>(sim, sim.elements[t], sim.parts[i], t, x, y, cell, neighbours, surrounded, random);
+	return ConductHeat<true>(sim, sim.elements[t], sim.parts[i], t, x, y, cell, surrounded, random);
 }
 }
 
 // Step 10 of the particle loop, for the particle at (x, y) in the given cell. True when the particle was removed.
 bool Simulation::UpdateHeat(int i, Particle& part, const Element& element, int x, int y, int cell, int& t,
-	const uint32_t (&neighbours)[8], int others, bool& transitioned, RandomGenerator& random)
+	NeighbourCounts& around, bool& transitioned, RandomGenerator& random)
 {
 	transitioned = false;
-	bool surrounded = others == 0;
+	bool surrounded = around.other == 0;
 	if (legacyEnable)
 	{
 		CoolLegacyLife(part, t);
@@ -675,17 +696,19 @@ bool Simulation::UpdateHeat(int i, Particle& part, const Element& element, int x
 	Target target;
 	if (HasOwnHeatRules(t)) [[unlikely]]
 	{
-		target = ConductHeatWithOwnRules(*this, i, t, x, y, cell, neighbours, surrounded, random);
+		target = ConductHeatWithOwnRules(*this, i, t, x, y, cell, surrounded, random);
 	}
 	else
 	{
-		target = ConductHeat<false>(*this, element, part, t, x, y, cell, neighbours, surrounded, random);
+		target = ConductHeat<false>(*this, element, part, t, x, y, cell, surrounded, random);
 	}
 	if (target.element == NO_TARGET)
 	{
 		return false;
 	}
 	transitioned = true;
+	// The transition's callbacks may change the position map, whose neighbours the updates take as they were.
+	CountEmptyNeighbours(around, x, y);
 	return ApplyTemperatureTarget(i, x, y, t, target.element, target.throughGeneral);
 }
 

@@ -6,11 +6,10 @@
 #include <cstddef>
 #include <cstring>
 
-#include <emmintrin.h>
-
 #include "common/RandomGenerator.h"
 #include "simulation/ElementScripts.h"
 #include "simulation/Gravity.h"
+#include "simulation/NeighbourRows.h"
 #include "simulation/Simulation.h"
 #include "simulation/WallType.h"
 #include "simulation/elements/WATR.h"
@@ -286,69 +285,6 @@ void ReadPixel(const Particle& part, int& x, int& y)
 	return LuaElementUpdate(&sim, i, x, y, s, nt, sim.parts.get()) || sim.parts[i].type != before;
 }
 
-// The eight neighbour entries of a pixel in the order the heat step sums them, column by column from the
-// left and each column from the top; and the count of pixels of another element, which heat and the movement
-// take (an empty entry has type 0, which is never the particle's).
-struct Neighbourhood
-{
-	alignas(16) uint32_t entries[8];
-	int other;
-};
-
-constexpr auto BITS_SET = [] {
-	std::array<uint8_t, 256> bits{};
-	for (int mask = 0; mask < 256; mask++)
-	{
-		bits[mask] = uint8_t(std::popcount(unsigned(mask)));
-	}
-	return bits;
-}();
-
-// Four entries of a row from column x - 1; x + 2 still lies inside the row.
-__m128 LoadFromLeft(const uint32_t* row, int x)
-{
-	return _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x - 1)));
-}
-
-// One bit per neighbour whose test holds, in entry order.
-int NeighbourBits(__m128i first, __m128i second)
-{
-	return _mm_movemask_ps(_mm_castsi128_ps(first)) | (_mm_movemask_ps(_mm_castsi128_ps(second)) << 4);
-}
-
-void ReadNeighbourhood(PositionMapRows pmap, int x, int y, int t, Neighbourhood& around)
-{
-	// above, own and below hold columns x - 1 to x + 2 of their rows: (0, 1, 2, 3).
-	__m128 above = LoadFromLeft(pmap[y - 1], x);
-	__m128 own = LoadFromLeft(pmap[y], x);
-	__m128 below = LoadFromLeft(pmap[y + 1], x);
-	// (above0, own0, above1, own1), (below0, above0, below1, above1), (below1, -, above2, -), (own2, below2, -, -)
-	__m128 aboveOwn = _mm_unpacklo_ps(above, own);
-	__m128 belowAbove = _mm_unpacklo_ps(below, above);
-	__m128 belowAboveRight = _mm_shuffle_ps(below, above, _MM_SHUFFLE(2, 2, 1, 1));
-	__m128 ownBelowRight = _mm_unpackhi_ps(own, below);
-	__m128i first = _mm_castps_si128(_mm_shuffle_ps(aboveOwn, belowAbove, _MM_SHUFFLE(3, 0, 1, 0)));
-	__m128i second = _mm_castps_si128(_mm_shuffle_ps(belowAboveRight, ownBelowRight, _MM_SHUFFLE(1, 0, 2, 0)));
-	_mm_store_si128(reinterpret_cast<__m128i*>(around.entries), first);
-	_mm_store_si128(reinterpret_cast<__m128i*>(around.entries + 4), second);
-
-	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
-	const __m128i element = _mm_set1_epi32(t);
-	int ownElement = NeighbourBits(_mm_cmpeq_epi32(_mm_and_si128(first, typeMask), element),
-		_mm_cmpeq_epi32(_mm_and_si128(second, typeMask), element));
-	around.other = 8 - BITS_SET[ownElement];
-}
-
-// The empty pixels among the neighbours (entries as Neighbourhood holds them), which only the update callbacks
-// take; most particles never run one, so it is counted only where one is called.
-int EmptyNeighbours(const uint32_t (&neighbours)[8])
-{
-	const __m128i empty = _mm_setzero_si128();
-	__m128i first = _mm_load_si128(reinterpret_cast<const __m128i*>(neighbours));
-	__m128i second = _mm_load_si128(reinterpret_cast<const __m128i*>(neighbours + 4));
-	return BITS_SET[NeighbourBits(_mm_cmpeq_epi32(first, empty), _mm_cmpeq_epi32(second, empty))];
-}
-
 // Bit estimate refined by one Newton step; the estimate is exact integer arithmetic, so every machine agrees.
 float ReciprocalSquareRoot(float value)
 {
@@ -417,13 +353,9 @@ void Simulation::UpdateParticle(int i, const ElementSteps* steps, RandomGenerato
 	OwnAcceleration own = OwnGravity(*this, records[t], motion, x, y, cell);
 	ChangeVelocity(records[t], motion, part, air, own, random);
 
-	Neighbourhood around;
-	ReadNeighbourhood(pmap.get(), x, y, t, around);
-	const uint32_t(&neighbours)[8] = around.entries;
-	int nt = around.other;
-
+	NeighbourCounts around = {OtherNeighbours(ReadNeighbourRows(pmap.get(), x, y), t), UNCOUNTED};
 	bool transitioned = false;
-	if (UpdateHeat(i, part, records[t], x, y, cell, t, neighbours, nt, transitioned, random))
+	if (UpdateHeat(i, part, records[t], x, y, cell, t, around, transitioned, random))
 	{
 		return;
 	}
@@ -432,7 +364,7 @@ void Simulation::UpdateParticle(int i, const ElementSteps* steps, RandomGenerato
 	bool onPixel = true;
 	if (steps[t].middle)
 	{
-		MiddleOutcome outcome = RunMiddleStages(i, x, y, t, neighbours, nt, transitioned, steps);
+		MiddleOutcome outcome = RunMiddleStages(i, x, y, t, around, transitioned, steps);
 		if (outcome == MiddleOutcome::Done)
 		{
 			return;
@@ -444,15 +376,25 @@ void Simulation::UpdateParticle(int i, const ElementSteps* steps, RandomGenerato
 	{
 		return;
 	}
-	UpdateMovement(i, x, y, t, nt, own.x, own.y, random, onPixel, steps[t].movement);
+	UpdateMovement(i, x, y, t, around.other, own.x, own.y, random, onPixel, steps[t].movement);
+}
+
+void Simulation::CountEmptyNeighbours(NeighbourCounts& around, int x, int y) const
+{
+	if (around.empty == UNCOUNTED)
+	{
+		around.empty = EmptyNeighbours(ReadNeighbourRows(pmap.get(), x, y));
+	}
 }
 
 // Wall sparks, pressure, the update callbacks and the legacy rules, each only where it can act. Each test reads
 // the stages of the particle's element as it is then. Only element code (the updates and the callbacks of a type
-// change) moves a particle, and every stage but quiet water's may run some.
-Simulation::MiddleOutcome Simulation::RunMiddleStages(int i, int& x, int& y, int& t, const uint32_t (&neighbours)[8],
-	int nt, bool& transitioned, const ElementSteps* steps)
+// change) moves a particle or changes the position map, and every stage but quiet water's may run some: the
+// updates take the neighbours counted before any of it ran.
+Simulation::MiddleOutcome Simulation::RunMiddleStages(int i, int& x, int& y, int& t, NeighbourCounts& around,
+	bool& transitioned, const ElementSteps* steps)
 {
+	int nt = around.other;
 	// Water with no other stage, the common case of a water field; quiet water's update would do nothing.
 	if (steps[t].middle == STAGE_WATER_UPDATE)
 	{
@@ -460,8 +402,14 @@ Simulation::MiddleOutcome Simulation::RunMiddleStages(int i, int& x, int& y, int
 		{
 			return MiddleOutcome::OnPixel;
 		}
-		bool done = RunBuiltInUpdate(i, x, y, t, EmptyNeighbours(neighbours), nt);
+		CountEmptyNeighbours(around, x, y);
+		bool done = RunBuiltInUpdate(i, x, y, t, around.empty, nt);
 		return done ? MiddleOutcome::Done : MiddleOutcome::MayHaveMoved;
+	}
+	// Both may change the particle's element, and with it the map, before the updates of the new element run.
+	if (steps[t].middle & (STAGE_WALL_SPARK | STAGE_PRESSURE))
+	{
+		CountEmptyNeighbours(around, x, y);
 	}
 	if ((steps[t].middle & STAGE_WALL_SPARK) && SparkFromWalls(i, x, y, t))
 	{
@@ -474,15 +422,22 @@ Simulation::MiddleOutcome Simulation::RunMiddleStages(int i, int& x, int& y, int
 	if (steps[t].middle & (STAGE_BUILT_IN_UPDATE | STAGE_WATER_UPDATE))
 	{
 		bool quiet = (steps[t].middle & STAGE_WATER_UPDATE) && Element_WATR::isQuiet(parts.get(), pmap.get(), x, y);
-		if (!quiet && RunBuiltInUpdate(i, x, y, t, EmptyNeighbours(neighbours), nt))
+		if (!quiet)
+		{
+			CountEmptyNeighbours(around, x, y);
+			if (RunBuiltInUpdate(i, x, y, t, around.empty, nt))
+			{
+				return MiddleOutcome::Done;
+			}
+		}
+	}
+	else if (steps[t].middle & STAGE_SCRIPTED_UPDATES)
+	{
+		CountEmptyNeighbours(around, x, y);
+		if (RunUpdateStage(i, x, y, t, around.empty, nt))
 		{
 			return MiddleOutcome::Done;
 		}
-	}
-	else if ((steps[t].middle & STAGE_SCRIPTED_UPDATES) &&
-		RunUpdateStage(i, x, y, t, EmptyNeighbours(neighbours), nt))
-	{
-		return MiddleOutcome::Done;
 	}
 	if (steps[t].middle & STAGE_LEGACY)
 	{

@@ -1,5 +1,6 @@
-// Tests that the stages between heat and movement follow the element records and script modes of each call, and
-// that a particle whose update changed its element moves as that element.
+// Tests that the stages between heat and movement follow the element records and script modes of each call, that
+// the updates take the neighbour counts from before any element code ran, and that a particle whose update changed
+// its element moves as that element.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -89,6 +90,115 @@ TEST_F(ParticleLoopStages, ScriptOnAnotherElementKeepsTheBuiltInUpdate)
 	Run(&LoggedUpdate, SCRIPT_UPDATE_NONE);
 	EXPECT_EQ(stageLog, "B");
 }
+
+constexpr int COUNTING = 317;
+constexpr int TURNING = 318;
+constexpr int NEIGHBOUR = 319;
+constexpr int FILLER = 320;
+
+struct NeighbourCounts
+{
+	int empty = -1;
+	int other = -1;
+};
+
+NeighbourCounts takenCounts;
+
+int RecordCounts(Simulation*, int i, int, int, int s, int nt, Particle*, PositionMapRows)
+{
+	if (i == 0)
+	{
+		takenCounts = {s, nt};
+	}
+	return 0;
+}
+
+// Fills every empty pixel around the particle, as the callback of a type change may.
+void FillAround(Simulation* sim, int, int x, int y, int, int)
+{
+	for (int dy = -1; dy <= 1; dy++)
+	{
+		for (int dx = -1; dx <= 1; dx++)
+		{
+			if (!sim->pmap[y + dy][x + dx])
+			{
+				sim->CreatePart(-1, x + dx, y + dy, FILLER);
+			}
+		}
+	}
+}
+
+void TurnByHeat(Simulation& sim)
+{
+	Element& turning = sim.elements[TURNING];
+	turning.HeatConduct = 250;
+	turning.HighTemperature = MIN_TEMP;
+	turning.HighTemperatureTransition = COUNTING;
+}
+
+void TurnByPressure(Simulation& sim)
+{
+	Element& turning = sim.elements[TURNING];
+	turning.HighPressure = 1.0f;
+	turning.HighPressureTransition = COUNTING;
+	sim.pressureMap[100 / CELL][100 / CELL] = 10.0f;
+}
+
+struct CountsCase
+{
+	const char* name;
+	int start;  // the element of particle 0 and of two of its neighbours
+	void (*turn)(Simulation&);  // makes particle 0 turn into COUNTING before its update, or nothing
+};
+
+class UpdateNeighbourCounts : public testing::TestWithParam<CountsCase>
+{
+};
+
+// Around particle 0 at (100, 100): two of its element, two others and four empty pixels; column 102, next to the
+// neighbourhood, holds an empty pixel, one of its element and another. A type change that fills the empty pixels
+// leaves the counts the update takes as they were.
+TEST_P(UpdateNeighbourCounts, AreTakenBeforeAnyElementCodeRan)
+{
+	const CountsCase& c = GetParam();
+	std::unique_ptr<Simulation> sim = test::MakeSimulation();
+	test::DefineElement(*sim, COUNTING, TYPE_SOLID).Update = &RecordCounts;
+	test::DefineElement(*sim, TURNING, TYPE_SOLID).ChangeType = &FillAround;
+	test::DefineElement(*sim, NEIGHBOUR, TYPE_SOLID);
+	test::DefineElement(*sim, FILLER, TYPE_SOLID);
+	if (c.turn)
+	{
+		c.turn(*sim);
+	}
+	struct Placed
+	{
+		int t;
+		int x;
+		int y;
+	};
+	const Placed placed[] = {{c.start, 100, 100}, {c.start, 99, 99}, {NEIGHBOUR, 100, 99}, {c.start, 101, 100},
+		{NEIGHBOUR, 99, 101}, {c.start, 102, 100}, {NEIGHBOUR, 102, 101}};
+	int i = 0;
+	for (const Placed& p : placed)
+	{
+		test::PutParticle(*sim, i++, p.t, float(p.x), float(p.y));
+	}
+	takenCounts = {};
+	RandomGenerator::Instance().Seed(5);
+	sim->RecalcParticleMaps(false);
+
+	sim->UpdateParticles(0, MAX_PARTICLES);
+
+	ASSERT_EQ(sim->parts[0].type, COUNTING);
+	EXPECT_EQ(takenCounts.empty, 4);
+	EXPECT_EQ(takenCounts.other, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loop, UpdateNeighbourCounts,
+	testing::Values(CountsCase{"WithoutTypeChange", COUNTING, nullptr},
+		CountsCase{"AfterHeatTransition", TURNING, &TurnByHeat},
+		CountsCase{"AfterPressureTransition", TURNING, &TurnByPressure}),
+	[](const testing::TestParamInfo<CountsCase>& info) { return std::string(info.param.name); });
 
 constexpr int LIGHT_POWDER = 311;
 constexpr int HEAVY_POWDER = 312;
