@@ -294,14 +294,15 @@ private:
 	void ExchangeWireless();
 	void RespawnPlayers();
 	void ApplyLifeRules(int i, int x, int y, bool inside);
-	// Per element, which parts of the air and gravity steps and which of the stages between heat and movement can
-	// act, and how it moves (set up per call of UpdateParticles). Four bytes a record, so that the element number
-	// indexes the table by scaling alone.
+	// Per element, which parts of the air and gravity steps, of the heat step and which of the stages between heat
+	// and movement can act, and how it moves (set up per call of UpdateParticles). Four bytes a record, so that the
+	// element number indexes the table by scaling alone.
 	struct alignas(4) ElementSteps
 	{
 		uint8_t motion;
 		uint8_t middle;
 		uint8_t movement;  // MovementClass
+		uint8_t heat;  // HeatSteps
 	};
 	void UpdateParticle(int i, const ElementSteps* steps, RandomGenerator& random);
 	// What the stages between heat and movement leave: the particle done with, or to be moved, its position still
@@ -333,9 +334,13 @@ private:
 	bool SparkFromWalls(int i, int x, int y, int& t);
 	bool RunUpdateStage(int i, int& x, int& y, int t, int s, int nt);
 	bool RunBuiltInUpdate(int i, int& x, int& y, int t, int s, int nt);
+	// Which parts of the heat step act on a particle of element t, one bit each: from the record of t and the legacy
+	// switch.
+	uint8_t HeatSteps(int t) const;
 	// Heat conduction and state transitions; true when the particle was removed. part is particle i, element the
-	// record of t, both as the loop holds them; around holds the counts of its neighbours.
-	bool UpdateHeat(int i, Particle& part, const Element& element, int x, int y, int cell, int& t,
+	// record of t, both as the loop holds them, and heat is HeatSteps(t), which the loop finds once per call; around
+	// holds the counts of its neighbours.
+	bool UpdateHeat(int i, Particle& part, const Element& element, int x, int y, int cell, int& t, uint8_t heat,
 		NeighbourCounts& around, bool& transitioned, RandomGenerator& random);
 	bool ApplyTemperatureTarget(int i, int x, int y, int& t, int target, bool throughGeneral);
 	bool UpdatePressure(int i, int x, int y, int& t, bool& transitioned);

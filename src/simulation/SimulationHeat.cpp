@@ -90,6 +90,12 @@ bool HasOwnHeatRules(int t)
 	return OWN_HEAT_RULES[t];
 }
 
+// The bits of Simulation::HeatSteps. Found once per call of the loop, they spare each particle the reads of the
+// legacy switch, the own rules and its record's properties; the common particle has none of them.
+constexpr uint8_t HEAT_LEGACY = 0x1;  // the legacy rules stand in for conduction
+constexpr uint8_t HEAT_OWN_RULES = 0x2;
+constexpr uint8_t HEAT_CONVECTS = 0x4;  // a liquid
+
 // A temperature transition: the target element, and whether it takes the plain target's ctype and life rules.
 struct Target
 {
@@ -489,17 +495,17 @@ void Convect(Simulation& sim, Particle& part, int t, int x, int y)
 	return int(float(element.HeatConduct) * scale);
 }
 
-// The chance in CONDUCTION_RANGE that the particle conducts this frame; liquids convect first. ownRules as in
-// ConductHeat.
+// The chance in CONDUCTION_RANGE that the particle conducts this frame; liquids convect first. ownRules and heat
+// as in ConductHeat.
 template<bool ownRules>
-int ConductionChance(Simulation& sim, const Element& element, Particle& part, int t, int x, int y,
+int ConductionChance(Simulation& sim, const Element& element, Particle& part, int t, int x, int y, uint8_t heat,
 	RandomGenerator& random)
 {
 	if (ownRules && t == PT_GEL)
 	{
 		return GelConductionChance(sim, element, part, x, y, random);
 	}
-	if (element.Properties & TYPE_LIQUID)
+	if (heat & HEAT_CONVECTS)
 	{
 		Convect(sim, part, t, x, y);
 	}
@@ -647,12 +653,12 @@ float ShareHeat(Simulation& sim, Particle& part, const Element& element, int t, 
 
 // The heat step of a particle of element t, whose record is element, at (x, y) in the given cell, while heat
 // conducts: it keeps its heat or shares it, and returns the temperature transition that sharing reached.
-// ownRules: t may have rules of its own (HasOwnHeatRules); false spares their tests.
+// ownRules: t may have rules of its own (HasOwnHeatRules); false spares their tests. heat is HeatSteps(t).
 template<bool ownRules>
 Target ConductHeat(Simulation& sim, const Element& element, Particle& part, int t, int x, int y, int cell,
-	bool surrounded, RandomGenerator& random)
+	uint8_t heat, bool surrounded, RandomGenerator& random)
 {
-	int chance = ConductionChance<ownRules>(sim, element, part, t, x, y, random);
+	int chance = ConductionChance<ownRules>(sim, element, part, t, x, y, heat, random);
 	bool switchedOff = ownRules && t == PT_HSWC && part.life != HEAT_SWITCH_CONDUCTING_LIFE;
 	if (switchedOff || !random.Chance(chance, CONDUCTION_RANGE))
 	{
@@ -676,31 +682,38 @@ Target ConductHeat(Simulation& sim, const Element& element, Particle& part, int 
 
 // Out of line: few particles have rules of their own, and this path's registers would crowd the particle loop.
 [[gnu::noinline]] Target ConductHeatWithOwnRules(Simulation& sim, int i, int t, int x, int y, int cell,
-	bool surrounded, RandomGenerator& random)
+	uint8_t heat, bool surrounded, RandomGenerator& random)
 {
-	return ConductHeat<true>(sim, sim.elements[t], sim.parts[i], t, x, y, cell, surrounded, random);
+	return ConductHeat<true>(sim, sim.elements[t], sim.parts[i], t, x, y, cell, heat, surrounded, random);
 }
+}
+
+uint8_t Simulation::HeatSteps(int t) const
+{
+	return uint8_t((legacyEnable ? HEAT_LEGACY : 0) | (HasOwnHeatRules(t) ? HEAT_OWN_RULES : 0) |
+		((elements[t].Properties & TYPE_LIQUID) ? HEAT_CONVECTS : 0));
 }
 
 // Step 10 of the particle loop, for the particle at (x, y) in the given cell. True when the particle was removed.
 bool Simulation::UpdateHeat(int i, Particle& part, const Element& element, int x, int y, int cell, int& t,
-	NeighbourCounts& around, bool& transitioned, RandomGenerator& random)
+	uint8_t heat, NeighbourCounts& around, bool& transitioned, RandomGenerator& random)
 {
 	transitioned = false;
 	bool surrounded = around.other == 0;
-	if (legacyEnable)
-	{
-		CoolLegacyLife(part, t);
-		return false;
-	}
 	Target target;
-	if (HasOwnHeatRules(t)) [[unlikely]]
+	// Both are rare, so one test spares the common particle the two.
+	if (heat & (HEAT_LEGACY | HEAT_OWN_RULES)) [[unlikely]]
 	{
-		target = ConductHeatWithOwnRules(*this, i, t, x, y, cell, surrounded, random);
+		if (heat & HEAT_LEGACY)
+		{
+			CoolLegacyLife(part, t);
+			return false;
+		}
+		target = ConductHeatWithOwnRules(*this, i, t, x, y, cell, heat, surrounded, random);
 	}
 	else
 	{
-		target = ConductHeat<false>(*this, element, part, t, x, y, cell, surrounded, random);
+		target = ConductHeat<false>(*this, element, part, t, x, y, cell, heat, surrounded, random);
 	}
 	if (target.element == NO_TARGET)
 	{

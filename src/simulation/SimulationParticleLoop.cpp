@@ -306,7 +306,7 @@ void Simulation::UpdateParticles(int start, int end)
 	for (int t = 0; t < PT_NUM; t++)
 	{
 		steps[t] = {MotionSteps(elements[t], t, gravityMode, fieldRunning),
-			MiddleStages(elements[t], t, scripted, legacyEnable, sparking), MovementClass(t)};
+			MiddleStages(elements[t], t, scripted, legacyEnable, sparking), MovementClass(t), HeatSteps(t)};
 	}
 	// A copy the optimiser cannot merge with this: the loop then keeps the pointer in a register of its own
 	// instead of reading it back from the stack for every map and table. The index is pointer wide, which spares
@@ -355,7 +355,7 @@ void Simulation::UpdateParticle(int i, const ElementSteps* steps, RandomGenerato
 
 	NeighbourCounts around = {OtherNeighbours(ReadNeighbourRows(pmap.get(), x, y), t), UNCOUNTED};
 	bool transitioned = false;
-	if (UpdateHeat(i, part, records[t], x, y, cell, t, around, transitioned, random))
+	if (UpdateHeat(i, part, records[t], x, y, cell, t, steps[t].heat, around, transitioned, random))
 	{
 		return;
 	}
