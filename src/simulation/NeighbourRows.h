@@ -18,12 +18,18 @@ struct NeighbourRows
 	__m128i below;
 };
 
-// x + 2 still lies inside the row. The rows are taken from one pointer, found in 32 bits, where the offset of a
-// pixel fits, which spares widening x and y.
-inline NeighbourRows ReadNeighbourRows(PositionMapRows pmap, int x, int y)
+// The entry of pixel (x, y), found in 32 bits, where the offset of a pixel fits, which spares widening x and y.
+// Every look at the map near a particle takes it this way, so that the compiler finds the offset once for all.
+inline const uint32_t* MapEntry(PositionMapRows pmap, int x, int y)
 {
 	uint32_t byteOffset = uint32_t(y) * uint32_t(sizeof(uint32_t[XRES])) + uint32_t(x) * uint32_t(sizeof(uint32_t));
-	const uint32_t* left = reinterpret_cast<const uint32_t*>(reinterpret_cast<const char*>(pmap) + byteOffset) - 1;
+	return reinterpret_cast<const uint32_t*>(reinterpret_cast<const char*>(pmap) + byteOffset);
+}
+
+// x + 2 still lies inside the row.
+inline NeighbourRows ReadNeighbourRows(PositionMapRows pmap, int x, int y)
+{
+	const uint32_t* left = MapEntry(pmap, x, y) - 1;
 	auto row = [left](int dy) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(left + dy * XRES)); };
 	return {row(-1), row(0), row(1)};
 }

@@ -470,7 +470,7 @@ namespace
 // Liquids swap heat with colder liquid of their element two pixels above.
 void Convect(Simulation& sim, Particle& part, int t, int x, int y)
 {
-	uint32_t above = sim.pmap[y - CONVECTION_DISTANCE][x];
+	uint32_t above = MapEntry(sim.pmap.get(), x, y)[-CONVECTION_DISTANCE * XRES];
 	if (PmapType(above) != t)
 	{
 		return;
