@@ -84,11 +84,12 @@ inline int WallAt(const Simulation& sim, uint64_t px, uint64_t py)
 // The element of the particle in a pixel on the field, 0 for none, as a 64-bit value that indexes without widening.
 inline uint64_t OccupantElement(const Simulation& sim, uint64_t px, uint64_t py)
 {
-	uint32_t r = sim.pmap[py][px];
+	// Taken as 64 bits, the entry's index and the type's bits need no widening before they index.
+	uint64_t r = sim.pmap[py][px];
 	// In a packed field the pixel is seldom empty.
 	if (r) [[likely]]
 	{
-		return uint64_t(PmapType(uint32_t(sim.parts[PmapIndex(r)].type)));
+		return uint32_t(sim.parts[r >> PMAPBITS].type) & uint64_t(PMAPMASK);
 	}
 	return 0;
 }

@@ -1055,10 +1055,10 @@ bool WalkEndsAtWall(const Simulation& sim, const Particle& p, int x, int y, int 
 
 // The straight moves of a falling element: to the target, then each axis alone. They are most of the
 // stage in a full field, so they run on plain values, which stay in registers across the moves as long
-// as this is inlined.
-[[gnu::always_inline]] inline void MoveFalling(Simulation& sim, Particle& p, const Element& element,
-	uint8_t movement, int i, int x, int y, int t, int nt, float gx, float gy, TracePoints trace, bool stagnant,
-	RandomGenerator& random)
+// as this is inlined. The record of t is read where the velocity is damped: found at the start, it would be kept on
+// the stack through the whole stage.
+[[gnu::always_inline]] inline void MoveFalling(Simulation& sim, Particle& p, uint8_t movement, int i, int x, int y,
+	int t, int nt, float gx, float gy, TracePoints trace, bool stagnant, RandomGenerator& random)
 {
 	// The stagnant flag is cleared before anything that may act on the particle. A particle that comes to
 	// rest without any such call has it set again at the end, so on that path, the common one in a settled
@@ -1091,7 +1091,7 @@ bool WalkEndsAtWall(const Simulation& sim, const Particle& p, int x, int y, int 
 		unsettle();
 		if (sim.MoveParticle(i, x, y, a, b))
 		{
-			DampVelocity(p, element);
+			DampVelocity(p, sim.elements[t]);
 			return true;
 		}
 		return !p.type;
@@ -1122,14 +1122,14 @@ bool WalkEndsAtWall(const Simulation& sim, const Particle& p, int x, int y, int 
 	{
 		random.Between(0, 1);
 		p.flags |= FLAG_STAGNANT;
-		DampVelocity(p, element);
+		DampVelocity(p, sim.elements[t]);
 		return;
 	}
 	int r = 2 * random.Between(0, 1) - 1;
 	if (SpreadsNowhere(sim, p, x, y, t, r, targetY, stagnant))
 	{
 		p.flags |= FLAG_STAGNANT;
-		DampVelocity(p, element);
+		DampVelocity(p, sim.elements[t]);
 		return;
 	}
 	unsettle();
@@ -1176,7 +1176,7 @@ void Simulation::UpdateMovement(int i, int x, int y, int t, int nt, float gx, fl
 		MoveNotFalling(*this, i, x, y, t, nt, {gx, gy}, trace, stagnant, random);
 		return;
 	}
-	MoveFalling(*this, p, elements[t], movement, i, x, y, t, nt, gx, gy, trace, stagnant, random);
+	MoveFalling(*this, p, movement, i, x, y, t, nt, gx, gy, trace, stagnant, random);
 }
 
 // ---------------------------------------------------------------------------------------------------------
