@@ -12,12 +12,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include <emmintrin.h>
-
 #include "common/RandomGenerator.h"
 #include "simulation/AirModel.h"
 #include "simulation/NeighbourRows.h"
-#include "simulation/ParticleOffsets.h"
 #include "simulation/Simulation.h"
 
 namespace
@@ -549,74 +546,57 @@ float MeanTemperature(float own, float neighbourHeat, int count)
 	return ClampTemperature((own + neighbourHeat) / float(count + 1));
 }
 
-// The eight neighbour entries of a pixel in the order their heat is summed, column by column from the left and each
-// column from the top, four in each vector.
-struct HeatOrder
-{
-	__m128i first;
-	__m128i second;
-};
-
 constexpr int NEIGHBOURS = 8;
 
-// The rows hold (0, 1, 2, 3) of their columns; shuffled as floats, which SSE2 can take from two vectors.
-HeatOrder InHeatOrder(const NeighbourRows& rows)
-{
-	__m128 above = _mm_castsi128_ps(rows.above);
-	__m128 own = _mm_castsi128_ps(rows.own);
-	__m128 below = _mm_castsi128_ps(rows.below);
-	// (above0, own0, above1, own1), (below0, above0, below1, above1), (below1, -, above2, -), (own2, below2, -, -)
-	__m128 aboveOwn = _mm_unpacklo_ps(above, own);
-	__m128 belowAbove = _mm_unpacklo_ps(below, above);
-	__m128 belowAboveRight = _mm_shuffle_ps(below, above, _MM_SHUFFLE(2, 2, 1, 1));
-	__m128 ownBelowRight = _mm_unpackhi_ps(own, below);
-	return {_mm_castps_si128(_mm_shuffle_ps(aboveOwn, belowAbove, _MM_SHUFFLE(3, 0, 1, 0))),
-		_mm_castps_si128(_mm_shuffle_ps(belowAboveRight, ownBelowRight, _MM_SHUFFLE(1, 0, 2, 0)))};
-}
+// Where the eight neighbours of a pixel lie in the position map from its own entry, in the order their heat is
+// summed: column by column from the left and each column from the top.
+constexpr int HEAT_ORDER_OFFSETS[NEIGHBOURS] = {-XRES - 1, -1, XRES - 1, -XRES, XRES, -XRES + 1, 1, XRES + 1};
 
-// Makes the compiler read the offsets from memory at each use: one load per access, where taking them out of the
-// vectors that made them costs more instructions and holds a register for each.
-void ReadFromMemory(uint32_t (&offsets)[8])
+// The temperatures of the particles in the eight neighbour pixels of (x, y), in heat order; every neighbour holds
+// one. Each is found from its own map entry by scalar loads: the sum waits on them, and this is its shortest way
+// there (building the particles' offsets four at a time took fewer instructions but made the sum wait longer).
+void NeighbourTemperatures(Particle* parts, PositionMapRows pmap, int x, int y, float* (&temps)[NEIGHBOURS])
 {
-	asm("" : "+m"(offsets));
-}
-
-// ShareHeat when every neighbour takes part. Their offsets, made four at a time, spare the index arithmetic of
-// each access. Always inline: both copies of the heat step take it, and left to itself the compiler would then
-// call it from the particle loop.
-[[gnu::always_inline]] inline float ShareHeatWithAll(Particle* parts, Particle& part, HeatOrder neighbours)
-{
-	alignas(16) uint32_t offsets[NEIGHBOURS];
-	_mm_store_si128(reinterpret_cast<__m128i*>(offsets), ParticleWordOffsets(neighbours.first));
-	_mm_store_si128(reinterpret_cast<__m128i*>(offsets + 4), ParticleWordOffsets(neighbours.second));
-	ReadFromMemory(offsets);
-	auto temp = [parts](uint32_t offset) -> float& { return ParticleAtWords(parts, offset).temp; };
-	float neighbourHeat = 0.0f;
-	for (uint32_t offset : offsets)
+	const uint32_t* centre = MapEntry(pmap, x, y);
+	for (int n = 0; n < NEIGHBOURS; n++)
 	{
-		neighbourHeat += temp(offset);
+		temps[n] = &parts[centre[HEAT_ORDER_OFFSETS[n]] >> PMAPBITS].temp;
+	}
+}
+
+// ShareHeat when every neighbour takes part. Always inline: both copies of the heat step take it, and left to
+// itself the compiler would then call it from the particle loop.
+[[gnu::always_inline]] inline float ShareHeatWithAll(Particle* parts, Particle& part, PositionMapRows pmap, int x,
+	int y)
+{
+	float* temps[NEIGHBOURS];
+	NeighbourTemperatures(parts, pmap, x, y, temps);
+	float neighbourHeat = 0.0f;
+	for (float* temp : temps)
+	{
+		neighbourHeat += *temp;
 	}
 	float pt = MeanTemperature(part.temp, neighbourHeat, NEIGHBOURS);
 	part.temp = pt;
-	ReadFromMemory(offsets);
-	for (uint32_t offset : offsets)
+	for (float* temp : temps)
 	{
-		temp(offset) = pt;
+		*temp = pt;
 	}
 	return pt;
 }
 
 // ShareHeat when some neighbours may not take part. Out of line: in a field of one element every neighbour does,
 // and this path's registers would crowd the particle loop.
-[[gnu::noinline]] float ShareHeatWithSome(Simulation& sim, Particle& part, int t,
-	const uint32_t (&neighbours)[NEIGHBOURS], int sharingFreely)
+[[gnu::noinline]] float ShareHeatWithSome(Simulation& sim, Particle& part, int t, int x, int y, int sharingFreely)
 {
 	Particle* parts = sim.parts.get();
-	float* shared[8];
+	const uint32_t* centre = MapEntry(sim.pmap.get(), x, y);
+	float* shared[NEIGHBOURS];
 	int count = 0;
 	float neighbourHeat = 0.0f;
-	for (uint32_t entry : neighbours)
+	for (int offset : HEAT_ORDER_OFFSETS)
 	{
+		uint32_t entry = centre[offset];
 		if (PmapType(entry) == sharingFreely || (entry && TakesPartInExchange(sim, part, t, entry)))
 		{
 			float& temp = parts[PmapIndex(entry)].temp;
@@ -639,16 +619,12 @@ void ReadFromMemory(uint32_t (&offsets)[8])
 template<bool ownRules>
 float ShareHeat(Simulation& sim, Particle& part, const Element& element, int t, int x, int y, bool surrounded)
 {
-	HeatOrder neighbours = InHeatOrder(ReadNeighbourRows(sim.pmap.get(), x, y));
 	int sharingFreely = ElementSharingFreely<ownRules>(element, t);
 	if (surrounded && sharingFreely == t)
 	{
-		return ShareHeatWithAll(sim.parts.get(), part, neighbours);
+		return ShareHeatWithAll(sim.parts.get(), part, sim.pmap.get(), x, y);
 	}
-	alignas(16) uint32_t entries[NEIGHBOURS];
-	_mm_store_si128(reinterpret_cast<__m128i*>(entries), neighbours.first);
-	_mm_store_si128(reinterpret_cast<__m128i*>(entries + 4), neighbours.second);
-	return ShareHeatWithSome(sim, part, t, entries, sharingFreely);
+	return ShareHeatWithSome(sim, part, t, x, y, sharingFreely);
 }
 
 // The heat step of a particle of element t, whose record is element, at (x, y) in the given cell, while heat
