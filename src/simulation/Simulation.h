@@ -337,11 +337,16 @@ private:
 	// Which parts of the heat step act on a particle of element t, one bit each: from the record of t and the legacy
 	// switch.
 	uint8_t HeatSteps(int t) const;
+	// The draw of whether a particle whose element has the record element and the heat steps heat conducts this
+	// frame; false without a draw on the legacy way and for elements with rules of their own, which draw in the heat
+	// step. The loop draws it as soon as the particle's earlier draws are done: nothing up to the heat step draws,
+	// and the heat step branches on it, a branch no history predicts, whose wrong guesses are then found out sooner.
+	static bool DrawConduction(const Element& element, uint8_t heat, RandomGenerator& random);
 	// Heat conduction and state transitions; true when the particle was removed. part is particle i, element the
-	// record of t, both as the loop holds them, and heat is HeatSteps(t), which the loop finds once per call; around
-	// holds the counts of its neighbours.
+	// record of t, both as the loop holds them, heat is HeatSteps(t), which the loop finds once per call, and conducts
+	// is DrawConduction; around holds the counts of its neighbours.
 	bool UpdateHeat(int i, Particle& part, const Element& element, int x, int y, int cell, int& t, uint8_t heat,
-		NeighbourCounts& around, bool& transitioned, RandomGenerator& random);
+		bool conducts, NeighbourCounts& around, bool& transitioned, RandomGenerator& random);
 	bool ApplyTemperatureTarget(int i, int x, int y, int& t, int target, bool throughGeneral);
 	bool UpdatePressure(int i, int x, int y, int& t, bool& transitioned);
 	void UpdateLegacy(int i, int x, int y);

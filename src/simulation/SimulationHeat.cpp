@@ -492,13 +492,12 @@ void Convect(Simulation& sim, Particle& part, int t, int x, int y)
 	return int(float(element.HeatConduct) * scale);
 }
 
-// The chance in CONDUCTION_RANGE that the particle conducts this frame; liquids convect first. ownRules and heat
-// as in ConductHeat.
-template<bool ownRules>
-int ConductionChance(Simulation& sim, const Element& element, Particle& part, int t, int x, int y, uint8_t heat,
-	RandomGenerator& random)
+// The chance in CONDUCTION_RANGE that a particle of an element with rules of its own conducts this frame; liquids
+// convect first. heat is HeatSteps(t).
+int ConductionChanceWithOwnRules(Simulation& sim, const Element& element, Particle& part, int t, int x, int y,
+	uint8_t heat, RandomGenerator& random)
 {
-	if (ownRules && t == PT_GEL)
+	if (t == PT_GEL)
 	{
 		return GelConductionChance(sim, element, part, x, y, random);
 	}
@@ -628,15 +627,13 @@ float ShareHeat(Simulation& sim, Particle& part, const Element& element, int t, 
 }
 
 // The heat step of a particle of element t, whose record is element, at (x, y) in the given cell, while heat
-// conducts: it keeps its heat or shares it, and returns the temperature transition that sharing reached.
-// ownRules: t may have rules of its own (HasOwnHeatRules); false spares their tests. heat is HeatSteps(t).
+// conducts: it keeps its heat or, when it conducts this frame, shares it, and returns the temperature transition that
+// sharing reached. ownRules: t may have rules of its own (HasOwnHeatRules); false spares their tests.
 template<bool ownRules>
 Target ConductHeat(Simulation& sim, const Element& element, Particle& part, int t, int x, int y, int cell,
-	uint8_t heat, bool surrounded, RandomGenerator& random)
+	bool surrounded, bool conducts)
 {
-	int chance = ConductionChance<ownRules>(sim, element, part, t, x, y, heat, random);
-	bool switchedOff = ownRules && t == PT_HSWC && part.life != HEAT_SWITCH_CONDUCTING_LIFE;
-	if (switchedOff || !random.Chance(chance, CONDUCTION_RANGE))
+	if (!conducts)
 	{
 		HoldHeat<ownRules>(sim, part, t, cell);
 		return {};
@@ -657,11 +654,22 @@ Target ConductHeat(Simulation& sim, const Element& element, Particle& part, int 
 }
 
 // Out of line: few particles have rules of their own, and this path's registers would crowd the particle loop.
+// These elements draw for conduction here, after the draws of their own chance.
 [[gnu::noinline]] Target ConductHeatWithOwnRules(Simulation& sim, int i, int t, int x, int y, int cell,
 	uint8_t heat, bool surrounded, RandomGenerator& random)
 {
-	return ConductHeat<true>(sim, sim.elements[t], sim.parts[i], t, x, y, cell, heat, surrounded, random);
+	Particle& part = sim.parts[i];
+	const Element& element = sim.elements[t];
+	int chance = ConductionChanceWithOwnRules(sim, element, part, t, x, y, heat, random);
+	bool switchedOff = t == PT_HSWC && part.life != HEAT_SWITCH_CONDUCTING_LIFE;
+	bool conducts = !switchedOff && random.Chance(chance, CONDUCTION_RANGE);
+	return ConductHeat<true>(sim, element, part, t, x, y, cell, surrounded, conducts);
 }
+}
+
+bool Simulation::DrawConduction(const Element& element, uint8_t heat, RandomGenerator& random)
+{
+	return !(heat & (HEAT_LEGACY | HEAT_OWN_RULES)) && random.Chance(element.HeatConduct, CONDUCTION_RANGE);
 }
 
 uint8_t Simulation::HeatSteps(int t) const
@@ -672,7 +680,7 @@ uint8_t Simulation::HeatSteps(int t) const
 
 // Step 10 of the particle loop, for the particle at (x, y) in the given cell. True when the particle was removed.
 bool Simulation::UpdateHeat(int i, Particle& part, const Element& element, int x, int y, int cell, int& t,
-	uint8_t heat, NeighbourCounts& around, bool& transitioned, RandomGenerator& random)
+	uint8_t heat, bool conducts, NeighbourCounts& around, bool& transitioned, RandomGenerator& random)
 {
 	transitioned = false;
 	bool surrounded = around.other == 0;
@@ -689,7 +697,11 @@ bool Simulation::UpdateHeat(int i, Particle& part, const Element& element, int x
 	}
 	else
 	{
-		target = ConductHeat<false>(*this, element, part, t, x, y, cell, heat, surrounded, random);
+		if (heat & HEAT_CONVECTS)
+		{
+			Convect(*this, part, t, x, y);
+		}
+		target = ConductHeat<false>(*this, element, part, t, x, y, cell, surrounded, conducts);
 	}
 	if (target.element == NO_TARGET)
 	{

@@ -352,10 +352,11 @@ void Simulation::UpdateParticle(int i, const ElementSteps* steps, RandomGenerato
 	AirVelocity air = ExchangeWithAir(*this, records[t], t, motion, part, cell);
 	OwnAcceleration own = OwnGravity(*this, records[t], motion, x, y, cell);
 	ChangeVelocity(records[t], motion, part, air, own, random);
+	bool conducts = DrawConduction(records[t], steps[t].heat, random);
 
 	NeighbourCounts around = {OtherNeighbours(ReadNeighbourRows(pmap.get(), x, y), t), UNCOUNTED};
 	bool transitioned = false;
-	if (UpdateHeat(i, part, records[t], x, y, cell, t, steps[t].heat, around, transitioned, random))
+	if (UpdateHeat(i, part, records[t], x, y, cell, t, steps[t].heat, conducts, around, transitioned, random))
 	{
 		return;
 	}
