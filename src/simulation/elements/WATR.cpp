@@ -103,7 +103,7 @@ bool AnyNeighbourMapReactant(__m128i types)
 // which can only turn the answer into a needless yes.
 bool AnyNeighbourMayReact(const Particle* parts, PositionMapRows pmap, int x, int y)
 {
-	water::Rows rows = water::LoadRows(pmap, x, y);
+	NeighbourRows rows = ReadNeighbourRows(pmap, x, y);
 	return _mm_movemask_epi8(water::NeighbourParticlesFire(parts, rows)) ||
 		AnyNeighbourMapReactant(PackedMapTypes(rows.above, rows.own, rows.below));
 }

@@ -4,6 +4,7 @@
 #include <emmintrin.h>
 
 #include "simulation/Element.h"
+#include "simulation/NeighbourRows.h"
 #include "simulation/ParticleOffsets.h"
 
 class Element_WATR
@@ -28,24 +29,6 @@ public:
 // The looks at water's neighbours that isQuiet and the rest of update share.
 namespace water
 {
-// Four entries of each of the rows above, of and below pixel (x, y), from column x - 1 on; the fourth, column
-// x + 2, still lies inside the row.
-struct Rows
-{
-	__m128i above;
-	__m128i own;
-	__m128i below;
-};
-
-inline Rows LoadRows(PositionMapRows pmap, int x, int y)
-{
-	// Taken in 32 bits, where it fits, which spares widening x and y.
-	uint32_t byteOffset = uint32_t(y) * uint32_t(sizeof(uint32_t[XRES])) + uint32_t(x) * uint32_t(sizeof(uint32_t));
-	const uint32_t* pixel = reinterpret_cast<const uint32_t*>(reinterpret_cast<const char*>(pmap) + byteOffset);
-	auto row = [pixel](int dy) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel + dy * XRES - 1)); };
-	return {row(-1), row(0), row(1)};
-}
-
 inline int TypeAt(const Particle* parts, uint32_t wordOffset)
 {
 	return ParticleAtWords(parts, wordOffset).type;
@@ -53,7 +36,7 @@ inline int TypeAt(const Particle* parts, uint32_t wordOffset)
 
 // All ones in word k when the particle of neighbour k is FIRE, told by the low 16 bits of its type: a larger
 // type that shares them only makes a needless yes.
-inline __m128i NeighbourParticlesFire(const Particle* parts, const Rows& rows)
+inline __m128i NeighbourParticlesFire(const Particle* parts, const NeighbourRows& rows)
 {
 	alignas(16) uint32_t offsets[3][4];
 	_mm_store_si128(reinterpret_cast<__m128i*>(offsets[0]), ParticleWordOffsets(rows.above));
@@ -84,7 +67,7 @@ inline bool Element_WATR::isQuiet(const Particle* parts, PositionMapRows pmap, i
 	// tested together.
 	static_assert((PT_WATR & (PT_WATR - 1)) == 0);
 	const __m128i otherTypeBits = _mm_set1_epi32(PMAPMASK & ~PT_WATR);
-	water::Rows rows = water::LoadRows(pmap, x, y);
+	NeighbourRows rows = ReadNeighbourRows(pmap, x, y);
 	__m128i otherTypes = _mm_and_si128(_mm_or_si128(_mm_or_si128(rows.above, rows.own), rows.below), otherTypeBits);
 	__m128i stirred = _mm_or_si128(otherTypes, water::NeighbourParticlesFire(parts, rows));
 	return !water::AnyBitSet(stirred);
