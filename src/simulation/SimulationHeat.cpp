@@ -513,11 +513,9 @@ int ConductionChanceWithOwnRules(Simulation& sim, const Element& element, Partic
 template<bool ownRules>
 void HoldHeat(Simulation& sim, Particle& part, int t, int cell)
 {
+	// Counted without a branch: whether a cell has reached the bit yet follows no pattern a guess could learn.
 	uint8_t& heldHeat = Cells(sim.air->blockAirHeat)[cell];
-	if (!(heldHeat & BLOCK_AIR_HEAT_BIT))
-	{
-		heldHeat++;
-	}
+	heldHeat = uint8_t(heldHeat + ((heldHeat & BLOCK_AIR_HEAT_BIT) == 0));
 	// Most held temperatures are within range; those stay untouched.
 	if (!IsStoredWithinTemperatureRange(part.temp))
 	{
