@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -240,20 +241,21 @@ public:
 		return true;
 	}
 
-	// AllOpen for the range of COUNT pixels from first, which lies within the field; the common case. Three
+	// AllOpen for the range of count pixels from first, which lies within the field; the common case. Three
 	// 4-lane tests per row, overlapping where the range is shorter, and one 4-byte test of the walls of each row.
-	template <int COUNT>
-	bool AllOpenShort(int first) const
+	// The count is a value, not a constant, so that both sides of a spread take the same code: which side a
+	// spread looks to is drawn at random, and a branch on it would be guessed wrong half the time.
+	bool AllOpenShort(int first, int count) const
 	{
-		static_assert(COUNT >= CELL && COUNT <= SHORT_RANGE);
-		constexpr int MIDDLE = std::min(CELL, COUNT - CELL);
-		__m128i differences = _mm_or_si128(_mm_or_si128(Differences(first), Differences(first + MIDDLE)),
-			Differences(first + COUNT - CELL));
+		assert(count >= CELL && count <= SHORT_RANGE);
+		int middle = std::min(CELL, count - CELL);
+		__m128i differences = _mm_or_si128(_mm_or_si128(Differences(first), Differences(first + middle)),
+			Differences(first + count - CELL));
 		// Shifted up, only the type bits are left, nonzero in a lane where a pixel is not its own; signed
 		// saturation keeps such lanes nonzero, so the four packed into 64 bits are zero just where all are own.
 		__m128i types = _mm_slli_epi32(differences, 32 - PMAPBITS);
 		bool ownEverywhere = _mm_cvtsi128_si64(_mm_packs_epi32(types, types)) == 0;
-		return ownEverywhere & !AnyWalledCell(first, first + COUNT);
+		return ownEverywhere & !AnyWalledCell(first, first + count);
 	}
 
 	// The short spread of a liquid at rest reaches 9 or 10 pixels to one side; up to three cells' worth of
@@ -281,7 +283,7 @@ private:
 	}
 
 	// Whether either row walls a cell under [first, end), which lies within SHORT_RANGE_CELLS cells; the
-	// load is placed within the row. Inlined, the fixed range of the short spread folds into the shifts.
+	// load is placed within the row.
 	[[gnu::always_inline]] bool AnyWalledCell(int first, int end) const
 	{
 		unsigned firstCell = unsigned(first) / CELL;

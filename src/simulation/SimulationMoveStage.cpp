@@ -941,8 +941,9 @@ bool SpreadsNowhere(const Simulation& sim, const Particle& p, int x, int y, int 
 	// At rest and away from the edges the reach is whole and short: 9 pixels to the right, 10 to the left.
 	if (stagnant && unsigned(x - SHORT_SPREAD) <= unsigned(XRES - 2 * SHORT_SPREAD))
 	{
-		return r > 0 ? scan.AllOpenShort<SHORT_SPREAD - 1>(x + 1)
-			: scan.AllOpenShort<SHORT_SPREAD>(x - SHORT_SPREAD);
+		// Both sides in one sum, so that the random side leaves no branch to guess.
+		int right = int(r > 0);
+		return scan.AllOpenShort(x - SHORT_SPREAD + right * (SHORT_SPREAD + 1), SHORT_SPREAD - right);
 	}
 	if (unsigned(x) >= unsigned(XRES))
 	{

@@ -52,10 +52,9 @@ struct Rows
 		return j;
 	}
 
-	template <int COUNT>
-	bool AllOpenShort(int first) const
+	bool AllOpenShort(int first, int count) const
 	{
-		return movement::OpenPairScan(OWN, View(0), View(1)).AllOpenShort<COUNT>(first);
+		return movement::OpenPairScan(OWN, View(0), View(1)).AllOpenShort(first, count);
 	}
 
 	bool AllOpenByPixel(int first, int end) const
@@ -226,7 +225,7 @@ void CheckObstacles()
 					Rows rows;
 					rows.pixels[row][pixel] = blocker;
 					bool inside = pixel >= first && pixel < first + COUNT;
-					ASSERT_EQ(rows.AllOpenShort<COUNT>(first), !inside)
+					ASSERT_EQ(rows.AllOpenShort(first, COUNT), !inside)
 						<< "reach " << COUNT << ", first " << first << ", row " << row << ", pixel " << pixel;
 				}
 			}
@@ -249,7 +248,7 @@ void CheckWalls()
 				{
 					Rows rows;
 					rows.walls[row][cell] = uint8_t(kind);
-					ASSERT_EQ(rows.AllOpenShort<COUNT>(first), rows.AllOpenByPixel(first, first + COUNT))
+					ASSERT_EQ(rows.AllOpenShort(first, COUNT), rows.AllOpenByPixel(first, first + COUNT))
 						<< "reach " << COUNT << ", first " << first << ", row " << row << ", cell " << cell;
 				}
 			}
