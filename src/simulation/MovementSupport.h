@@ -245,7 +245,7 @@ public:
 	// 4-lane tests per row, overlapping where the range is shorter, and one 4-byte test of the walls of each row.
 	// The count is a value, not a constant, so that both sides of a spread take the same code: which side a
 	// spread looks to is drawn at random, and a branch on it would be guessed wrong half the time.
-	bool AllOpenShort(int first, int count) const
+	[[gnu::always_inline]] bool AllOpenShort(int first, int count) const
 	{
 		assert(count >= CELL && count <= SHORT_RANGE);
 		int middle = std::min(CELL, count - CELL);

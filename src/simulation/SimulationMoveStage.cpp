@@ -926,7 +926,8 @@ struct LocalGravity
 // only open pixels of its own on its side in both rows, it ends in the last resort without a move, which is
 // checked here on plain values before any stage is set up. Anything else goes the full way. The stage has read
 // the record of t, so t lies within the table and its type bits.
-bool SpreadsNowhere(const Simulation& sim, const Particle& p, int x, int y, int t, int r, int ny, bool stagnant)
+[[gnu::always_inline]] inline bool SpreadsNowhere(const Simulation& sim, const Particle& p, int x, int y, int t, int r,
+	int ny, bool stagnant)
 {
 	if (!SpreadsStraight(sim, p.vx, p.vy) || t == PT_GEL)
 	{
@@ -955,34 +956,35 @@ bool SpreadsNowhere(const Simulation& sim, const Particle& p, int x, int y, int 
 	return scan.AllOpen(first, end);
 }
 
-// RefusesMovePlainly for the falling element t of the stage, with the pixel (px, py) of the target (nx, ny)
-// given. The stage has read the record of t and found no energy in it, so a mover still of that element needs
-// no look at its type or record; one whose update changed its element, a photon made matter by a script, and a
-// target in a wall cell go the general way.
-bool RefusesFallPlainly(const Simulation& sim, const Particle& p, int i, int x, int y, int t, float nx, float ny,
-	int px, int py)
+// Whether plain values tell if the falling element t of the stage is refused the pixel (px, py) of its target, as
+// RefusesMovePlainly would find; refused holds the answer where they do. The stage has read the record of t and
+// found no energy in it, so a mover still of that element needs no look at its type or record; one whose update
+// changed its element, a photon made matter by a script, and a target in a wall cell need RefusesMovePlainly.
+bool TellsRefusalPlainly(const Simulation& sim, const Particle& p, int x, int y, int t, int px, int py, bool& refused)
 {
 	if (p.type != t || t == PT_PHOT)
 	{
-		return sim.RefusesMovePlainly(i, x, y, nx, ny);
+		return false;
 	}
 	// SSE converts a position whose pixel does not fit an int to the lowest int, which lies off the field.
 	uint32_t column = uint32_t(px);
 	uint32_t row = uint32_t(py);
+	refused = false;
 	if (!IsPlainTarget(sim, column, row))
 	{
-		return false;
+		return true;
 	}
 	// A falling mover seldom aims at its own row.
 	if (row == uint32_t(y) && column == uint32_t(x))
 	{
-		return false;
+		return true;
 	}
 	if (WallAt(sim, column, row))
 	{
-		return sim.RefusesMovePlainly(i, x, y, nx, ny);
+		return false;
 	}
-	return MatrixBlocksPlainly(sim, uint32_t(t), OccupantElement(sim, column, row));
+	refused = MatrixBlocksPlainly(sim, uint32_t(t), OccupantElement(sim, column, row));
+	return true;
 }
 
 // The sideways moves are rare in a full field; out of line, setting up their stage does not weigh on the
@@ -1054,32 +1056,63 @@ bool WalkEndsAtWall(const Simulation& sim, const Particle& p, int x, int y, int 
 	}
 }
 
-// The straight moves of a falling element: to the target, then each axis alone. They are most of the
-// stage in a full field, so they run on plain values, which stay in registers across the moves as long
-// as this is inlined. The record of t is read where the velocity is damped: found at the start, it would be kept on
-// the stack through the whole stage.
-[[gnu::always_inline]] inline void MoveFalling(Simulation& sim, Particle& p, uint8_t movement, int i, int x, int y,
-	int t, int nt, float gx, float gy, TracePoints trace, bool stagnant, RandomGenerator& random)
+template<bool inLoop>
+void FallFromTest(Simulation& sim, uint8_t movement, int i, int x, int y, int t, int nt, LocalGravity g,
+	TracePoints trace, bool stagnant, RandomGenerator& random);
+
+// FallFromTest the general way, for the particle loop to hand its particles over to. The trace comes as plain
+// values, which the call passes in registers: as one record it would be kept on the stack for every particle.
+[[gnu::noinline]] void FallFromTestOutOfLine(Simulation& sim, uint8_t movement, int i, int x, int y, int t, int nt,
+	LocalGravity g, float tx, float ty, float fx, float fy, bool onPixel, bool stagnant, RandomGenerator& random)
 {
+	FallFromTest<false>(sim, movement, i, x, y, t, nt, g, {tx, ty, fx, fy, onPixel}, stagnant, random);
+}
+
+// The straight moves of a falling element from the test of its target: to the target, then each axis alone; then
+// the sideways moves or the rest. They are most of the stage in a full field, so they run on plain values, which
+// stay in registers across the moves as long as this is inlined. Inlined in the particle loop (inLoop), a particle
+// whose test or move would call a function is handed over to the general way out of line, which starts here again:
+// the tests before a call change nothing. Across a call the loop's values would wait on the stack, for every
+// particle; the hand-over costs only those that call. The record of t is read where the velocity is damped: found
+// at the start, it would be kept on the stack through the whole stage.
+template<bool inLoop>
+void FallFromTest(Simulation& sim, uint8_t movement, int i, int x, int y, int t, int nt, LocalGravity g,
+	TracePoints trace, bool stagnant, RandomGenerator& random)
+{
+	Particle& p = sim.parts[i];
+	// In the loop: true when the particle was handed over, which then ends its stage here.
+	auto handedOver = [&] {
+		if constexpr (inLoop)
+		{
+			FallFromTestOutOfLine(sim, movement, i, x, y, t, nt, g, trace.tx, trace.ty, trace.fx, trace.fy,
+				trace.onPixel, stagnant, random);
+			return true;
+		}
+		return false;
+	};
 	// The stagnant flag is cleared before anything that may act on the particle. A particle that comes to
 	// rest without any such call has it set again at the end, so on that path, the common one in a settled
 	// field, it is left as it is.
 	auto unsettle = [&p] { p.flags &= ~FLAG_STAGNANT; };
-	if ((movement & MOVEMENT_EQUALISES) && random.Chance(1, EQUALISATION_CHANCE))
-	{
-		unsettle();
-		if (sim.EqualiseWater(x, y, i))
-		{
-			return;
-		}
-	}
 	// In a settled heap the pixel below refuses most grains twice in a row, first at the target and then
 	// straight below; a refusal with nothing happening spares the second try at the same pixel.
 	int targetX = PixelOf(trace.tx);
 	int targetY = PixelOf(trace.ty);
-	bool refused = RefusesFallPlainly(sim, p, i, x, y, t, trace.tx, trace.ty, targetX, targetY);
+	bool refused;
+	if (!TellsRefusalPlainly(sim, p, x, y, t, targetX, targetY, refused))
+	{
+		if (handedOver())
+		{
+			return;
+		}
+		refused = sim.RefusesMovePlainly(i, x, y, trace.tx, trace.ty);
+	}
 	if (!refused)
 	{
+		if (handedOver())
+		{
+			return;
+		}
 		unsettle();
 		if (sim.MoveParticle(i, x, y, trace.tx, trace.ty) || !p.type)
 		{
@@ -1097,19 +1130,19 @@ bool WalkEndsAtWall(const Simulation& sim, const Particle& p, int x, int y, int 
 		}
 		return !p.type;
 	};
-	if (targetX != x && moveAndDamp(trace.tx, trace.fy))
+	if (targetX != x && (handedOver() || moveAndDamp(trace.tx, trace.fy)))
 	{
 		return;
 	}
 	bool sameTargetAgain = refused && targetX == x && trace.FreeColumnIs(x);
-	if (targetY != y && !sameTargetAgain && moveAndDamp(trace.fx, trace.ty))
+	if (targetY != y && !sameTargetAgain && (handedOver() || moveAndDamp(trace.fx, trace.ty)))
 	{
 		return;
 	}
 	auto moveSideways = [&](int r)
 	{
 		unsettle();
-		MoveSideways(sim, i, x, y, t, nt, {gx, gy}, trace.tx, trace.ty, trace.fx, trace.fy, stagnant, r);
+		MoveSideways(sim, i, x, y, t, nt, g, trace.tx, trace.ty, trace.fx, trace.fy, stagnant, r);
 	};
 	if (trace.FreePointMoved(x, y) || nt)
 	{
@@ -1134,7 +1167,33 @@ bool WalkEndsAtWall(const Simulation& sim, const Particle& p, int x, int y, int 
 		return;
 	}
 	unsettle();
-	SpreadFromRest(sim, i, x, y, t, {gx, gy}, trace.tx, trace.ty, trace.fx, trace.fy, stagnant, r);
+	SpreadFromRest(sim, i, x, y, t, g, trace.tx, trace.ty, trace.fx, trace.fy, stagnant, r);
+}
+
+// Equalisation is a setting few fields use; out of line, its call does not weigh on the straight moves. The trace
+// comes as plain values, as in FallFromTestOutOfLine.
+[[gnu::noinline]] void EqualiseThenFall(Simulation& sim, uint8_t movement, int i, int x, int y, int t, int nt,
+	LocalGravity g, float tx, float ty, float fx, float fy, bool onPixel, bool stagnant, RandomGenerator& random)
+{
+	sim.parts[i].flags &= ~FLAG_STAGNANT;
+	if (sim.EqualiseWater(x, y, i))
+	{
+		return;
+	}
+	FallFromTest<false>(sim, movement, i, x, y, t, nt, g, {tx, ty, fx, fy, onPixel}, stagnant, random);
+}
+
+template<bool inLoop>
+void MoveFalling(Simulation& sim, uint8_t movement, int i, int x, int y, int t, int nt, LocalGravity g,
+	TracePoints trace, bool stagnant, RandomGenerator& random)
+{
+	if ((movement & MOVEMENT_EQUALISES) && random.Chance(1, EQUALISATION_CHANCE))
+	{
+		EqualiseThenFall(sim, movement, i, x, y, t, nt, g, trace.tx, trace.ty, trace.fx, trace.fy, trace.onPixel,
+			stagnant, random);
+		return;
+	}
+	FallFromTest<inLoop>(sim, movement, i, x, y, t, nt, g, trace, stagnant, random);
 }
 }
 
@@ -1152,15 +1211,25 @@ uint8_t Simulation::MovementClass(int t) const
 	return waterEqualisation && element.Falldown == LIQUID_FALLDOWN ? MOVEMENT_EQUALISES : 0;
 }
 
-void Simulation::UpdateMovement(int i, int x, int y, int t, int nt, float gx, float gy)
+namespace
 {
-	UpdateMovement(i, x, y, t, nt, gx, gy, RandomGenerator::Instance(), false, MovementClass(t));
+template<bool inLoop>
+void RunMovementStage(Simulation& sim, int i, int x, int y, int t, int nt, LocalGravity g, RandomGenerator& random,
+	bool onPixel, uint8_t movement);
+
+// The movement stage the general way, for the particle loop to hand a fast particle over to.
+[[gnu::noinline]] void RunMovementStageOutOfLine(Simulation& sim, int i, int x, int y, int t, int nt, LocalGravity g,
+	RandomGenerator& random, bool onPixel, uint8_t movement)
+{
+	RunMovementStage<false>(sim, i, x, y, t, nt, g, random, onPixel, movement);
 }
 
-void Simulation::UpdateMovement(int i, int x, int y, int t, int nt, float gx, float gy, RandomGenerator& random,
+// inLoop as in FallFromTest: a fast particle, which a call traces, goes the general way out of line.
+template<bool inLoop>
+void RunMovementStage(Simulation& sim, int i, int x, int y, int t, int nt, LocalGravity g, RandomGenerator& random,
 	bool onPixel, uint8_t movement)
 {
-	Particle& p = parts[i];
+	Particle& p = sim.parts[i];
 	float vx = p.vx;
 	float vy = p.vy;
 	// Both components are zero, of either sign, just when their bits or-ed together are, the sign aside.
@@ -1169,15 +1238,35 @@ void Simulation::UpdateMovement(int i, int x, int y, int t, int nt, float gx, fl
 	{
 		return;
 	}
-	TracePoints trace = Trace(*this, p, x, y, t, vx, vy, velocityBits, onPixel);
+	if constexpr (inLoop)
+	{
+		if ((velocityBits & TOP_EXPONENT_BIT) != 0) [[unlikely]]
+		{
+			RunMovementStageOutOfLine(sim, i, x, y, t, nt, g, random, onPixel, movement);
+			return;
+		}
+	}
+	TracePoints trace = Trace(sim, p, x, y, t, vx, vy, velocityBits, onPixel);
 	bool stagnant = p.flags & FLAG_STAGNANT;
 	if (movement & MOVEMENT_NOT_FALLING)
 	{
 		p.flags &= ~FLAG_STAGNANT;
-		MoveNotFalling(*this, i, x, y, t, nt, {gx, gy}, trace, stagnant, random);
+		MoveNotFalling(sim, i, x, y, t, nt, g, trace, stagnant, random);
 		return;
 	}
-	MoveFalling(*this, p, movement, i, x, y, t, nt, gx, gy, trace, stagnant, random);
+	MoveFalling<inLoop>(sim, movement, i, x, y, t, nt, g, trace, stagnant, random);
+}
+}
+
+void Simulation::UpdateMovement(int i, int x, int y, int t, int nt, float gx, float gy)
+{
+	RunMovementStage<false>(*this, i, x, y, t, nt, {gx, gy}, RandomGenerator::Instance(), false, MovementClass(t));
+}
+
+void Simulation::UpdateMovement(int i, int x, int y, int t, int nt, float gx, float gy, RandomGenerator& random,
+	bool onPixel, uint8_t movement)
+{
+	RunMovementStage<true>(*this, i, x, y, t, nt, {gx, gy}, random, onPixel, movement);
 }
 
 // ---------------------------------------------------------------------------------------------------------
