@@ -278,7 +278,8 @@ private:
 	std::unique_ptr<uint8_t[][XRES]> equalisationVisited;  // EqualiseWater's visited pixels, made on first use
 	// UpdateMovement drawing from random, which the particle loop takes once for its whole call. onPixel: the
 	// particle's position is known to lie on pixel (x, y), which spares finding its pixel again. movement is
-	// MovementClass(t), which the loop finds once per call.
+	// MovementClass(t), which the loop finds once per call. inLoop as in UpdateParticle.
+	template<bool inLoop>
 	void UpdateMovement(int i, int x, int y, int t, int nt, float gx, float gy, RandomGenerator& random,
 		bool onPixel, uint8_t movement);
 	// Which way of the movement stage a particle of element t takes, and which of its tests hold, one bit each:
@@ -304,15 +305,6 @@ private:
 		uint8_t movement;  // MovementClass
 		uint8_t heat;  // HeatSteps
 	};
-	void UpdateParticle(int i, const ElementSteps* steps, RandomGenerator& random);
-	// What the stages between heat and movement leave: the particle done with, or to be moved, its position still
-	// on the pixel the loop read or perhaps moved by the element code they ran.
-	enum class MiddleOutcome : uint8_t
-	{
-		Done,
-		OnPixel,
-		MayHaveMoved,
-	};
 	// The counts of a particle's neighbours as the position map held them when its heat step began: other, of
 	// another element than its own (empty pixels included), which heat, the updates and the movement take, and
 	// empty, which only the updates take. Few particles run one, so empty stays UNCOUNTED until element code that
@@ -322,6 +314,27 @@ private:
 	{
 		int other;
 		int empty;
+	};
+	// One particle's frame from its start, from its heat step and from the stages between heat and movement. In the
+	// particle loop (inLoop) a particle that would call a function on its way is handed over to the same stages out
+	// of line (inLoop false), from the start of the stage it is in, whose steps so far have changed nothing: a value
+	// the loop kept across a call would wait on the stack for every particle, where the hand-over costs only the
+	// particles that call. ownX and ownY are the particle's own gravity.
+	template<bool inLoop>
+	void UpdateParticle(int i, const ElementSteps* steps, RandomGenerator& random);
+	template<bool inLoop>
+	void UpdateFromHeat(int i, int x, int y, int cell, int t, bool conducts, NeighbourCounts around, float ownX,
+		float ownY, const ElementSteps* steps, RandomGenerator& random);
+	template<bool inLoop>
+	void UpdateFromMiddle(int i, int x, int y, int t, NeighbourCounts around, bool transitioned, float ownX,
+		float ownY, const ElementSteps* steps, RandomGenerator& random);
+	// What the stages between heat and movement leave: the particle done with, or to be moved, its position still
+	// on the pixel the loop read or perhaps moved by the element code they ran.
+	enum class MiddleOutcome : uint8_t
+	{
+		Done,
+		OnPixel,
+		MayHaveMoved,
 	};
 	// Counts the empty neighbours of (x, y) unless that was done; the position map must still be as the heat step
 	// found it.
@@ -347,7 +360,15 @@ private:
 	// is DrawConduction; around holds the counts of its neighbours.
 	bool UpdateHeat(int i, Particle& part, const Element& element, int x, int y, int cell, int& t, uint8_t heat,
 		bool conducts, NeighbourCounts& around, bool& transitioned, RandomGenerator& random);
+	// The rest of UpdateHeat after its plain step (no rules of the particle's own, and when it conducts, only
+	// neighbours of its own element): the transition the temperature of particle i reached, if any, applied. True
+	// when the particle was removed.
+	bool ReachTemperatureTarget(int i, int x, int y, int& t, NeighbourCounts& around, bool& transitioned);
 	bool ApplyTemperatureTarget(int i, int x, int y, int& t, int target, bool throughGeneral);
+	// The transition the heat step reached, if any (target NO_TARGET is none), applied as ApplyTemperatureTarget
+	// does, with the empty neighbours counted first. True when the particle was removed.
+	bool ApplyHeatTarget(int i, int x, int y, int& t, int target, bool throughGeneral, NeighbourCounts& around,
+		bool& transitioned);
 	bool UpdatePressure(int i, int x, int y, int& t, bool& transitioned);
 	void UpdateLegacy(int i, int x, int y);
 };

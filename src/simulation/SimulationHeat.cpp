@@ -15,6 +15,7 @@
 #include "common/RandomGenerator.h"
 #include "simulation/AirModel.h"
 #include "simulation/NeighbourRows.h"
+#include "simulation/OutOfLine.h"
 #include "simulation/Simulation.h"
 
 namespace
@@ -382,6 +383,12 @@ bool MayReachTransition(const Element& element, float pt, float underPressure)
 	return {};
 }
 
+// The temperature the boiling rules compare: pt lowered by the pressure of the cell of (x, y).
+float UnderPressure(const Simulation& sim, float pt, int x, int y)
+{
+	return pt - BOILING_PRESSURE_FACTOR * CellPressure(sim, x, y);
+}
+
 // element is the record of t; ownRules as in ConductHeat.
 template<bool ownRules>
 Target TemperatureTarget(Simulation& sim, const Element& element, Particle& part, int t, int x, int y, float pt)
@@ -394,7 +401,7 @@ Target TemperatureTarget(Simulation& sim, const Element& element, Particle& part
 	{
 		return {};
 	}
-	float underPressure = pt - BOILING_PRESSURE_FACTOR * CellPressure(sim, x, y);
+	float underPressure = UnderPressure(sim, pt, x, y);
 	if (!MayReachTransition(element, pt, underPressure))
 	{
 		return {};
@@ -676,21 +683,80 @@ uint8_t Simulation::HeatSteps(int t) const
 		((elements[t].Properties & TYPE_LIQUID) ? HEAT_CONVECTS : 0));
 }
 
+namespace
+{
+// Whether a particle takes the plain heat step, which calls no function: no legacy or rules of its own, and when
+// it conducts, eight neighbours of its own element (surrounded).
+bool TakesPlainHeatStep(uint8_t heat, bool conducts, bool surrounded)
+{
+	return !(heat & (HEAT_LEGACY | HEAT_OWN_RULES)) && (!conducts || surrounded);
+}
+
+// The plain heat step of UpdateHeat up to the temperature transition; true when its temperature may have reached
+// one, which ReachTemperatureTarget then finds. Always inline: both the particle loop and UpdateHeat take it, and
+// left to itself the compiler would then call it from the loop.
+[[gnu::always_inline]] inline bool UpdateHeatPlainly(Simulation& sim, Particle& part, const Element& element, int x,
+	int y, int cell, int t, uint8_t heat, bool conducts)
+{
+	if (heat & HEAT_CONVECTS)
+	{
+		Convect(sim, part, t, x, y);
+	}
+	if (!conducts)
+	{
+		HoldHeat<false>(sim, part, t, cell);
+		return false;
+	}
+	if (sim.aheatEnable && !(element.Properties & PROP_NOAMBHEAT))
+	{
+		ExchangeAmbientHeat(sim, part, x, y);
+	}
+	float pt = ShareHeatWithAll(sim.parts.get(), part, sim.pmap.get(), x, y);
+	return HasTemperatureTransition(element) && MayReachTransition(element, pt, UnderPressure(sim, pt, x, y));
+}
+}
+
+bool Simulation::ApplyHeatTarget(int i, int x, int y, int& t, int target, bool throughGeneral,
+	NeighbourCounts& around, bool& transitioned)
+{
+	if (target == NO_TARGET)
+	{
+		return false;
+	}
+	transitioned = true;
+	// The transition's callbacks may change the position map, whose neighbours the updates take as they were.
+	CountEmptyNeighbours(around, x, y);
+	return ApplyTemperatureTarget(i, x, y, t, target, throughGeneral);
+}
+
+bool Simulation::ReachTemperatureTarget(int i, int x, int y, int& t, NeighbourCounts& around, bool& transitioned)
+{
+	transitioned = false;
+	Particle& part = parts[i];
+	// The plain step left the mean, clamped, in the particle's temperature.
+	Target target = TemperatureTarget<false>(*this, elements[t], part, t, x, y, part.temp);
+	return ApplyHeatTarget(i, x, y, t, target.element, target.throughGeneral, around, transitioned);
+}
+
 // Step 10 of the particle loop, for the particle at (x, y) in the given cell. True when the particle was removed.
 bool Simulation::UpdateHeat(int i, Particle& part, const Element& element, int x, int y, int cell, int& t,
 	uint8_t heat, bool conducts, NeighbourCounts& around, bool& transitioned, RandomGenerator& random)
 {
 	transitioned = false;
 	bool surrounded = around.other == 0;
-	Target target;
-	// Both are rare, so one test spares the common particle the two.
-	if (heat & (HEAT_LEGACY | HEAT_OWN_RULES)) [[unlikely]]
+	if (TakesPlainHeatStep(heat, conducts, surrounded))
 	{
-		if (heat & HEAT_LEGACY)
-		{
-			CoolLegacyLife(part, t);
-			return false;
-		}
+		return UpdateHeatPlainly(*this, part, element, x, y, cell, t, heat, conducts) &&
+			ReachTemperatureTarget(i, x, y, t, around, transitioned);
+	}
+	Target target;
+	if (heat & HEAT_LEGACY)
+	{
+		CoolLegacyLife(part, t);
+		return false;
+	}
+	if (heat & HEAT_OWN_RULES)
+	{
 		target = ConductHeatWithOwnRules(*this, i, t, x, y, cell, heat, surrounded, random);
 	}
 	else
@@ -701,15 +767,47 @@ bool Simulation::UpdateHeat(int i, Particle& part, const Element& element, int x
 		}
 		target = ConductHeat<false>(*this, element, part, t, x, y, cell, surrounded, conducts);
 	}
-	if (target.element == NO_TARGET)
-	{
-		return false;
-	}
-	transitioned = true;
-	// The transition's callbacks may change the position map, whose neighbours the updates take as they were.
-	CountEmptyNeighbours(around, x, y);
-	return ApplyTemperatureTarget(i, x, y, t, target.element, target.throughGeneral);
+	return ApplyHeatTarget(i, x, y, t, target.element, target.throughGeneral, around, transitioned);
 }
+
+template<bool inLoop>
+void Simulation::UpdateFromHeat(int i, int x, int y, int cell, int t, bool conducts, NeighbourCounts around,
+	float ownX, float ownY, const ElementSteps* steps, RandomGenerator& random)
+{
+	Particle& part = parts[i];
+	uint8_t heat = steps[t].heat;
+	bool transitioned = false;
+	if constexpr (inLoop)
+	{
+		if (!TakesPlainHeatStep(heat, conducts, around.other == 0)) [[unlikely]]
+		{
+			simulation::OutOfLine([=, this, &random] {
+				UpdateFromHeat<false>(i, x, y, cell, t, conducts, around, ownX, ownY, steps, random);
+			});
+			return;
+		}
+		if (UpdateHeatPlainly(*this, part, elements[t], x, y, cell, t, heat, conducts)) [[unlikely]]
+		{
+			simulation::OutOfLine([=, this, &random]() mutable {
+				if (!ReachTemperatureTarget(i, x, y, t, around, transitioned))
+				{
+					UpdateFromMiddle<false>(i, x, y, t, around, transitioned, ownX, ownY, steps, random);
+				}
+			});
+			return;
+		}
+	}
+	else if (UpdateHeat(i, part, elements[t], x, y, cell, t, heat, conducts, around, transitioned, random))
+	{
+		return;
+	}
+	UpdateFromMiddle<inLoop>(i, x, y, t, around, transitioned, ownX, ownY, steps, random);
+}
+
+template void Simulation::UpdateFromHeat<true>(int i, int x, int y, int cell, int t, bool conducts,
+	NeighbourCounts around, float ownX, float ownY, const ElementSteps* steps, RandomGenerator& random);
+template void Simulation::UpdateFromHeat<false>(int i, int x, int y, int cell, int t, bool conducts,
+	NeighbourCounts around, float ownX, float ownY, const ElementSteps* steps, RandomGenerator& random);
 
 // True when the particle was removed. t becomes the particle's new element.
 bool Simulation::ApplyTemperatureTarget(int i, int x, int y, int& t, int target, bool throughGeneral)

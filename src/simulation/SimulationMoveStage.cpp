@@ -1060,8 +1060,9 @@ template<bool inLoop>
 void FallFromTest(Simulation& sim, uint8_t movement, int i, int x, int y, int t, int nt, LocalGravity g,
 	TracePoints trace, bool stagnant, RandomGenerator& random);
 
-// FallFromTest the general way, for the particle loop to hand its particles over to. The trace comes as plain
-// values, which the call passes in registers: as one record it would be kept on the stack for every particle.
+// FallFromTest the general way, for the particle loop to hand its particles over to (see
+// Simulation::UpdateParticle). The trace comes as plain values, which the call passes in registers: as one record,
+// or in a closure as simulation::OutOfLine takes it, it would be kept on the stack for every particle.
 [[gnu::noinline]] void FallFromTestOutOfLine(Simulation& sim, uint8_t movement, int i, int x, int y, int t, int nt,
 	LocalGravity g, float tx, float ty, float fx, float fy, bool onPixel, bool stagnant, RandomGenerator& random)
 {
@@ -1070,11 +1071,10 @@ void FallFromTest(Simulation& sim, uint8_t movement, int i, int x, int y, int t,
 
 // The straight moves of a falling element from the test of its target: to the target, then each axis alone; then
 // the sideways moves or the rest. They are most of the stage in a full field, so they run on plain values, which
-// stay in registers across the moves as long as this is inlined. Inlined in the particle loop (inLoop), a particle
-// whose test or move would call a function is handed over to the general way out of line, which starts here again:
-// the tests before a call change nothing. Across a call the loop's values would wait on the stack, for every
-// particle; the hand-over costs only those that call. The record of t is read where the velocity is damped: found
-// at the start, it would be kept on the stack through the whole stage.
+// stay in registers across the moves as long as this is inlined. In the particle loop (inLoop) a particle whose
+// test or move would call a function is handed over to the general way, which starts here again: the tests before
+// a call change nothing. The record of t is read where the velocity is damped: found at the start, it would be kept
+// on the stack through the whole stage.
 template<bool inLoop>
 void FallFromTest(Simulation& sim, uint8_t movement, int i, int x, int y, int t, int nt, LocalGravity g,
 	TracePoints trace, bool stagnant, RandomGenerator& random)
@@ -1260,14 +1260,20 @@ void RunMovementStage(Simulation& sim, int i, int x, int y, int t, int nt, Local
 
 void Simulation::UpdateMovement(int i, int x, int y, int t, int nt, float gx, float gy)
 {
-	RunMovementStage<false>(*this, i, x, y, t, nt, {gx, gy}, RandomGenerator::Instance(), false, MovementClass(t));
+	UpdateMovement<false>(i, x, y, t, nt, gx, gy, RandomGenerator::Instance(), false, MovementClass(t));
 }
 
+template<bool inLoop>
 void Simulation::UpdateMovement(int i, int x, int y, int t, int nt, float gx, float gy, RandomGenerator& random,
 	bool onPixel, uint8_t movement)
 {
-	RunMovementStage<true>(*this, i, x, y, t, nt, {gx, gy}, random, onPixel, movement);
+	RunMovementStage<inLoop>(*this, i, x, y, t, nt, {gx, gy}, random, onPixel, movement);
 }
+
+template void Simulation::UpdateMovement<true>(int i, int x, int y, int t, int nt, float gx, float gy,
+	RandomGenerator& random, bool onPixel, uint8_t movement);
+template void Simulation::UpdateMovement<false>(int i, int x, int y, int t, int nt, float gx, float gy,
+	RandomGenerator& random, bool onPixel, uint8_t movement);
 
 // ---------------------------------------------------------------------------------------------------------
 // [glass photons]

@@ -10,6 +10,7 @@
 #include "simulation/ElementScripts.h"
 #include "simulation/Gravity.h"
 #include "simulation/NeighbourRows.h"
+#include "simulation/OutOfLine.h"
 #include "simulation/Simulation.h"
 #include "simulation/WallType.h"
 #include "simulation/elements/WATR.h"
@@ -106,9 +107,12 @@ struct AirVelocity
 	float y;
 };
 
+// Steps 4 to 8 are always inline: the particle loop and its out-of-line copy (Simulation::UpdateParticle) both
+// take them, and left to itself the compiler would then call them from the loop.
+
 // Step 4: the air takes up the particle's velocity; hot elements raise the pressure of four cells.
-AirVelocity ExchangeWithAir(Simulation& sim, const Element& element, int t, uint8_t motion, const Particle& part,
-	int cell)
+[[gnu::always_inline]] inline AirVelocity ExchangeWithAir(Simulation& sim, const Element& element, int t,
+	uint8_t motion, const Particle& part, int cell)
 {
 	float& velocityX = Cells(sim.velocityXMap)[cell];
 	float& velocityY = Cells(sim.velocityYMap)[cell];
@@ -155,7 +159,8 @@ struct OwnAcceleration
 }
 
 // Step 5: the particle's own gravity, by the gravity mode and from the gravity field.
-OwnAcceleration OwnGravity(const Simulation& sim, const Element& element, uint8_t motion, int x, int y, int cell)
+[[gnu::always_inline]] inline OwnAcceleration OwnGravity(const Simulation& sim, const Element& element,
+	uint8_t motion, int x, int y, int cell)
 {
 	OwnAcceleration own = {0.0f, 0.0f};
 	if (motion & MOTION_FALLS)
@@ -177,8 +182,8 @@ OwnAcceleration OwnGravity(const Simulation& sim, const Element& element, uint8_
 
 // Steps 6 to 8: velocity loss (not for a movable sponge), advection by the air with the own gravity, diffusion.
 // air is the cell's air velocity as the exchange left it.
-void ChangeVelocity(const Element& element, uint8_t motion, Particle& part, AirVelocity air, OwnAcceleration own,
-	RandomGenerator& random)
+[[gnu::always_inline]] inline void ChangeVelocity(const Element& element, uint8_t motion, Particle& part,
+	AirVelocity air, OwnAcceleration own, RandomGenerator& random)
 {
 	// Worked on in locals and stored once, so no store to the particle forces the maps or the record to be read again.
 	float vx = part.vx;
@@ -320,7 +325,7 @@ void Simulation::UpdateParticles(int start, int end)
 	{
 		if (self->parts[i].type)
 		{
-			self->UpdateParticle(int(i), steps.data(), random);
+			self->UpdateParticle<true>(int(i), steps.data(), random);
 		}
 	}
 	if (framerender)
@@ -329,6 +334,7 @@ void Simulation::UpdateParticles(int start, int end)
 	}
 }
 
+template<bool inLoop>
 void Simulation::UpdateParticle(int i, const ElementSteps* steps, RandomGenerator& random)
 {
 	Particle& part = parts[i];
@@ -341,44 +347,76 @@ void Simulation::UpdateParticle(int i, const ElementSteps* steps, RandomGenerato
 		return;
 	}
 	int cell = int(unsigned(y) / CELL) * XCELLS + int(unsigned(x) / CELL);
-	if (Cells(wallMap)[cell] != WL_ERASE && !PassesWall(i, t, cell)) [[unlikely]]
+	uint8_t motion = steps[t].motion;
+	if constexpr (inLoop)
+	{
+		// The walls and radial gravity call functions.
+		if (Cells(wallMap)[cell] != WL_ERASE || (motion & MOTION_FALLS_TO_CENTRE)) [[unlikely]]
+		{
+			simulation::OutOfLine([=, this, &random] { UpdateParticle<false>(i, steps, random); });
+			return;
+		}
+	}
+	else if (Cells(wallMap)[cell] != WL_ERASE && !PassesWall(i, t, cell))
 	{
 		return;
 	}
 
 	// The table is never resized, so the pointer holds while callbacks run or change the particle's type.
 	const Element* records = elements.data();
-	uint8_t motion = steps[t].motion;
 	AirVelocity air = ExchangeWithAir(*this, records[t], t, motion, part, cell);
 	OwnAcceleration own = OwnGravity(*this, records[t], motion, x, y, cell);
 	ChangeVelocity(records[t], motion, part, air, own, random);
 	bool conducts = DrawConduction(records[t], steps[t].heat, random);
-
 	NeighbourCounts around = {OtherNeighbours(ReadNeighbourRows(pmap.get(), x, y), t), UNCOUNTED};
-	bool transitioned = false;
-	if (UpdateHeat(i, part, records[t], x, y, cell, t, steps[t].heat, conducts, around, transitioned, random))
-	{
-		return;
-	}
+	UpdateFromHeat<inLoop>(i, x, y, cell, t, conducts, around, own.x, own.y, steps, random);
+}
+
+template<bool inLoop>
+void Simulation::UpdateFromMiddle(int i, int x, int y, int t, NeighbourCounts around, bool transitioned,
+	float ownX, float ownY, const ElementSteps* steps, RandomGenerator& random)
+{
 	// The steps so far run no element code but for a temperature transition, after which the particle does not
 	// move, so until the middle stages say otherwise its position lies on (x, y).
 	bool onPixel = true;
 	if (steps[t].middle)
 	{
-		MiddleOutcome outcome = RunMiddleStages(i, x, y, t, around, transitioned, steps);
-		if (outcome == MiddleOutcome::Done)
+		if constexpr (inLoop)
 		{
-			return;
+			// Quiet water, most of a water field, has nothing to do here; every other stage may call element code.
+			bool quietWater =
+				steps[t].middle == STAGE_WATER_UPDATE && Element_WATR::isQuiet(parts.get(), pmap.get(), x, y);
+			if (!quietWater)
+			{
+				simulation::OutOfLine([=, this, &random] {
+					UpdateFromMiddle<false>(i, x, y, t, around, transitioned, ownX, ownY, steps, random);
+				});
+				return;
+			}
 		}
-		onPixel = outcome == MiddleOutcome::OnPixel;
+		else
+		{
+			MiddleOutcome outcome = RunMiddleStages(i, x, y, t, around, transitioned, steps);
+			if (outcome == MiddleOutcome::Done)
+			{
+				return;
+			}
+			onPixel = outcome == MiddleOutcome::OnPixel;
+		}
 	}
-	// The flag first: it is at hand, where the type must be read again.
-	if (transitioned || !part.type)
+	// The flag first: it is at hand, where the type must be read again. In the loop no element code has run, which
+	// alone removes a particle here.
+	if (!inLoop && (transitioned || !parts[i].type))
 	{
 		return;
 	}
-	UpdateMovement(i, x, y, t, around.other, own.x, own.y, random, onPixel, steps[t].movement);
+	UpdateMovement<inLoop>(i, x, y, t, around.other, ownX, ownY, random, onPixel, steps[t].movement);
 }
+
+template void Simulation::UpdateFromMiddle<true>(int i, int x, int y, int t, NeighbourCounts around,
+	bool transitioned, float ownX, float ownY, const ElementSteps* steps, RandomGenerator& random);
+template void Simulation::UpdateFromMiddle<false>(int i, int x, int y, int t, NeighbourCounts around,
+	bool transitioned, float ownX, float ownY, const ElementSteps* steps, RandomGenerator& random);
 
 void Simulation::CountEmptyNeighbours(NeighbourCounts& around, int x, int y) const
 {
