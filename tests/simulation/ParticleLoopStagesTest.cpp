@@ -1,6 +1,6 @@
 // Tests that the stages between heat and movement follow the element records and script modes of each call, that
 // the updates take the neighbour counts from before any element code ran, and that a particle whose update changed
-// its element moves as that element.
+// its element moves as that element, and that moving particles end at their targets.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -305,5 +305,42 @@ TEST(ParticleLoopMovement, AParticleShiftedByItsUpdateMovesFromItsNewPoint)
 
 	EXPECT_EQ(PixelOf(sim->parts[0].x), 102);
 	EXPECT_EQ(PixelOf(sim->parts[0].y), 101);
+}
+
+constexpr int PLAIN_POWDER = 317;
+
+// A powder without update, air or gravity, alone in the field, ends at its position plus its velocity: a slow one
+// in one move, a fast one (a component of 2 or more) traced two pixels at a time through the empty pixels on its
+// way. In the loop both moves go the general way out of its own code.
+TEST(ParticleLoopMovement, AMovingParticleEndsAtItsTarget)
+{
+	std::unique_ptr<Simulation> sim = test::MakeSimulation();
+	Element& powder = test::DefineElement(*sim, PLAIN_POWDER, TYPE_PART);
+	powder.Falldown = 1;
+	powder.Loss = 1.0f;
+	powder.AirLoss = 1.0f;
+	// Without conduction it keeps its heat, which a particle with empty neighbours would otherwise share.
+	powder.HeatConduct = 0;
+	struct Case
+	{
+		float vx, vy;
+		float x, y;
+	};
+	const Case cases[] = {{0.0f, 1.0f, 100.0f, 101.0f}, {0.0f, 6.0f, 100.0f, 106.0f}, {-3.0f, 4.0f, 97.0f, 104.0f}};
+	for (const Case& c : cases)
+	{
+		sim->ClearSim();
+		Particle& particle = test::PutParticle(*sim, 0, PLAIN_POWDER, 100.0f, 100.0f);
+		particle.vx = c.vx;
+		particle.vy = c.vy;
+		RandomGenerator::Instance().Seed(5);
+		sim->RecalcParticleMaps(false);
+
+		sim->UpdateParticles(0, MAX_PARTICLES);
+
+		EXPECT_EQ(particle.x, c.x) << c.vx << ", " << c.vy;
+		EXPECT_EQ(particle.y, c.y) << c.vx << ", " << c.vy;
+		EXPECT_EQ(PmapType(sim->pmap[PixelOf(c.y)][PixelOf(c.x)]), PLAIN_POWDER) << c.vx << ", " << c.vy;
+	}
 }
 }
