@@ -534,8 +534,9 @@ void HoldHeat(Simulation& sim, Particle& part, int t, int cell)
 	}
 }
 
-// The ambient air takes 4 % of the difference, in double precision.
-void ExchangeAmbientHeat(Simulation& sim, Particle& part, int x, int y)
+// The ambient air takes 4 % of the difference, in double precision. Always inline: the particle loop and its
+// out-of-line copy both take it, and left to itself the compiler would call it from the copy.
+[[gnu::always_inline]] inline void ExchangeAmbientHeat(Simulation& sim, Particle& part, int x, int y)
 {
 	float& ambient = sim.ambientHeatMap[CellOf(y)][CellOf(x)];
 	double exchange =

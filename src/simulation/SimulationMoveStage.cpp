@@ -1059,8 +1059,11 @@ bool WalkEndsAtWall(const Simulation& sim, const Particle& p, int x, int y, int 
 template<bool inLoop>
 void FallFromTest(Simulation& sim, uint8_t movement, int i, int x, int y, int t, int nt, LocalGravity g,
 	TracePoints trace, bool stagnant, RandomGenerator& random);
+template<bool inLoop>
+[[gnu::always_inline]] inline void FallAfterTest(Simulation& sim, uint8_t movement, int i, int x, int y, int t,
+	int nt, LocalGravity g, TracePoints trace, bool stagnant, RandomGenerator& random, bool refused);
 
-// FallFromTest the general way, for the particle loop to hand its particles over to (see
+// FallFromTest and FallAfterTest the general way, for the particle loop to hand its particles over to (see
 // Simulation::UpdateParticle). The trace comes as plain values, which the call passes in registers: as one record,
 // or in a closure as simulation::OutOfLine takes it, it would be kept on the stack for every particle.
 [[gnu::noinline]] void FallFromTestOutOfLine(Simulation& sim, uint8_t movement, int i, int x, int y, int t, int nt,
@@ -1069,23 +1072,50 @@ void FallFromTest(Simulation& sim, uint8_t movement, int i, int x, int y, int t,
 	FallFromTest<false>(sim, movement, i, x, y, t, nt, g, {tx, ty, fx, fy, onPixel}, stagnant, random);
 }
 
+[[gnu::noinline]] void FallAfterTestOutOfLine(Simulation& sim, uint8_t movement, int i, int x, int y, int t, int nt,
+	LocalGravity g, float tx, float ty, float fx, float fy, bool onPixel, bool stagnant, RandomGenerator& random,
+	bool refused)
+{
+	FallAfterTest<false>(sim, movement, i, x, y, t, nt, g, {tx, ty, fx, fy, onPixel}, stagnant, random, refused);
+}
+
 // The straight moves of a falling element from the test of its target: to the target, then each axis alone; then
 // the sideways moves or the rest. They are most of the stage in a full field, so they run on plain values, which
 // stay in registers across the moves as long as this is inlined. In the particle loop (inLoop) a particle whose
-// test or move would call a function is handed over to the general way, which starts here again: the tests before
-// a call change nothing. The record of t is read where the velocity is damped: found at the start, it would be kept
-// on the stack through the whole stage.
+// test or move would call a function is handed over to the general way, which starts again where the test or the
+// moves start: the tests before a call change nothing.
 template<bool inLoop>
 void FallFromTest(Simulation& sim, uint8_t movement, int i, int x, int y, int t, int nt, LocalGravity g,
 	TracePoints trace, bool stagnant, RandomGenerator& random)
+{
+	bool refused;
+	if (!TellsRefusalPlainly(sim, sim.parts[i], x, y, t, PixelOf(trace.tx), PixelOf(trace.ty), refused))
+	{
+		if constexpr (inLoop)
+		{
+			FallFromTestOutOfLine(sim, movement, i, x, y, t, nt, g, trace.tx, trace.ty, trace.fx, trace.fy,
+				trace.onPixel, stagnant, random);
+			return;
+		}
+		refused = sim.RefusesMovePlainly(i, x, y, trace.tx, trace.ty);
+	}
+	FallAfterTest<inLoop>(sim, movement, i, x, y, t, nt, g, trace, stagnant, random, refused);
+}
+
+// The moves of FallFromTest once the test has told whether the target refuses the particle. The record of t is
+// read where the velocity is damped: found at the start, it would be kept on the stack through the whole stage.
+// Always inline: out of line, its callers would pass the trace through the stack.
+template<bool inLoop>
+[[gnu::always_inline]] inline void FallAfterTest(Simulation& sim, uint8_t movement, int i, int x, int y, int t,
+	int nt, LocalGravity g, TracePoints trace, bool stagnant, RandomGenerator& random, bool refused)
 {
 	Particle& p = sim.parts[i];
 	// In the loop: true when the particle was handed over, which then ends its stage here.
 	auto handedOver = [&] {
 		if constexpr (inLoop)
 		{
-			FallFromTestOutOfLine(sim, movement, i, x, y, t, nt, g, trace.tx, trace.ty, trace.fx, trace.fy,
-				trace.onPixel, stagnant, random);
+			FallAfterTestOutOfLine(sim, movement, i, x, y, t, nt, g, trace.tx, trace.ty, trace.fx, trace.fy,
+				trace.onPixel, stagnant, random, refused);
 			return true;
 		}
 		return false;
@@ -1098,15 +1128,6 @@ void FallFromTest(Simulation& sim, uint8_t movement, int i, int x, int y, int t,
 	// straight below; a refusal with nothing happening spares the second try at the same pixel.
 	int targetX = PixelOf(trace.tx);
 	int targetY = PixelOf(trace.ty);
-	bool refused;
-	if (!TellsRefusalPlainly(sim, p, x, y, t, targetX, targetY, refused))
-	{
-		if (handedOver())
-		{
-			return;
-		}
-		refused = sim.RefusesMovePlainly(i, x, y, trace.tx, trace.ty);
-	}
 	if (!refused)
 	{
 		if (handedOver())
