@@ -339,8 +339,8 @@ private:
 	// Counts the empty neighbours of (x, y) unless that was done; the position map must still be as the heat step
 	// found it.
 	void CountEmptyNeighbours(NeighbourCounts& around, int x, int y) const;
-	// Always inline (its one caller is the loop): called, it would cost quiet water, most of a water field, a
-	// call per particle for its quick test.
+	// Always inline: its one caller is UpdateFromMiddle's general way, whose particles would otherwise pay one
+	// call more. The loop's own way tests quiet water itself and hands every other particle with a stage over.
 	[[gnu::always_inline]] inline MiddleOutcome RunMiddleStages(int i, int& x, int& y, int& t,
 		NeighbourCounts& around, bool& transitioned, const ElementSteps* steps);
 	bool PassesWall(int i, int t, int cell);
