@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/SaveNumbers.h"
+#include "common/Truncation.h"
 #include "simulation/WallType.h"
 
 namespace

@@ -11,7 +11,7 @@
 #include <iostream>
 
 #include "client/Bson.h"
-#include "client/SaveNumbers.h"
+#include "common/Truncation.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/WallType.h"
 

@@ -1,4 +1,4 @@
-// Float to integer conversion for values that come from saves, where any float may turn up.
+// Float to integer conversion for values that come from saves and scripts, where any float may turn up.
 #pragma once
 
 #include <cstdint>
