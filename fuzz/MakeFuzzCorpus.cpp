@@ -1,7 +1,8 @@
 // Writes the seed corpus of the fuzz targets: saves from the program's own writer, hand-built legacy saves of each
-// version family, each also in the form with an uncompressed body that the save target compresses itself, BSON
-// documents, QZi images from the program's writer (again also uncompressed) and broken ones, and brush files of
-// square and of bad lengths. Usage: MakeFuzzCorpus <corpus folder>, which must hold a folder per target.
+// version family, saves of both formats with signs beyond their area, each also in the form with an uncompressed
+// body that the save target compresses itself, BSON documents, QZi images from the program's writer (again also
+// uncompressed) and broken ones, and brush files of square and of bad lengths.
+// Usage: MakeFuzzCorpus <corpus folder>, which must hold a folder per target.
 #include <bzlib.h>
 
 #include <cmath>
@@ -182,7 +183,19 @@ struct LegacyParticle
 	int ctype;
 };
 
-Bytes LegacySave(const char *magic, int version, int settings, const std::vector<LegacyParticle> &particles, bool open)
+struct SeedSign
+{
+	int x;
+	int y;
+	int justification;
+	std::string text;
+};
+
+const std::vector<SeedSign> insideSigns = { { 0, 0, 0, "{p}" }, { 2, 1, 1, "Hello\nsign" },
+	{ 4, 2, 2, std::string(255, 's') } };
+
+Bytes LegacySave(const char *magic, int version, int settings, const std::vector<LegacyParticle> &particles, bool open,
+	const std::vector<SeedSign> &signs = insideSigns)
 {
 	constexpr int width = 2;
 	constexpr int height = 2;
@@ -245,13 +258,13 @@ Bytes LegacySave(const char *magic, int version, int settings, const std::vector
 			body.push_back(static_cast<char>(particle.ctype));
 		}
 	}
-	const std::string signs[] = { "{p}", "Hello\nsign", std::string(255, 's') };
-	body.push_back(3);
-	for (int i = 0; i < 3; i++)
+	body.push_back(static_cast<char>(signs.size()));
+	for (const auto &sign : signs)
 	{
-		body.insert(body.end(), { static_cast<char>(i * 2), 0, static_cast<char>(i), 0, static_cast<char>(i) });
-		body.push_back(static_cast<char>(signs[i].size()));
-		body.insert(body.end(), signs[i].begin(), signs[i].end());
+		body.insert(body.end(), { static_cast<char>(sign.x), static_cast<char>(sign.x >> 8), static_cast<char>(sign.y),
+									static_cast<char>(sign.y >> 8), static_cast<char>(sign.justification),
+									static_cast<char>(sign.text.size()) });
+		body.insert(body.end(), sign.text.begin(), sign.text.end());
 	}
 	Bytes header = { magic[0], magic[1], magic[2], static_cast<char>(settings), static_cast<char>(version), 4, width, height, 0, 0, 0, 0 };
 	for (int i = 0; i < 4; i++)
@@ -295,6 +308,41 @@ void WriteLegacySaves(const std::string &folder)
 		WriteFile(base + ".qzs", LegacySave(family.magic, family.version, family.settings, family.particles, false));
 		WriteFile(base + "-open.qzs", LegacySave(family.magic, family.version, family.settings, family.particles, true));
 	}
+	// Old programs could leave a sign beyond the area; it is read as stored.
+	const std::vector<SeedSign> signs = { { 3, 5, 1, "inside" }, { 700, 9, 0, "beyond" } };
+	std::string base = folder + "/GameSaveFuzz/legacy-signs-outside";
+	WriteFile(base + ".qzs", LegacySave("QZw", 95, 0x01, {}, false, signs));
+	WriteFile(base + "-open.qzs", LegacySave("QZw", 95, 0x01, {}, true, signs));
+}
+
+// The writer leaves out signs beyond the area, so this document is built by hand: one sign inside a 2 × 2-cell
+// area, one to the right of it and one above it.
+Bytes CurrentSignsOutside()
+{
+	const SeedSign signs[] = { { 3, 5, 1, "inside" }, { 700, 9, 0, "beyond" }, { 4, -3, 2, "above" } };
+	bson_document document;
+	bson_document_init(&document);
+	bson_open_array(&document, "signs");
+	for (const SeedSign &sign : signs)
+	{
+		bson_open_object(&document, "sign");
+		bson_add_string(&document, "text", sign.text.c_str());
+		bson_add_int(&document, "justification", sign.justification);
+		bson_add_int(&document, "x", sign.x);
+		bson_add_int(&document, "y", sign.y);
+		bson_close_object(&document);
+	}
+	bson_close_array(&document);
+	bson_document_finish(&document);
+	const char *data = bson_document_data(&document);
+	Bytes body(data, data + bson_document_size(&document));
+	bson_document_free(&document);
+	Bytes header = { 'Q', 'Z', 'M', '1', 95, 4, 2, 2, 0, 0, 0, 0 };
+	for (int i = 0; i < 4; i++)
+	{
+		header[8 + i] = static_cast<char>(body.size() >> (8 * i));
+	}
+	return Compress(header, body);
 }
 
 // One element of every type the module knows, nested a few levels deep.
@@ -495,6 +543,7 @@ int main(int argc, char **argv)
 	WriteBothForms(folder, "written-empty", empty);
 	WriteBothForms(folder, "written-field-v80", OldVersion(field, 80));
 	WriteBothForms(folder, "written-field-v90", OldVersion(field, 90));
+	WriteBothForms(folder, "current-signs-outside", CurrentSignsOutside());
 	WriteLegacySaves(folder);
 	WriteFile(folder + "/BsonFuzz/written-field.bson", Decompress(field));
 	WriteFile(folder + "/BsonFuzz/written-empty.bson", Decompress(empty));

@@ -701,7 +701,6 @@ void CurrentFormatReader::AddSigns()
 		{
 			break;
 		}
-		CheckSignPosition(sign, Width(), Height());
 		save.signs.push_back(std::move(sign));
 	}
 }

@@ -579,11 +579,7 @@ void LegacyReader::ReadSigns()
 		kept.emplace_back(AddPlaceholderLabel(CleanSignText(bytes)), int(ReadLittle16(header)),
 			int(ReadLittle16(header + 2)), Sign::Justification(header[4]));
 	}
-	for (auto &sign : kept)
-	{
-		CheckSignPosition(sign, Width(), Height());
-		save.signs.push_back(std::move(sign));
-	}
+	save.signs.insert(save.signs.end(), kept.begin(), kept.end());
 }
 }
 

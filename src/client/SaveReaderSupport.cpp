@@ -60,14 +60,6 @@ String AddPlaceholderLabel(const String &text)
 	return text;
 }
 
-void CheckSignPosition(const Sign &sign, int blockWidth, int blockHeight)
-{
-	if (sign.x < 0 || sign.x > blockWidth * GameSave::CellSize || sign.y < 0 || sign.y > blockHeight * GameSave::CellSize)
-	{
-		throw ParseException(ParseException::Corrupt, "Sign position outside the save area");
-	}
-}
-
 int LegacyLifeType(int type)
 {
 	static const std::vector<int32_t> legacyLifeIds = BuildLegacyLifeIdTable();

@@ -1,5 +1,5 @@
-// What the current-format and the legacy save readers share: wall renumbering, sign texts and checks, the
-// legacy Game-of-Life numbers, byte access and the bounds of what a save of a given area can hold.
+// What the current-format and the legacy save readers share: wall renumbering, sign texts, the legacy
+// Game-of-Life numbers, byte access and the bounds of what a save of a given area can hold.
 #pragma once
 
 #include <cstddef>
@@ -21,10 +21,6 @@ unsigned char TranslateOldWall(unsigned char stored);
 String CleanSignText(const ByteString &stored);
 // Old programs wrote the bare placeholders "{t}" and "{p}" where their labels are now part of the text.
 String AddPlaceholderLabel(const String &text);
-
-// The positions the writer accepts for a sign: 0 to 4 W and 0 to 4 H, both bounds inclusive. Signs elsewhere
-// would be drawn and sampled outside the field, so the readers refuse the save as corrupt.
-void CheckSignPosition(const Sign &sign, int blockWidth, int blockHeight);
 
 // The current Life type (0 to 23) of an element number that a Game-of-Life type had in old programs, or -1.
 int LegacyLifeType(int type);

@@ -234,8 +234,6 @@ std::vector<FailureCase> FailureCases()
 			 }
 			 return FileOf(builder.Close().Finish());
 		 }(), 1, "Too many palette entries" },
-		{ "SignRightOfArea", SignAt(5, 0), 1, "Sign position outside the save area" },
-		{ "SignAboveArea", SignAt(0, -1), 1, "Sign position outside the save area" },
 	};
 }
 
@@ -704,12 +702,21 @@ TEST(GameSaveReader, OddSignEntriesAreSkippedOrReported)
 	EXPECT_EQ(outcome.save->signs[0].x, 0);
 }
 
-TEST(GameSaveReader, SignsOnTheFarEdgesAreAccepted)
+TEST(GameSaveReader, SignsAnywhereAreReadAsStored)
 {
-	auto save = LoadSave(SignAt(4, 4));
-	ASSERT_TRUE(save);
-	ASSERT_EQ(save->signs.size(), 1u);
-	EXPECT_EQ(save->signs[0].x, 4);
+	struct Case
+	{
+		int x, y;
+	};
+	const Case cases[] = { { 4, 4 }, { 5, 0 }, { 0, -1 }, { INT_MAX, INT_MIN } };
+	for (const Case &test : cases)
+	{
+		auto save = LoadSave(SignAt(test.x, test.y));
+		ASSERT_TRUE(save);
+		ASSERT_EQ(save->signs.size(), 1u);
+		EXPECT_EQ(save->signs[0].x, test.x);
+		EXPECT_EQ(save->signs[0].y, test.y);
+	}
 }
 
 TEST(GameSaveReader, StickFigureEquipment)

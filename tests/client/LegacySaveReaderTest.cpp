@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace
 {
 // A particle of an old save as its sections store it.
@@ -324,11 +326,6 @@ std::vector<FailureCase> FailureCases()
 		CutSigns("SignHeader", LegacyBody().Bytes({ 1, 0, 0, 0 }), 1964),
 		CutSigns("SignText", LegacyBody().Bytes({ 1 }).Little16(0).Little16(0).Bytes({ 0, 5 }).Text("abc"), 1975),
 		CutSigns("LaterSignHeader", LegacyBody().Bytes({ 2 }).Sign(0, 0, 0, "a").Bytes({ 0 }), 1964),
-		{ "SignOutsideArea", [] {
-			 OldSave old = WithVersion(60);
-			 old.signs = LegacyBody().Bytes({ 1 }).Sign(5, 0, 0, "a");
-			 return old.File();
-		 }(), 1, "Sign position outside the save area" },
 	};
 }
 
@@ -650,6 +647,28 @@ TEST(LegacySaveReader, OnlySixteenSignsAreKept)
 	std::vector<Sign> signs = ReadSigns(60, body, 4, 1);
 	ASSERT_EQ(signs.size(), 16u);
 	EXPECT_EQ(signs[15].text, String("15"));
+}
+
+TEST(LegacySaveReader, SignsBeyondTheAreaAreReadAsStored)
+{
+	struct Case
+	{
+		int x, y;
+	};
+	const Case cases[] = { { 4, 4 }, { 5, 0 }, { 0, 5 }, { 700, 9 }, { 65535, 65535 } };
+	LegacyBody body;
+	body.Bytes({ int(std::size(cases)) });
+	for (const Case &test : cases)
+	{
+		body.Sign(test.x, test.y, 0, "a");
+	}
+	std::vector<Sign> signs = ReadSigns(60, body);
+	ASSERT_EQ(signs.size(), std::size(cases));
+	for (size_t i = 0; i < signs.size(); i++)
+	{
+		EXPECT_EQ(signs[i].x, cases[i].x) << i;
+		EXPECT_EQ(signs[i].y, cases[i].y) << i;
+	}
 }
 
 TEST(LegacySaveReader, BytesAfterTheSignsAreIgnored)

@@ -1,5 +1,7 @@
 // Loading saves into the field and saving areas of it: round trips through the save format, offsets,
 // renumbering through the palette, cross-particle references, clipping and saves that must not be loaded.
+#include "SaveFileBuilders.h"
+
 #include "client/GameSave.h"
 #include "simulation/AirModel.h"
 #include "simulation/Simulation.h"
@@ -735,6 +737,62 @@ TEST(SimulationLoad, SignsStopAtSixteen)
 
 	ASSERT_EQ(sim->Load(save.get(), false), 0);
 	EXPECT_EQ(sim->signs.size(), 16u);
+}
+
+// Old programs could leave a sign beyond the save's area. Both formats read it as stored; the field takes only
+// the sign that lands on it, and the writer leaves out the one beyond the area.
+TEST(SimulationLoad, SignsBeyondTheSaveAreaOfEitherFormat)
+{
+	struct Case
+	{
+		const char *format;
+		FileBytes file;
+	};
+	const Case cases[] = {
+		{ "legacy", LegacyFile(LegacyBody()
+									.Repeat(0, 1 + 16)
+									.Bytes({ 2 })
+									.Sign(3, 2, 1, "inside")
+									.Sign(700, 9, 0, "beyond")
+									.Get()) },
+		{ "current", CurrentFile(DocumentBuilder()
+									 .Array("signs")
+									 .Object("sign")
+									 .Text("text", "inside")
+									 .Int("justification", 1)
+									 .Int("x", 3)
+									 .Int("y", 2)
+									 .Close()
+									 .Object("sign")
+									 .Text("text", "beyond")
+									 .Int("x", 700)
+									 .Int("y", 9)
+									 .Close()
+									 .Close()
+									 .Finish()) },
+	};
+	for (const Case &test : cases)
+	{
+		SCOPED_TRACE(test.format);
+		auto save = LoadSave(test.file);
+		ASSERT_TRUE(save);
+		ASSERT_EQ(save->signs.size(), 2u);
+		EXPECT_EQ(save->signs[1].text, String("beyond"));
+		EXPECT_EQ(save->signs[1].x, 700);
+		EXPECT_EQ(save->signs[1].y, 9);
+
+		auto sim = MakeField();
+		ASSERT_EQ(sim->Load(save.get(), false), 0);
+		ASSERT_EQ(sim->signs.size(), 1u);
+		EXPECT_EQ(sim->signs[0].text, String("inside"));
+		EXPECT_EQ(sim->signs[0].x, 3);
+		EXPECT_EQ(sim->signs[0].y, 2);
+		EXPECT_EQ(sim->signs[0].justification, Sign::Justification(1));
+
+		auto reread = SerialiseAndRead(*save);
+		ASSERT_EQ(reread->signs.size(), 1u);
+		EXPECT_EQ(reread->signs[0].text, String("inside"));
+	}
 }
 
 // Saves the field must refuse as a whole leave it exactly as it was.
