@@ -1,7 +1,7 @@
 // Writes the seed corpus of the fuzz targets: saves from the program's own writer, hand-built legacy saves of each
 // version family, saves of both formats with signs beyond their area, each also in the form with an uncompressed
 // body that the save target compresses itself, BSON documents, QZi images from the program's writer (again also
-// uncompressed) and broken ones, and brush files of square and of bad lengths.
+// uncompressed), an image without pixels and broken ones, and brush files of square and of bad lengths.
 // Usage: MakeFuzzCorpus <corpus folder>, which must hold a folder per target.
 #include <bzlib.h>
 
@@ -473,7 +473,8 @@ void WriteImages(const std::string &folder)
 	Bytes badMagic = gradient;
 	badMagic[2] = 'I';
 	WriteFile(base + "bad-magic.qzi", badMagic);
-	WriteFile(base + "bad-zero-width.qzi", Compress(ImageHeader(0, 5), {}));
+	WriteFile(base + "empty-zero-width.qzi", Compress(ImageHeader(0, 5), {}));
+	WriteFile(base + "bad-zero-width-with-pixels.qzi", Compress(ImageHeader(0, 5), Bytes(3, 1)));
 	WriteFile(base + "bad-huge.qzi", Compress(ImageHeader(65535, 65535), Bytes(30, 0)));
 	WriteFile(base + "bad-large-claim.qzi", Compress(ImageHeader(60000, 8000), Bytes(3000, 1)));
 	WriteFile(base + "bad-truncated.qzi",

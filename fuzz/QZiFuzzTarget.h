@@ -42,7 +42,7 @@ inline void ReadImage(const char *data, size_t size)
 		return;
 	}
 	constexpr int largestSide = 0xFFFF;
-	if (width < 1 || height < 1 || width > largestSide || height > largestSide)
+	if (width < 0 || height < 0 || width > largestSide || height > largestSide)
 	{
 		std::abort();
 	}

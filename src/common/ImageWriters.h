@@ -49,7 +49,8 @@ inline std::vector<char> EncodeQZi(const PixelBuffer &image)
 	return bytes;
 }
 
-// Null when the bytes are not a QZi image (the reader says why on standard output).
+// Null when the bytes are not a QZi image (the reader says why on standard output); an image without pixels is a
+// buffer with a side of 0.
 inline std::unique_ptr<PixelBuffer> DecodeQZi(const std::vector<char> &bytes)
 {
 	int width = 0, height = 0;

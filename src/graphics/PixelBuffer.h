@@ -58,7 +58,8 @@ public:
 
 	// The QZi image format. PackQZi returns a malloc'd image and its size, or null (sizes outside 0..65535, or a
 	// compressed stream that does not fit into the 3 · width · height bytes of its payload). UnpackQZi returns a
-	// calloc'd pixel array with its size, or null after a message on standard output. The caller frees both.
+	// calloc'd pixel array with its size (an image with a side of 0 too), or null after a message on standard
+	// output. The caller frees both.
 	static char *PackQZi(const uint32_t *pixels, int width, int height, unsigned &length);
 	static uint32_t *UnpackQZi(const char *data, int length, int &width, int &height);
 

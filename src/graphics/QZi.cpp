@@ -158,7 +158,8 @@ uint32_t *PixelBuffer::UnpackQZi(const char *data, int length, int &width, int &
 	int imageWidth = byte(4) | byte(5) << 8;
 	int imageHeight = byte(6) | byte(7) << 8;
 	int64_t count = int64_t(imageWidth) * imageHeight;
-	if (!PlausiblePixelCount(count))
+	// A side of 0 is an image without pixels, whose stream must then hold nothing.
+	if (count > MAX_PIXEL_COUNT)
 	{
 		std::printf("Image header invalid\n");
 		return nullptr;
@@ -175,7 +176,9 @@ uint32_t *PixelBuffer::UnpackQZi(const char *data, int length, int &width, int &
 		std::printf("Result buffer size mismatch, %d != %d\n", int(decoded.bytes.size()), int(payloadSize));
 		return nullptr;
 	}
-	auto *pixels = static_cast<uint32_t *>(std::calloc(size_t(count), sizeof(uint32_t)));
+	// Never less than one pixel's room, so that an image without pixels still comes back as a pointer and only a
+	// failure as null.
+	auto *pixels = static_cast<uint32_t *>(std::calloc(size_t(std::max<int64_t>(count, 1)), sizeof(uint32_t)));
 	if (!pixels)
 	{
 		return nullptr;

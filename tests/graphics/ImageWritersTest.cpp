@@ -252,6 +252,12 @@ TEST(QZiWrappers, RoundTripAndFailures)
 	EXPECT_TRUE(std::equal(decoded->Pixels(), decoded->Pixels() + 1200, image.Pixels()));
 
 	EXPECT_TRUE(EncodeQZi(PixelBuffer(1, 1)).empty());
+	const std::vector<char> empty = { 'Q', 'Z', 'i', 1, 0, 0, 3, 0, 'B', 'Z', 'h', '9', 0x17, 0x72, 0x45, 0x38, 0x50,
+		char(0x90), 0, 0, 0, 0 };
+	std::unique_ptr<PixelBuffer> withoutPixels = DecodeQZi(empty);
+	ASSERT_NE(withoutPixels, nullptr);
+	EXPECT_EQ(withoutPixels->Width(), 0);
+	EXPECT_EQ(withoutPixels->Height(), 3);
 	testing::internal::CaptureStdout();
 	EXPECT_EQ(DecodeQZi(std::vector<char>(15, 'Q')), nullptr);
 	EXPECT_EQ(DecodeQZi({}), nullptr);

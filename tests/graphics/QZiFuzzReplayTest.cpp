@@ -1,5 +1,6 @@
 // Replays the QZi fuzz target's seed corpus and every crash input kept for it, and checks that the seeds are what
-// their names say: images the writer made, their uncompressed forms, and headers each failing at its own check.
+// their names say: images the writer made, their uncompressed forms, an image without pixels, and headers each
+// failing at its own check.
 #include "fuzz/QZiFuzzTarget.h"
 #include "tests/FuzzCorpusReplay.h"
 
@@ -79,13 +80,22 @@ TEST(QZiCorpusReplay, WrittenSeedsAreImagesOfTheirHeaderSize)
 	EXPECT_GT(images, 0);
 }
 
+TEST(QZiCorpusReplay, EmptySeedReadsWithoutPixels)
+{
+	const auto seed = std::filesystem::path(QUARZEL_FUZZ_DIR) / "corpus" / "QZiFuzz" / "empty-zero-width.qzi";
+	Unpacked unpacked = Unpack(Contents(seed));
+	EXPECT_NE(unpacked.pixels, nullptr) << unpacked.output;
+	EXPECT_EQ(unpacked.width, 0);
+	EXPECT_EQ(unpacked.height, 5);
+}
+
 TEST(QZiCorpusReplay, BadSeedsFailEachAtItsOwnCheck)
 {
 	const std::string failure = "Decompression failure, ";
 	const std::map<std::string, std::string> expected = {
 		{ "bad-short.qzi", "Image empty\n" },
 		{ "bad-magic.qzi", "Image header invalid\n" },
-		{ "bad-zero-width.qzi", "Image header invalid\n" },
+		{ "bad-zero-width-with-pixels.qzi", failure + std::to_string(BZ_OUTBUFF_FULL) + "\n" },
 		{ "bad-huge.qzi", "Image header invalid\n" },
 		{ "bad-truncated.qzi", failure + std::to_string(BZ_UNEXPECTED_EOF) + "\n" },
 		{ "bad-trailing.qzi", failure + std::to_string(BZ_DATA_ERROR) + "\n" },

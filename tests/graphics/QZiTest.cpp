@@ -170,8 +170,8 @@ TEST(QZi, ReaderReportsEachFailure)
 		{ "too few bytes", Image(2, 2, std::vector<char>(11, 9)), "Result buffer size mismatch, 11 != 12\n" },
 		{ "too many bytes", Image(2, 2, std::vector<char>(13, 9)),
 			"Decompression failure, " + std::to_string(BZ_OUTBUFF_FULL) + "\n" },
-		{ "zero width", Image(0, 5, {}), "Image header invalid\n" },
-		{ "zero height", Image(5, 0, {}), "Image header invalid\n" },
+		{ "zero width with pixels", Image(0, 5, { 1, 2, 3 }),
+			"Decompression failure, " + std::to_string(BZ_OUTBUFF_FULL) + "\n" },
 		{ "huge size", Image(65535, 65535, std::vector<char>(30, 0)), "Image header invalid\n" },
 	};
 	for (const Case &c : cases)
@@ -182,6 +182,23 @@ TEST(QZi, ReaderReportsEachFailure)
 		EXPECT_EQ(unpacked.width, -1) << c.name;
 	}
 	EXPECT_EQ(Unpack(valid).output, "");
+}
+
+// An image without pixels is no failure: its array is not null, so callers can tell the two apart.
+TEST(QZi, ImageWithoutPixelsReads)
+{
+	struct Case
+	{
+		int width, height;
+	};
+	for (const Case &test : { Case{ 0, 5 }, Case{ 5, 0 }, Case{ 0, 0 } })
+	{
+		Unpacked unpacked = Unpack(Image(test.width, test.height, {}));
+		EXPECT_NE(unpacked.pixels, nullptr) << test.width << " x " << test.height;
+		EXPECT_EQ(unpacked.width, test.width);
+		EXPECT_EQ(unpacked.height, test.height);
+		EXPECT_EQ(unpacked.output, "");
+	}
 }
 
 TEST(QZi, LargeClaimedSizeWithASmallStreamFailsCheaply)
