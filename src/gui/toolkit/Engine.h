@@ -27,7 +27,6 @@ public:
 	// Destroys the engine as at exit and builds a fresh one at its defaults; each test starts from one.
 	static void ResetInstance();
 
-	Engine() = default;
 	Engine(const Engine &) = delete;
 	Engine &operator=(const Engine &) = delete;
 	// Deletes the windows still shown or covered, from the top of the stack down.
@@ -133,6 +132,9 @@ public:
 
 private:
 	friend class Window;
+
+	// Only Instance and ResetInstance build engines: windows reach the one engine through Instance.
+	Engine() = default;
 
 	// The screen as it was when the top window was shown over another; null when nothing lies beneath.
 	std::unique_ptr<PixelBuffer> savedScreen;
