@@ -10,11 +10,11 @@ namespace
 {
 // The icon's width and the gap after it, which the text makes room for.
 constexpr int ICON_ROOM = 15;
-// The extent that the alignment places: the measured text without its last pixel column and its descent
-// below the last line; with an icon, the icon's room less the gap the glyphs already keep.
+// The extent that the alignment places: the measured width without the text's trailing pixel column, or with
+// an icon the width and 12 more for the icon; the measured height without the descent below the last line.
 constexpr int TEXT_RIGHT_TRIM = 1;
+constexpr int ICON_EXTRA_WIDTH = 12;
 constexpr int TEXT_BOTTOM_TRIM = 3;
-constexpr int ICON_TEXT_EXTENT = 12;
 constexpr int TOP_ALIGN_OFFSET = 2;
 }
 
@@ -38,7 +38,7 @@ void Component::LayoutText(const String &text)
 	Canvas::TextSize(text, width, height);
 	textSize = Point(width, height);
 	bool hasIcon = style.icon != NoIcon;
-	int textWidth = hasIcon ? width + ICON_TEXT_EXTENT : width - TEXT_RIGHT_TRIM;
+	int textWidth = hasIcon ? width + ICON_EXTRA_WIDTH : width - TEXT_RIGHT_TRIM;
 	int textHeight = height - TEXT_BOTTOM_TRIM;
 	const Border &margin = style.margin;
 	int x = 0;
