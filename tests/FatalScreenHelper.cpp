@@ -4,7 +4,8 @@
 //
 // Modes: "main-signal" (SIGSEGV on the main thread during a tick), "worker-signal" (SIGFPE on a worker while
 // the main loop runs on), "abort" (std::abort during a tick), "exception" (an exception escapes the main loop),
-// "second-signal" (as "main-signal", then SIGILL on the screen's own thread at its first presentation).
+// "second-signal" (as "main-signal", then SIGILL on the screen's own thread at its first presentation),
+// "signal-in-panel" (as "main-signal" while the canvas draws into another buffer, as a panel's drawing leaves it).
 #include "FatalScreenScene.h"
 
 #include "gui/toolkit/Engine.h"
@@ -21,6 +22,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace
@@ -92,7 +94,12 @@ public:
 		{
 			return;
 		}
-		if (mode == "main-signal" || mode == "second-signal")
+		if (mode == "signal-in-panel")
+		{
+			static std::vector<uint32_t> panelBuffer(size_t(WINDOWW) * WINDOWH);
+			GetCanvas()->SetTarget(panelBuffer.data());
+		}
+		if (mode == "main-signal" || mode == "second-signal" || mode == "signal-in-panel")
 		{
 			raise(SIGSEGV);
 		}

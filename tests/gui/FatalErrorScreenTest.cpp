@@ -1,6 +1,7 @@
-// The fatal-error screen, run in a helper program started as a child: signals on the main thread and on a
-// worker, an abort, an escaping exception, and a second signal while the screen is up. Checked are the frame
-// the screen presented, against a drawing of its texts over the helper's scene, and how the child ended.
+// The fatal-error screen, run in a helper program started as a child: signals on the main thread (also while
+// the canvas draws into a panel's buffer) and on a worker, an abort, an escaping exception, and a second signal
+// while the screen is up. Checked are the frame the screen presented, against a drawing of its texts over the
+// helper's scene, and how the child ended.
 #include "FatalScreenScene.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,7 @@ TEST_F(FatalErrorScreenTest, EachFatalPathShowsItsDetailsAndEndsWithStatus255Aft
 	};
 	const Case cases[] = {
 		{ "main-signal", "Memory read/write error" },
+		{ "signal-in-panel", "Memory read/write error" },
 		{ "worker-signal", "Floating point exception" },
 		{ "abort", "Unexpected program abort" },
 		{ "exception", String(U"Could not read the save \u00E9") },
