@@ -152,14 +152,12 @@ int Engine::CloseWindow()
 	topWindow->DispatchFocus();
 	auto [x0, y0] = savedMousePositions.back();
 	savedMousePositions.pop_back();
-	if (topWindow)
-	{
-		prevMouseX = x0;
-		prevMouseY = y0;
-		topWindow->DispatchMouseMove(mouseX, mouseY, mouseX - x0, mouseY - y0);
-		prevMouseX = mouseX;
-		prevMouseY = mouseY;
-	}
+	// The window comes back under the mouse as if it had moved there from where it was when covered.
+	prevMouseX = x0;
+	prevMouseY = y0;
+	topWindow->DispatchMouseMove(mouseX, mouseY, mouseX - x0, mouseY - y0);
+	prevMouseX = mouseX;
+	prevMouseY = mouseY;
 	inputBlocked = true;
 	return 0;
 }
