@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "client/SaveFile.h"
+#include "client/http/Request.h"
+#include "client/http/RequestManager.h"
 
 Client &Client::Instance()
 {
@@ -110,5 +112,16 @@ void Client::notifyNewNotification(std::pair<String, ByteString> notification)
 
 void Client::ShutDownClient()
 {
+	if (versionCheckRequest)
+	{
+		versionCheckRequest->Cancel();
+		versionCheckRequest = nullptr;
+	}
+	if (alternateVersionCheckRequest)
+	{
+		alternateVersionCheckRequest->Cancel();
+		alternateVersionCheckRequest = nullptr;
+	}
+	http::RequestManager::Ref().Shutdown();
 	SavePreferences();
 }
