@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "client/Client.h"
+#include "client/http/Request.h"
+#include "client/http/RequestManager.h"
 #include "ScratchFolder.h"
 
 namespace
@@ -83,5 +85,19 @@ TEST_F(ClientListenersTest, AListenerMayLeaveWhileItIsTold)
 	client.SetSignedInUser(User(2, "u"));
 	EXPECT_EQ(leaving.told, 1);
 	EXPECT_EQ(calls, (std::vector<std::string>{ "user s 1", "user s 2" }));
+}
+
+TEST_F(ClientListenersTest, ShutDownStopsTheManagerAndWritesThePreferences)
+{
+	http::RequestManager::Ref().Initialise("");
+	auto *pending = new http::Request("https://127.0.0.1:1/never-started");
+	client.StorePref("Scale", Json::Value(3));
+	client.ShutDownClient();
+	EXPECT_NE(ReadTextFile("quarzel.pref").find("\"Scale\" : 3"), std::string::npos);
+	int status = 0;
+	EXPECT_EQ(pending->Finish(&status), "");
+	EXPECT_EQ(status, 610);
+	EXPECT_EQ(http::Request::FetchBlocking("https://127.0.0.1:1/", &status, {}), "");
+	EXPECT_EQ(status, 604);
 }
 }
