@@ -110,6 +110,8 @@ TEST_F(HttpTransferTest, PostsAreEmptyOrFormsInKeyOrder)
 	auto *empty = new http::Request(Url("/empty"));
 	empty->AddPostData({});
 	empty->AddHeader("X-Custom", "value");
+	empty->AddHeader("X-Split", "a\r\nX-Injected: 1");
+	empty->AddHeader("X-Injected: 2\nX-Name", "b");
 	empty->Start();
 	int status = 0;
 	empty->Finish(&status);
@@ -125,6 +127,8 @@ TEST_F(HttpTransferTest, PostsAreEmptyOrFormsInKeyOrder)
 	EXPECT_EQ(requests[0]["method"], "POST");
 	EXPECT_EQ(requests[0]["body_size"], 0);
 	EXPECT_EQ(requests[0]["headers"]["x-custom"], "value");
+	EXPECT_FALSE(requests[0]["headers"].isMember("x-split"));
+	EXPECT_FALSE(requests[0]["headers"].isMember("x-injected"));
 	EXPECT_EQ(requests[1]["method"], "GET");
 	EXPECT_EQ(requests[2]["method"], "POST");
 	const Json::Value &form = requests[2]["form"];
@@ -158,7 +162,7 @@ TEST_F(HttpTransferTest, PostsAreEmptyOrFormsInKeyOrder)
 TEST_F(HttpTransferTest, RedirectsStayOnHttps)
 {
 	Script(R"({"/first": {"redirect": "/second"}, "/second": {"redirect": "/final"}, "/final": {"body": "end"},
-		"/loop": {"redirect": "/loop"}, "/plain": {"redirect": "http://127.0.0.1:1/x"}})");
+		"/loop": {"redirect": "/loop"}, "/plain": {"redirect": "http://127.0.0.1:1/x?Key=secret"}})");
 	int status = 0;
 	EXPECT_EQ(Fetch(Url("/first"), status), "end");
 	EXPECT_EQ(status, 200);
@@ -167,9 +171,10 @@ TEST_F(HttpTransferTest, RedirectsStayOnHttps)
 	EXPECT_EQ(status, 611);
 	Fetch(Url("/plain"), status);
 	EXPECT_EQ(status, 601);
-	Fetch("http://" + Address() + "/final", status);
+	Fetch("http://" + Address() + "/final?Key=secret", status);
 	EXPECT_EQ(status, 601);
-	testing::internal::GetCapturedStderr();
+	std::string logged = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(logged.find("secret"), std::string::npos) << logged;
 	// The first request and its two redirects, then eleven of the loop, and nothing for plain HTTP.
 	EXPECT_EQ(Requests().size(), 3u + 11u + 1u);
 }

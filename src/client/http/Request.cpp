@@ -45,9 +45,14 @@ Request::~Request()
 	}
 }
 
+// A line break inside a part would start a header line of its own: such a line is left out whole.
 void Request::AddHeader(ByteString name, ByteString value)
 {
 	ByteString line = name + ": " + value;
+	if (line.find_first_of(ByteString("\r\n\0", 3)) != ByteString::npos)
+	{
+		return;
+	}
 	if (curl_slist *appended = curl_slist_append(headerLines, line.c_str()))
 	{
 		headerLines = appended;

@@ -27,7 +27,8 @@ public:
 	Request(const Request &) = delete;
 	Request &operator=(const Request &) = delete;
 
-	// Before Start. Neither part is checked; a value goes into no log or message.
+	// Before Start. A line whose parts hold a line break or a zero byte is left out; a value goes into no log
+	// or message.
 	void AddHeader(ByteString name, ByteString value);
 	// Makes the request a POST, with one form part per entry in key order. A key "name:file" gives the part
 	// named name the file name file. Before Start.

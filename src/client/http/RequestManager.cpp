@@ -20,30 +20,6 @@ constexpr int transferWaitMilliseconds = 100;
 constexpr long highestHttpStatus = 599;
 
 std::once_flag libraryInitialised;
-
-// libcurl's text of a failure, with any URL query cut out: a query may carry the session key.
-ByteString WithoutQueries(const char *text)
-{
-	ByteString line;
-	bool inQuery = false;
-	for (const char *character = text; *character; character++)
-	{
-		if (*character == '?')
-		{
-			inQuery = true;
-			line += "?...";
-		}
-		else if (*character == ' ' || *character == '\'' || *character == '"')
-		{
-			inQuery = false;
-		}
-		if (!inQuery)
-		{
-			line += *character;
-		}
-	}
-	return line;
-}
 }
 
 RequestManager &RequestManager::Ref()
@@ -225,7 +201,9 @@ void RequestManager::PerformTransfers()
 		}
 		if (result != CURLE_OK || status > highestHttpStatus)
 		{
-			std::cerr << WithoutQueries(request->errorText) << std::endl;
+			// libcurl's texts name hosts and ports but never a URL, so no query (which may carry the session key)
+			// reaches the log.
+			std::cerr << request->errorText << std::endl;
 		}
 		std::lock_guard lock(request->stateMutex);
 		request->status = static_cast<int>(status);
