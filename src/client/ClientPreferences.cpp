@@ -1,4 +1,5 @@
 // Preferences: the JSON document of "quarzel.pref", its dotted-key look-ups and stores, and the file itself.
+#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <optional>

@@ -109,9 +109,9 @@ bool RequestManager::AddRequest(Request *request)
 	return true;
 }
 
-void RequestManager::StartRequest(Request *request)
+// The thread's next pass looks at the flags of every request it holds, so the request itself is not recorded.
+void RequestManager::StartRequest(Request *)
 {
-	(void)request;
 	{
 		std::lock_guard lock(managerMutex);
 		startPending = true;
@@ -119,9 +119,8 @@ void RequestManager::StartRequest(Request *request)
 	workSignal.notify_one();
 }
 
-void RequestManager::RemoveRequest(Request *request)
+void RequestManager::RemoveRequest(Request *)
 {
-	(void)request;
 	{
 		std::lock_guard lock(managerMutex);
 		removePending = true;
@@ -198,6 +197,11 @@ void RequestManager::PerformTransfers()
 		if (result == CURLE_OK)
 		{
 			curl_easy_getinfo(message->easy_handle, CURLINFO_RESPONSE_CODE, &status);
+		}
+		// A result of 0 would leave the request waiting for a result for ever.
+		if (status == 0)
+		{
+			status = StatusInternalClientError;
 		}
 		if (result != CURLE_OK || status > highestHttpStatus)
 		{
