@@ -2,47 +2,13 @@
 // form parts, user agent) and what comes back from good, failing, slow and hostile servers.
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include "client/http/Request.h"
 #include "FakeService.h"
+#include "LoopbackPorts.h"
 
 namespace
 {
 using HttpTransferTest = FakeServiceTest;
-
-// A loopback TCP port that takes connections into its queue and never says a word.
-class SilentListener
-{
-public:
-	SilentListener()
-	{
-		descriptor = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-		sockaddr_in address = {};
-		address.sin_family = AF_INET;
-		address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-		bind(descriptor, reinterpret_cast<sockaddr *>(&address), sizeof(address));
-		listen(descriptor, 8);
-		socklen_t length = sizeof(address);
-		getsockname(descriptor, reinterpret_cast<sockaddr *>(&address), &length);
-		port = ntohs(address.sin_port);
-	}
-
-	~SilentListener()
-	{
-		close(descriptor);
-	}
-
-	int descriptor;
-	int port;
-};
-
-int ClosedPort()
-{
-	SilentListener listener;
-	return listener.port;
-}
 
 ByteString Fetch(const std::string &url, int &status)
 {
