@@ -1,0 +1,166 @@
+// Client: the process-wide keeper of what outlives a screen: preferences, the signed-in user, listeners, local
+// files, stamps, authorship, the desktop integration and the last error of the web calls.
+//
+// Sections of the class: the object and its listeners (Client.cpp), preferences (ClientPreferences.cpp),
+// local files (ClientFiles.cpp), stamps (ClientStamps.cpp), authorship (ClientAuthorship.cpp), desktop
+// integration (ClientDesktopIntegration.cpp), server replies and the last error (ClientServerReply.cpp).
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include <json/json.h>
+
+#include "client/ClientListener.h"
+#include "client/UpdateInfo.h"
+#include "client/User.h"
+#include "client/WebCallStatus.h"
+#include "common/String.h"
+
+class GameSave;
+class SaveFile;
+
+namespace http
+{
+class Request;
+}
+
+class Client
+{
+public:
+	// The program's one client, built on first use.
+	static Client &Instance();
+
+	// Reads "quarzel.pref" in the working directory. The program uses Instance(); tests build their own.
+	Client();
+	~Client();
+	Client(const Client &) = delete;
+	Client &operator=(const Client &) = delete;
+
+	// The object, its user and its listeners.
+	bool IsFirstRun() const;
+	// Listeners are registered and told on the main thread; the client never owns one.
+	void AddListener(ClientListener *listener);
+	void RemoveListener(ClientListener *listener);
+	void SetSignedInUser(const User &user);
+	User GetSignedInUser() const;
+	String GetMessageOfTheDay() const;
+	void SetMessageOfTheDay(String message);
+	UpdateInfo GetUpdateInfo() const;
+	std::vector<std::pair<String, ByteString>> GetServerNotifications() const;
+	// Cancels the start-up requests, stops the request manager and writes the preferences.
+	void ShutDownClient();
+
+	// Preferences: dotted keys name nested members ("Renderer.ColourMode"). A look-up that finds nothing it can
+	// convert gives its default, an array look-up an empty vector; a look-up never changes the document.
+	ByteString LookUpPrefByteString(ByteString key, ByteString defaultValue) const;
+	// Invalid UTF-8 gives the default.
+	String LookUpPrefString(ByteString key, String defaultValue) const;
+	double LookUpPrefNumber(ByteString key, double defaultValue) const;
+	int32_t LookUpPrefInteger(ByteString key, int32_t defaultValue) const;
+	uint32_t LookUpPrefUInteger(ByteString key, uint32_t defaultValue) const;
+	bool LookUpPrefBool(ByteString key, bool defaultValue) const;
+	std::vector<ByteString> LookUpPrefByteStringArray(ByteString key) const;
+	std::vector<String> LookUpPrefStringArray(ByteString key) const;
+	std::vector<double> LookUpPrefNumberArray(ByteString key) const;
+	std::vector<int32_t> LookUpPrefIntegerArray(ByteString key) const;
+	std::vector<uint32_t> LookUpPrefUIntegerArray(ByteString key) const;
+	std::vector<bool> LookUpPrefBoolArray(ByteString key) const;
+	// A store whose path runs through a member that is not an object is dropped. Nothing reaches the file
+	// before SavePreferences.
+	void StorePref(ByteString key, Json::Value value);
+	void StorePrefArray(ByteString key, std::vector<Json::Value> values);
+	// Throws ConversionError for a code unit that UTF-8 cannot hold.
+	void StorePrefString(ByteString key, String value);
+	// Replaces "quarzel.pref" whole; a failure leaves the old file as it was.
+	void SavePreferences();
+
+	// Local files. Paths are used as given, relative to the working directory; safe on any thread.
+	// 0 when the folder was made (mode 0755), -1 otherwise.
+	static int CreateFolder(ByteString path);
+	// True on failure. The file is replaced whole, so a failed write leaves the old content.
+	static bool WriteWholeFile(const std::vector<char> &bytes, ByteString path);
+	static bool WriteWholeFile(const std::vector<unsigned char> &bytes, ByteString path);
+	// The path can be opened for reading; a folder counts.
+	static bool PathExists(ByteString path);
+	// The content of a regular file; empty when the path is no regular file or cannot be read.
+	static std::vector<unsigned char> ReadWholeFile(ByteString path);
+	// The entries (longer than four bytes) whose name ends with the extension and whose path contains the
+	// search text, without regard to ASCII case; in the folder's own order.
+	static std::vector<ByteString> ListFolder(ByteString folder, ByteString search, ByteString extension);
+	// The search text must already be in lower case.
+	static std::vector<ByteString> CollectFolderEntries(ByteString folder, ByteString search,
+		std::vector<ByteString> extensions);
+	// Null when the path cannot be opened; a file that does not parse gives a record with its loading error.
+	static std::unique_ptr<SaveFile> LoadSaveFile(ByteString path);
+
+	// Stamps: the files "stamps/<name>.stm" and the index "stamps/stamps.def"; main thread only.
+	// The new stamp's name, or empty when nothing could be written.
+	ByteString StoreStamp(GameSave *save);
+	std::unique_ptr<SaveFile> LoadStamp(ByteString name);
+	void RemoveStamp(ByteString name);
+	void MoveStampToFront(ByteString name);
+	int GetStampCount() const;
+	std::vector<ByteString> GetStamps(int start, int count) const;
+	void RebuildStampList();
+	void WriteStampIndex();
+	void ReadStampIndex();
+
+	// Authorship of the simulation in the field; main thread only.
+	void WriteAuthorship(Json::Value &record) const;
+	void MergeAuthorship(Json::Value placed);
+	void AddAuthorshipLinks(Json::Value list);
+	Json::Value GetAuthorInfo() const;
+	void SetAuthorInfo(Json::Value record);
+
+	// Registers the save file type, the save-link scheme and a launcher with the desktop.
+	bool InstallDesktopIntegration();
+
+	// Server replies and the last error. The check writes the last error and nothing else of the client.
+	WebCallStatus CheckServerReply(const ByteString &body, int status, bool json);
+	// The latest last error of any thread.
+	String GetLastError() const;
+	// The last error that the calling thread left, so that a worker hands on the text of its own call.
+	static String GetThreadLastError();
+	void SetLastError(String error);
+
+private:
+	void notifyUpdateAvailable();
+	void notifyAuthUserChanged();
+	void notifyMessageOfTheDay();
+	void notifyNewNotification(std::pair<String, ByteString> notification);
+	template<class Call>
+	void TellListeners(Call call);
+
+	void ReadPreferencesFile();
+	ByteString NextFreeStampName();
+
+	String messageOfTheDay;
+	std::vector<std::pair<String, ByteString>> serverNotifications;
+	// The start-up requests, owned until they are handled or cancelled.
+	http::Request *versionCheckRequest = nullptr;
+	http::Request *alternateVersionCheckRequest = nullptr;
+	bool usingAltUpdateServer = false;
+	bool updateAvailable = false;
+	UpdateInfo updateInfo;
+	String lastError;
+	// No preferences file could be opened at construction.
+	bool firstRun = false;
+	// Newest first, as the index keeps them.
+	std::list<ByteString> stampIDs;
+	int32_t lastStampTime = 0;
+	int32_t lastStampCounter = 0;
+	User authUser;
+	// Null or an object.
+	Json::Value preferences;
+	// Null or an object.
+	Json::Value authors;
+	std::vector<ClientListener *> listeners;
+	// Guards preferences, authUser and lastError: web calls run on workers, and the update download stores
+	// preferences from its task. Never held while a listener runs or a request waits.
+	mutable std::mutex clientMutex;
+};
