@@ -2,6 +2,7 @@
 // particles placed, sparked and stepped on it.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -31,6 +32,35 @@ inline void DefineStandIns(Simulation& sim)
 	test::DefineElement(sim, PT_H2, TYPE_GAS, 1);
 	test::DefineElement(sim, PT_TUNG, TYPE_SOLID | PROP_CONDUCTS | PROP_LIFE_DEC, 100);
 	test::DefineElement(sim, PT_DSTW, TYPE_LIQUID | PROP_CONDUCTS, 30);
+}
+
+// Draws taken after seeding before a test's own: the first few draws of a small seed are far from uniform (the
+// first one is twice the seed), so the rarer outcomes show up only among later ones.
+constexpr int BURN_IN_DRAWS = 4;
+
+inline void BurnIn(RandomGenerator& random)
+{
+	for (int k = 0; k < BURN_IN_DRAWS; k++)
+	{
+		random.Next32();
+	}
+}
+
+// The first seed whose draws after the burn-in satisfy the predicate.
+inline int32_t MixedSeedWhere(const std::function<bool(RandomGenerator&)>& draws)
+{
+	return test::element::SeedWhere([&](RandomGenerator& random) {
+		BurnIn(random);
+		return draws(random);
+	});
+}
+
+// Seeds the simulation's generator, takes the burn-in draws and returns a copy that replays the draws after them.
+inline RandomGenerator SeedMixed(int32_t seed)
+{
+	RandomGenerator::Instance().Seed(seed);
+	BurnIn(RandomGenerator::Instance());
+	return RandomGenerator::Instance();
 }
 
 class Circuit : public testing::Test
