@@ -547,11 +547,14 @@ void TouchSpark(const Source& source, int n, int nx, int ny)
 {
 	Simulation* sim = source.sim;
 	Particle& neighbour = sim->parts[n];
-	if (source.spark().life > 3 || source.Insulated(n))
+	bool switchOff = neighbour.ctype == PT_SWCH && source.ct == PT_NSCN;
+	bool heat = IsSemiconductor(neighbour.ctype) && source.ct == PT_METL;
+	// Most sparks touch sparks of neither kind; the midpoint is looked at only when something may happen.
+	if ((!switchOff && !heat) || source.spark().life > 3 || source.Insulated(n))
 	{
 		return;
 	}
-	if (neighbour.ctype == PT_SWCH && source.ct == PT_NSCN)
+	if (switchOff)
 	{
 		if (ChangeAndKeep(sim, n, nx, ny, PT_SWCH))
 		{
@@ -646,16 +649,50 @@ void PowerPipes(const Source& source, int n, int nx, int ny)
 	}
 }
 
+// The burning routine acts on a spark's neighbours only through their flammability and draws nothing without
+// it; most sparks have no flammable neighbour, so they are spared the call.
+bool AnyFlammableAround(const Simulation* sim, int x, int y, PositionMapRows pmap)
+{
+	const Element* elements = sim->elements.data();
+	for (int dy = -SCAN_RADIUS; dy <= SCAN_RADIUS; dy++)
+	{
+		const uint32_t* row = pmap[y + dy];
+		for (int dx = -SCAN_RADIUS; dx <= SCAN_RADIUS; dx++)
+		{
+			if (elements[PmapType(row[x + dx])].Flammable)
+			{
+				return true;
+			}
+		}
+	}
+	return false;
+}
+
 bool IsCorner(int dx, int dy)
 {
 	return (dx == -SCAN_RADIUS || dx == SCAN_RADIUS) && (dy == -SCAN_RADIUS || dy == SCAN_RADIUS);
+}
+
+// Every rule of the neighbour pass needs a spark with life 3 or less, or the hand-off of an arc's receiving
+// electrode; a fresh spark, and an arc's target while it waits, skip the pass.
+bool PassesCurrent(int life, int ct)
+{
+	return life <= 3 || (ct == PT_ETRD && life == ARC_HAND_OFF_LIFE);
+}
+
+// Whether the conduction decision can act at all: every action in it needs a ready neighbour and a spark that
+// passes current, or the hand-off of an arc's receiving electrode.
+bool MayConduct(const Source& source, const Particle& neighbour)
+{
+	return neighbour.life == 0 && PassesCurrent(source.spark().life, source.ct);
 }
 
 void TouchConductor(const Source& source, int n, int nt, int dx, int dy)
 {
 	Simulation* sim = source.sim;
 	bool conductor = (sim->elements[nt].Properties & PROP_CONDUCTS) || nt == PT_INST || nt == PT_QRTZ;
-	if (!conductor || (IsCorner(dx, dy) && source.ct != PT_SWCH && nt != PT_SWCH) || source.Insulated(n))
+	if (!conductor || (IsCorner(dx, dy) && source.ct != PT_SWCH && nt != PT_SWCH) ||
+		!MayConduct(source, sim->parts[n]) || source.Insulated(n))
 	{
 		return;
 	}
@@ -726,7 +763,10 @@ void Element_SPRK::sparkPlain(Simulation* sim, int n, int x, int y)
 int Element_SPRK::update(Simulation* sim, int i, int x, int y, int s, int nt, Particle* parts, PositionMapRows pmap)
 {
 	int ct = parts[i].ctype;
-	Element_FIRE::update(sim, i, x, y, s, nt, parts, pmap);
+	if (AnyFlammableAround(sim, x, y, pmap))
+	{
+		Element_FIRE::update(sim, i, x, y, s, nt, parts, pmap);
+	}
 	if (parts[i].life <= 0)
 	{
 		return EndSpark(sim, i, x, y, ct);
@@ -739,6 +779,10 @@ int Element_SPRK::update(Simulation* sim, int i, int x, int y, int s, int nt, Pa
 	if (SourceBehaviour(sim, i, x, y, ct, s, nt, pmap))
 	{
 		return parts[i].type ? 0 : 1;
+	}
+	if (!PassesCurrent(parts[i].life, ct))
+	{
+		return 0;
 	}
 	Source source{sim, i, x, y, ct};
 	for (int dx = -SCAN_RADIUS; dx <= SCAN_RADIUS; dx++)
