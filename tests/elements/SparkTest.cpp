@@ -46,6 +46,31 @@ TEST_F(SparkCurrent, FrontAdvancesTwoPixelsPerFrameBothWays)
 	EXPECT_EQ(At(X, Y).ctype, 0);
 }
 
+TEST_F(SparkCurrent, ArcReachesTheOtherElectrodeWhichPassesItOnFourFramesLater)
+{
+	Place(PT_ETRD, X, Y);
+	int target = Place(PT_ETRD, X + 10, Y);
+	int metal = Place(PT_METL, X + 11, Y);
+	ASSERT_GE(sim->CreatePart(-1, X, Y, PT_SPRK), 0);
+	int arcFrame = 0;
+	int handOffFrame = 0;
+	for (int frame = 1; frame <= 12; frame++)
+	{
+		Frames(1);
+		if (!arcFrame && sim->parts[target].type == PT_SPRK)
+		{
+			arcFrame = frame;
+		}
+		if (!handOffFrame && sim->parts[metal].type == PT_SPRK)
+		{
+			handOffFrame = frame;
+		}
+	}
+	EXPECT_EQ(arcFrame, 3) << "the spark arcs at life 1";
+	EXPECT_EQ(handOffFrame, arcFrame + 4);
+	EXPECT_EQ(sim->parts[target].type, PT_ETRD);
+}
+
 // One spark of source ct with life L next to one neighbour; the neighbour's element, life and temperature after
 // one update of the spark.
 struct NeighbourCase
