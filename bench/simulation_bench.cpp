@@ -1,5 +1,6 @@
-// Benchmarks of the frame step: fields filled with DUST or WATR, the mixed scene, the empty field, and one plain
-// read-and-write pass over the particle array as the yardstick; also the mixed scene's hash after its frames.
+// Benchmarks of the frame step: fields filled with DUST or WATR, the mixed scene, battery-fed sparked wires, the
+// empty field, and one plain read-and-write pass over the particle array as the yardstick; also the mixed scene's
+// hash after its frames.
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
@@ -123,7 +124,7 @@ constexpr int WARM_UP_FRAMES = 100;
 // drains away is measured as it plays, or once and then warmed up to its steady state; reports milliseconds
 // per frame (mean, median, fastest and the median of the quiet frames) and the ratio to one plain pass.
 template<typename Build>
-void RunFrames(benchmark::State& state, Build build, int64_t rebuildEvery = 0, int warmUpFrames = 0)
+std::unique_ptr<Simulation> RunFrames(benchmark::State& state, Build build, int64_t rebuildEvery = 0, int warmUpFrames = 0)
 {
 	std::unique_ptr<Simulation> sim;
 	auto rebuild = [&] {
@@ -168,6 +169,7 @@ void RunFrames(benchmark::State& state, Build build, int64_t rebuildEvery = 0, i
 	state.counters["pass_ms"] = PlainPassSeconds() * 1e3;
 	state.counters["frame_per_pass"] = perFrame / PlainPassSeconds();
 	state.counters["particles"] = sim->particleCount;
+	return sim;
 }
 
 // Walled edges keep the filled fields full: nothing falls out at the bottom.
@@ -190,6 +192,24 @@ void BM_FrameFullWater(benchmark::State& state)
 void BM_FrameMixed(benchmark::State& state)
 {
 	RunFrames(state, [](Simulation& sim) { scene::BuildMixedScene(sim); }, scene::MIXED_FRAMES);
+}
+
+// The battery-fed wires after their warm-up, when about half the metal is a spark; labelled with the field's hash
+// after the warm-up, which the determinism test pins.
+void BM_FrameSparkedWires(benchmark::State& state)
+{
+	uint64_t hash = 0;
+	int sparksAfterWarmUp = 0;
+	auto sim = RunFrames(state, [&](Simulation& field) {
+		scene::RunSparkedWires(field);
+		hash = scene::HashParticles(field);
+		sparksAfterWarmUp = scene::CountSparks(field);
+	});
+	state.counters["sparks"] = sparksAfterWarmUp;
+	state.counters["sparks_at_end"] = scene::CountSparks(*sim);
+	char label[64];
+	std::snprintf(label, sizeof(label), "hash after %d frames: %016" PRIx64, scene::SPARKED_WIRE_WARM_UP_FRAMES, hash);
+	state.SetLabel(label);
 }
 
 void BM_FrameEmpty(benchmark::State& state)
@@ -225,6 +245,7 @@ void BM_MixedSceneHash(benchmark::State& state)
 BENCHMARK(BM_FrameFullDust)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameFullWater)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameMixed)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameSparkedWires)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameEmpty)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PlainParticlePass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MixedSceneHash)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -4,30 +4,10 @@
 #include "common/RandomGenerator.h"
 #include "common/StringBuilder.h"
 #include "simulation/Simulation.h"
+#include "simulation/SparkWarming.h"
 
 namespace
 {
-// The conductors that a spark warms by 10 K unless they are already hot or legacy heat is on.
-bool WarmsWhenSparked(int t)
-{
-	switch (t)
-	{
-	case PT_METL:
-	case PT_BMTL:
-	case PT_BRMT:
-	case PT_PSCN:
-	case PT_NSCN:
-	case PT_ETRD:
-	case PT_NBLE:
-	case PT_IRON:
-		return true;
-	default:
-		return false;
-	}
-}
-
-constexpr float SPARK_WARMING_LIMIT = 663.0f;
-constexpr float SPARK_WARMING = 10.0f;
 constexpr int SPARK_LIFE = 4;
 
 int ClampColourByte(double value)

@@ -68,11 +68,16 @@ std::unique_ptr<Simulation> MakeField()
 	return sim;
 }
 
-// A particle with every field zero but its element and position, in the next free slot.
+// A particle with every field zero but its element and position, in the next free slot. Creation never makes a
+// spark, only sparks a conductor, so a spark is made from a conductor's particle.
 Particle &Put(Simulation &sim, int t, float x, float y)
 {
-	int i = sim.CreatePart(-3, int(x), int(y), t);
+	int i = sim.CreatePart(-3, int(x), int(y), t == PT_SPRK ? PT_METL : t);
 	EXPECT_GE(i, 0) << "element " << t;
+	if (t == PT_SPRK)
+	{
+		sim.ChangePartType(i, int(x), int(y), PT_SPRK);
+	}
 	Particle &particle = sim.parts[i];
 	particle = Particle{};
 	particle.type = t;

@@ -76,3 +76,19 @@ INSTANTIATE_TEST_SUITE_P(Scenes, RecordedResult,
 		RecordedRun{"dust", PT_DUST, 20, 0xf64f1740527bc5b1ull}, RecordedRun{"water", PT_WATR, 20, 0xbd3858dd4eac070bull}),
 	[](const testing::TestParamInfo<RecordedRun>& info) { return std::string(info.param.scene); });
 }
+
+namespace
+{
+// The sparked-wire benchmark's field after its warm-up, whose hash the benchmark prints: the electricity elements
+// draw and compute the same in the Release build as here.
+TEST(Determinism, SparkedWiresEndInTheRecordedParticles)
+{
+	std::unique_ptr<Simulation> sim = test::MakeSimulation();
+	scene::RunSparkedWires(*sim);
+	int sparks = scene::CountSparks(*sim);
+	EXPECT_GT(sparks, 50000) << "about half the metal is a spark";
+	EXPECT_LT(sparks, 63000);
+	EXPECT_EQ(scene::HashParticles(*sim), 0xe47f7601eb004321ull) << std::hex << "got " << scene::HashParticles(*sim) << std::dec
+												  << " with " << sparks << " sparks";
+}
+}

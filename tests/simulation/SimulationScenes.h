@@ -1,5 +1,5 @@
 // Canned scenes that the determinism test and the simulation benchmark run: a mixed scene of dust, water,
-// fire, walls and moving air, and fields filled edge to edge with one element.
+// fire, walls and moving air, fields filled edge to edge with one element, and battery-fed metal wires.
 #pragma once
 
 #include <cstdint>
@@ -78,6 +78,41 @@ inline void RunMixedScene(Simulation& sim, int frames = MIXED_FRAMES)
 		sim.UpdateParticles(0, MAX_PARTICLES);
 		sim.EndFrame();
 	}
+}
+
+constexpr int SPARKED_WIRE_WARM_UP_FRAMES = 400;
+
+// One-pixel METL wires on every other row of the field, each fed at its left end by a BTRY.
+inline void BuildSparkedWires(Simulation& sim)
+{
+	for (int y = FIELD_FIRST; y <= FIELD_LAST_Y; y += 2)
+	{
+		sim.CreatePartSimple(FIELD_FIRST, y, PT_BTRY);
+		FillRect(sim, PT_METL, FIELD_FIRST + 1, y, FIELD_LAST_X, y);
+	}
+}
+
+// The sparked wires after their warm-up from the mixed scene's seed: about half the metal is a spark then.
+inline void RunSparkedWires(Simulation& sim, int frames = SPARKED_WIRE_WARM_UP_FRAMES)
+{
+	RandomGenerator::Instance().Seed(MIXED_SEED);
+	BuildSparkedWires(sim);
+	for (int frame = 0; frame < frames; frame++)
+	{
+		sim.BeginFrame();
+		sim.UpdateParticles(0, MAX_PARTICLES);
+		sim.EndFrame();
+	}
+}
+
+inline int CountSparks(const Simulation& sim)
+{
+	int count = 0;
+	for (int i = 0; i <= sim.lastParticleIndex; i++)
+	{
+		count += sim.parts[i].type == PT_SPRK;
+	}
+	return count;
 }
 
 // FNV-1a over the bytes of every slot; Particle has no padding.

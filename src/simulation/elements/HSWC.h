@@ -1,0 +1,12 @@
+// HSWC's callbacks: the heat switch.
+#pragma once
+
+#include "simulation/Element.h"
+
+class Element_HSWC
+{
+public:
+	static int update(Simulation* sim, int i, int x, int y, int s, int nt, Particle* parts, PositionMapRows pmap);
+	static int graphics(Renderer* renderer, Particle* particle, int x, int y, int& pixelMode, int& cola, int& colr,
+		int& colg, int& colb, int& firea, int& firer, int& fireg, int& fireb);
+};

@@ -1,0 +1,156 @@
+// SWCH: the switch; life 10 is on, 11..14 switching on, 1..9 switching off and 0 off.
+#include "simulation/elements/SWCH.h"
+
+#include "simulation/MenuSection.h"
+#include "simulation/PixelModes.h"
+#include "simulation/Simulation.h"
+#include "simulation/elements/SPRK.h"
+
+void Element::Element_SWCH()
+{
+	Identifier = "DEFAULT_PT_SWCH";
+	Name = "SWCH";
+	Description = "Only conducts when switched on. (PSCN switches on, NSCN switches off)";
+	Colour = 0x103B11;
+	MenuSection = SC_ELEC;
+	MenuVisible = 1;
+	Enabled = 1;
+	Properties = TYPE_SOLID;
+	Advection = 0.0f;
+	AirDrag = 0.0f;
+	AirLoss = 0.9f;
+	Loss = 0.0f;
+	Collision = 0.0f;
+	Gravity = 0.0f;
+	Diffusion = 0.0f;
+	HotAir = 0.0f;
+	Falldown = 0;
+	Flammable = 0;
+	Explosive = 0;
+	Meltable = 0;
+	Hardness = 1;
+	Weight = 100;
+	HeatConduct = 251;
+	LowPressure = IPL;
+	LowPressureTransition = NT;
+	HighPressure = IPH;
+	HighPressureTransition = NT;
+	LowTemperature = ITL;
+	LowTemperatureTransition = NT;
+	HighTemperature = ITH;
+	HighTemperatureTransition = NT;
+	Update = &Element_SWCH::update;
+	Graphics = &Element_SWCH::graphics;
+}
+
+namespace
+{
+constexpr int SWITCH_ON = 10;
+constexpr int SWITCH_TURNING_OFF = 9;
+constexpr int RAY_SWITCHED_ON = 14;
+constexpr int RAY_SWITCHES_ON_BELOW = 6;
+constexpr int SCAN_RADIUS = 2;
+// BRAY's tmp for the rays an ARAY sparked from PSCN emits.
+constexpr int SILICON_RAY = 2;
+constexpr int GLOW_RED = 17;
+constexpr int GLOW_GREEN = 217;
+constexpr int GLOW_BLUE = 24;
+
+void TouchSwitch(Particle& self, const Particle& other)
+{
+	if (self.life < SWITCH_ON)
+	{
+		if (self.life == 0 && other.life > SWITCH_TURNING_OFF)
+		{
+			self.life = other.life;
+		}
+	}
+	else if (other.life >= 1 && other.life <= SWITCH_TURNING_OFF)
+	{
+		self.life = SWITCH_TURNING_OFF;
+	}
+}
+
+bool IsSiliconRay(const Simulation* sim, int x, int y)
+{
+	uint32_t entry = sim->pmap[y][x];
+	return PmapType(entry) == PT_BRAY && sim->parts[PmapIndex(entry)].tmp == SILICON_RAY;
+}
+
+void CrossingRays(Simulation* sim, Particle& self, int x, int y)
+{
+	PositionMapRows pmap = sim->pmap.get();
+	if (pmap[y - 1][x - 1] || pmap[y - 1][x + 1])
+	{
+		return;
+	}
+	bool vertical = IsSiliconRay(sim, x, y - 1) || IsSiliconRay(sim, x, y + 1);
+	bool horizontal = IsSiliconRay(sim, x + 1, y) || IsSiliconRay(sim, x - 1, y);
+	if (!vertical || !horizontal)
+	{
+		return;
+	}
+	if (self.life == SWITCH_ON)
+	{
+		self.life = SWITCH_TURNING_OFF;
+	}
+	else if (self.life < RAY_SWITCHES_ON_BELOW)
+	{
+		self.life = RAY_SWITCHED_ON;
+	}
+}
+}
+
+int Element_SWCH::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+{
+	Particle& self = parts[i];
+	if (self.life != SWITCH_ON && self.life > 0)
+	{
+		self.life--;
+	}
+	for (int dx = -SCAN_RADIUS; dx <= SCAN_RADIUS; dx++)
+	{
+		for (int dy = -SCAN_RADIUS; dy <= SCAN_RADIUS; dy++)
+		{
+			uint32_t entry = pmap[y + dy][x + dx];
+			if ((!dx && !dy) || !entry)
+			{
+				continue;
+			}
+			int n = PmapIndex(entry);
+			if (sim->TypeBetween(i, n, PT_INSL) == PT_INSL)
+			{
+				continue;
+			}
+			Particle& other = parts[n];
+			int nt = PmapType(entry);
+			if (nt == PT_SWCH)
+			{
+				TouchSwitch(self, other);
+			}
+			else if (nt == PT_SPRK && self.life == SWITCH_ON && other.life > 0 && other.ctype != PT_PSCN &&
+				other.ctype != PT_NSCN)
+			{
+				Element_SPRK::sparkPlain(sim, i, x, y);
+			}
+		}
+	}
+	if (self.type == PT_SWCH)
+	{
+		CrossingRays(sim, self, x, y);
+	}
+	return 0;
+}
+
+int Element_SWCH::graphics(Renderer*, Particle* particle, int, int, int& pixelMode, int&, int& colr, int& colg,
+	int& colb, int&, int&, int&, int&)
+{
+	if (particle->life > SWITCH_TURNING_OFF)
+	{
+		colr = GLOW_RED;
+		colg = GLOW_GREEN;
+		colb = GLOW_BLUE;
+		pixelMode |= PMODE_GLOW;
+	}
+	return 0;
+}

@@ -1,0 +1,12 @@
+// SWCH's callbacks: the switch that carries current only while switched on.
+#pragma once
+
+#include "simulation/Element.h"
+
+class Element_SWCH
+{
+public:
+	static int update(Simulation* sim, int i, int x, int y, int s, int nt, Particle* parts, PositionMapRows pmap);
+	static int graphics(Renderer* renderer, Particle* particle, int x, int y, int& pixelMode, int& cola, int& colr,
+		int& colg, int& colb, int& firea, int& firer, int& fireg, int& fireb);
+};

@@ -1,0 +1,8 @@
+// The spark that the sensors fire into the conductors around them.
+#pragma once
+
+class Simulation;
+
+// Sparks every ready conductor in the 5 × 5 square around sensor i at (x, y), corners included, that no INSL
+// midway shields, leaving out water and the conductors that only sparks of their own rules enter.
+void SparkConductorsAround(Simulation* sim, int i, int x, int y);

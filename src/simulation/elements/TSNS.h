@@ -1,0 +1,10 @@
+// TSNS's update: the temperature sensor.
+#pragma once
+
+#include "simulation/Element.h"
+
+class Element_TSNS
+{
+public:
+	static int update(Simulation* sim, int i, int x, int y, int s, int nt, Particle* parts, PositionMapRows pmap);
+};
