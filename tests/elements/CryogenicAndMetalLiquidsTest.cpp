@@ -44,6 +44,41 @@ TEST(CryogenicAndMetalLiquidRecords, MatchTheDefinitionTables)
 	});
 }
 
+struct BoilingCase
+{
+	float temperature, pressure;
+	bool boils;
+};
+
+// Liquid nitrogen's boiling point rises with pressure: the core tests temp - 2 x pressure against 77 K, in the frames
+// in which the particle's heat step runs (chance 70 in 250), so a few dozen frames settle it.
+TEST(LiquidNitrogen, BoilsAwayFrom77KelvinLessTwiceThePressure)
+{
+	for (const BoilingCase& row : { BoilingCase{ 76.0f, -1.0f, true }, BoilingCase{ 78.0f, 1.0f, false },
+			 BoilingCase{ 77.0f, 0.0f, true }, BoilingCase{ 76.0f, 0.0f, false } })
+	{
+		SCOPED_TRACE(testing::Message() << row.temperature << " K at pressure " << row.pressure);
+		std::unique_ptr<Simulation> sim = test::MakeSimulation();
+		int nitrogen = support::Place(*sim, PT_LNTG, X, Y);
+		sim->parts[nitrogen].temp = row.temperature;
+		for (int cy = 0; cy < YCELLS; cy++)
+		{
+			for (int cx = 0; cx < XCELLS; cx++)
+			{
+				sim->pressureMap[cy][cx] = row.pressure;
+			}
+		}
+		support::SeedInstance(1);
+		for (int frame = 0; frame < 40; frame++)
+		{
+			sim->BeginFrame();
+			sim->UpdateParticles(0, MAX_PARTICLES);
+			sim->EndFrame();
+		}
+		EXPECT_EQ(sim->parts[nitrogen].type, row.boils ? 0 : PT_LNTG);
+	}
+}
+
 // A mercury particle walled in by diamond on every side but those the test opens.
 class Mercury : public testing::Test
 {

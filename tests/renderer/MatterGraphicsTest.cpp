@@ -81,6 +81,10 @@ TEST(MatterGraphics, ClayIsShadedBySixteenPerStepOfItsShade)
 	ExpectColour(Draw(nullptr, PT_CLST, With(0, 5)), 0xE4, 0xA4, 0xA4);
 	ExpectColour(Draw(nullptr, PT_CLST, With(0, 0)), 0xE4 - 80, 0xA4 - 80, 0xA4 - 80);
 	ExpectColour(Draw(nullptr, PT_CLST, With(0, 6)), 0xE4 + 16, 0xA4 + 16, 0xA4 + 16);
+	Look bright = Draw(nullptr, PT_CLST, With(0, 2000000000));
+	EXPECT_GT(bright.colb, 255) << "a shade from a save stays out of range without overflowing";
+	Look dark = Draw(nullptr, PT_CLST, With(0, -2000000000));
+	EXPECT_LT(dark.colr, 0);
 }
 
 TEST(MatterGraphics, LavaFadesFromItsBrightestToTheElementColour)

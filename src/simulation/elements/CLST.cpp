@@ -1,6 +1,7 @@
 // CLST: clay dust, whose grains clump together, turn into paste with water and explode with nitroglycerin.
 #include "simulation/elements/CLST.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "common/RandomGenerator.h"
@@ -54,6 +55,7 @@ constexpr int PASTE_CHANCE_DENOMINATOR = 1500;
 constexpr int SHADE_MAX = 6;
 constexpr int SHADE_OF_ELEMENT_COLOUR = 5;
 constexpr int SHADE_STEP = 16;
+constexpr int64_t SHADE_LIMIT = 1024;
 
 // Colder clay clumps more strongly.
 float Stickiness(float temperature)
@@ -119,10 +121,13 @@ int Element_CLST::update(Simulation* sim, int i, int x, int y, int, int, Particl
 int Element_CLST::graphics(Renderer*, Particle* particle, int, int, int&, int&, int& colr, int& colg, int& colb, int&,
 	int&, int&, int&)
 {
-	int shade = (particle->tmp - SHADE_OF_ELEMENT_COLOUR) * SHADE_STEP;
-	colr += shade;
-	colg += shade;
-	colb += shade;
+	// A save may hold any tmp: beyond a shade that takes every channel out of 0..255 the renderer's limiting
+	// gives the same colour, so the shade stops there rather than overflow.
+	int64_t shade = std::clamp<int64_t>((int64_t(particle->tmp) - SHADE_OF_ELEMENT_COLOUR) * SHADE_STEP, -SHADE_LIMIT,
+		SHADE_LIMIT);
+	colr += int(shade);
+	colg += int(shade);
+	colb += int(shade);
 	return 0;
 }
 

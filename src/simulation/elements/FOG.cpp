@@ -6,6 +6,7 @@
 #include "common/RandomGenerator.h"
 #include "simulation/MenuSection.h"
 #include "simulation/Simulation.h"
+#include "simulation/elements/StoredUnits.h"
 
 void Element::Element_FOG()
 {
@@ -77,7 +78,7 @@ int Element_FOG::update(Simulation* sim, int i, int x, int y, int, int, Particle
 			}
 			if (rt == PT_SPRK && parts[i].type)
 			{
-				parts[i].life += random.Between(0, SPARK_STIRRING_MAX);
+				parts[i].life = units::Saturated(int64_t(parts[i].life) + random.Between(0, SPARK_STIRRING_MAX));
 			}
 		}
 	}
