@@ -42,6 +42,7 @@ struct RecordedRun
 	int element;  // 0 for the mixed scene, else the element filling the walled field
 	int frames;
 	uint64_t hash;
+	int disabled = 0;  // an element switched off in the simulation's table before the scene is built
 };
 
 class RecordedResult : public testing::TestWithParam<RecordedRun>
@@ -52,6 +53,11 @@ TEST_P(RecordedResult, FrameStepEndsInTheRecordedParticles)
 {
 	const RecordedRun& run = GetParam();
 	std::unique_ptr<Simulation> sim = test::MakeSimulation();
+	if (run.disabled)
+	{
+		sim->elements[run.disabled].Enabled = 0;
+		sim->InitCanMove();
+	}
 	if (run.element == 0)
 	{
 		scene::RunMixedScene(*sim, run.frames);
@@ -72,7 +78,10 @@ TEST_P(RecordedResult, FrameStepEndsInTheRecordedParticles)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RecordedResult,
-	testing::Values(RecordedRun{"mixed", 0, scene::MIXED_FRAMES, 0x9839981c4822c0fbull},
+	// Steam in the mixed scene condenses into distilled water, which stays now that DSTW exists; with DSTW switched
+	// off the scene still ends in the particles recorded before.
+	testing::Values(RecordedRun{"mixed", 0, scene::MIXED_FRAMES, 0x0dc3736a217d373bull},
+		RecordedRun{"mixedWithoutDistilledWater", 0, scene::MIXED_FRAMES, 0x9839981c4822c0fbull, PT_DSTW},
 		RecordedRun{"dust", PT_DUST, 20, 0xf64f1740527bc5b1ull}, RecordedRun{"water", PT_WATR, 20, 0xbd3858dd4eac070bull}),
 	[](const testing::TestParamInfo<RecordedRun>& info) { return std::string(info.param.scene); });
 }

@@ -1,0 +1,221 @@
+// GEL: a liquid that soaks up water, shares it with gels and sponges and pulls nearby particles towards itself.
+#include "simulation/elements/GEL.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "common/RandomGenerator.h"
+#include "simulation/MenuSection.h"
+#include "simulation/PixelModes.h"
+#include "simulation/Simulation.h"
+#include "simulation/elements/StoredUnits.h"
+
+void Element::Element_GEL()
+{
+	Identifier = "DEFAULT_PT_GEL";
+	Name = "GEL";
+	Colour = 0xFF9900;
+	MenuVisible = 1;
+	MenuSection = SC_LIQUID;
+	Enabled = 1;
+	Properties = TYPE_LIQUID | PROP_NEUTPENETRATE | PROP_LIFE_DEC;
+	Description = "Gel. A liquid with variable viscosity and heat conductivity.";
+	Advection = 0.6f;
+	AirDrag = 0.01f;
+	AirLoss = 0.98f;
+	Loss = 0.95f;
+	Collision = 0.0f;
+	Gravity = 0.1f;
+	Diffusion = 0.0f;
+	HotAir = 0.0f;
+	Falldown = 2;
+	Flammable = 0;
+	Explosive = 0;
+	Meltable = 0;
+	Hardness = 20;
+	Weight = 35;
+	HeatConduct = 29;
+	DefaultProperties.temp = 293.15f;
+	PhotonReflectWavelengths = 0x3FFFFFFF;
+	LowPressure = IPL;
+	LowPressureTransition = NT;
+	HighPressure = IPH;
+	HighPressureTransition = NT;
+	LowTemperature = ITL;
+	LowTemperatureTransition = NT;
+	HighTemperature = ITH;
+	HighTemperatureTransition = NT;
+	Update = &Element_GEL::update;
+	Graphics = &Element_GEL::graphics;
+}
+
+namespace
+{
+constexpr int SCAN_RADIUS = 2;
+constexpr int DRY = 0;
+constexpr int FULL = 100;
+constexpr int ODDS_BASE = 500;
+constexpr int ODDS_PER_UNIT = 10;
+constexpr int WATER_ODDS = 500;
+constexpr int SALT_WATER_ODDS = 50;
+constexpr int SALT_WATER_KILL_NUMERATOR = 3;
+constexpr int SALT_WATER_KILL_DENOMINATOR = 4;
+constexpr int CARBONATED_WATER_ODDS = 100;
+constexpr int PASTE_ODDS = 20;
+constexpr int SPONGE_HOLDING_LIMIT = 99;
+
+constexpr float PULL_MIN_DISTANCE_SQUARED = 1.5f;
+constexpr int PULL_STRENGTH = 5;
+constexpr double LIQUID_PULL_FACTOR = 0.1;
+
+constexpr int RED_DRY = 255;
+constexpr int GREEN_DRY = 186;
+constexpr int RED_PER_UNIT = -223;
+constexpr int GREEN_PER_UNIT = -138;
+constexpr int BLUE_PER_UNIT = 208;
+constexpr int COLOUR_UNITS = 120;
+
+// Water taken from neighbour n of element rt, with odds against the gel's denominator.
+void Soak(Simulation* sim, Particle& gel, int n, int rt, int nx, int ny, int denominator, RandomGenerator& random)
+{
+	switch (rt)
+	{
+	case PT_WATR:
+	case PT_DSTW:
+	case PT_FRZW:
+		if (random.Chance(WATER_ODDS, denominator))
+		{
+			gel.tmp++;
+			sim->KillPart(n);
+		}
+		break;
+	case PT_SLTW:
+		if (random.Chance(SALT_WATER_ODDS, denominator))
+		{
+			gel.tmp++;
+			if (random.Chance(SALT_WATER_KILL_NUMERATOR, SALT_WATER_KILL_DENOMINATOR))
+			{
+				sim->KillPart(n);
+			}
+			else
+			{
+				sim->ChangePartType(n, nx, ny, PT_SALT);
+			}
+		}
+		break;
+	case PT_CBNW:
+		if (random.Chance(CARBONATED_WATER_ODDS, denominator))
+		{
+			gel.tmp++;
+			sim->ChangePartType(n, nx, ny, PT_CO2);
+		}
+		break;
+	case PT_PSTE:
+		if (random.Chance(PASTE_ODDS, denominator))
+		{
+			gel.tmp++;
+			sim->CreatePart(n, nx, ny, PT_CLST);
+		}
+		break;
+	default:
+		break;
+	}
+}
+
+// Moves one unit between the gel and a sponge (whose life holds its water) or a drier gel.
+void Share(Particle& gel, Particle& neighbour, int rt)
+{
+	if (rt == PT_SPNG)
+	{
+		int64_t sponge = neighbour.life;
+		if (sponge > 0 && std::min<int64_t>(sponge, SPONGE_HOLDING_LIMIT) >= gel.tmp)
+		{
+			neighbour.life--;
+			gel.tmp++;
+		}
+		else if (gel.tmp > 0 && sponge + 1 < gel.tmp)
+		{
+			neighbour.life++;
+			gel.tmp--;
+		}
+	}
+	else if (rt == PT_GEL && int64_t(neighbour.tmp) + 1 < gel.tmp)
+	{
+		neighbour.tmp++;
+		gel.tmp--;
+	}
+}
+
+// The gel is pulled towards the neighbour and pulls it back when it is a grain or goo, also when the soaking has
+// just removed or changed it. Falling and flowing elements other than gel act only from the inner ring.
+void Pull(Simulation* sim, Particle& gel, Particle& neighbour, int rt, int rx, int ry)
+{
+	const Element& element = sim->elements[rt];
+	float dx = gel.x - neighbour.x;
+	float dy = gel.y - neighbour.y;
+	float distanceSquared = dx * dx + dy * dy;
+	if (distanceSquared <= PULL_MIN_DISTANCE_SQUARED)
+	{
+		return;
+	}
+	if (rt != PT_GEL && element.Falldown != 0 && (std::abs(rx) >= SCAN_RADIUS || std::abs(ry) >= SCAN_RADIUS))
+	{
+		return;
+	}
+	float fraction = (distanceSquared - 0.5f) / (2.0f * distanceSquared - 0.5f);
+	int strength = PULL_STRENGTH - PULL_STRENGTH * (gel.tmp / FULL);
+	float pull = float((double(fraction) - 0.5) * strength);
+	if (element.Properties & TYPE_LIQUID)
+	{
+		pull = float(double(pull) * LIQUID_PULL_FACTOR);
+	}
+	gel.vx += dx * pull;
+	gel.vy += dy * pull;
+	if (rt == PT_GOO || (element.Properties & TYPE_PART))
+	{
+		neighbour.vx -= dx * pull;
+		neighbour.vy -= dy * pull;
+	}
+}
+}
+
+int Element_GEL::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+{
+	RandomGenerator& random = RandomGenerator::Instance();
+	Particle& gel = parts[i];
+	gel.tmp = std::clamp(gel.tmp, DRY, FULL);
+	int denominator = ODDS_BASE + ODDS_PER_UNIT * gel.tmp;
+	for (int rx = -SCAN_RADIUS; rx <= SCAN_RADIUS; rx++)
+	{
+		for (int ry = -SCAN_RADIUS; ry <= SCAN_RADIUS; ry++)
+		{
+			uint32_t entry = pmap[y + ry][x + rx];
+			if ((!rx && !ry) || !entry)
+			{
+				continue;
+			}
+			int n = PmapIndex(entry);
+			int rt = PmapType(entry);
+			if (gel.tmp < FULL)
+			{
+				Soak(sim, gel, n, rt, x + rx, y + ry, denominator, random);
+			}
+			Share(gel, parts[n], rt);
+			Pull(sim, gel, parts[n], rt, rx, ry);
+		}
+	}
+	return 0;
+}
+
+int Element_GEL::graphics(Renderer*, Particle* particle, int, int, int& pixelMode, int&, int& colr, int& colg,
+	int& colb, int&, int&, int&, int&)
+{
+	// In 64 bits: a save may hold any tmp, which the gel's next update would clamp.
+	int64_t water = particle->tmp;
+	colr = units::Saturated(RED_DRY + (RED_PER_UNIT * water) / COLOUR_UNITS);
+	colg = units::Saturated(GREEN_DRY + (GREEN_PER_UNIT * water) / COLOUR_UNITS);
+	colb = units::Saturated((BLUE_PER_UNIT * water) / COLOUR_UNITS);
+	pixelMode |= PMODE_BLUR;
+	return 0;
+}
