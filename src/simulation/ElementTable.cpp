@@ -18,6 +18,7 @@ constexpr std::initializer_list<ElementRegistration> registrations = {
 	{PT_WATR, &Element::Element_WATR},
 	{PT_FIRE, &Element::Element_FIRE},
 	{PT_STNE, &Element::Element_STNE},
+	{PT_SNOW, &Element::Element_SNOW},
 	{PT_VOID, &Element::Element_VOID},
 	{PT_WTRV, &Element::Element_WTRV},
 	{PT_SALT, &Element::Element_SALT},
@@ -30,12 +31,15 @@ constexpr std::initializer_list<ElementRegistration> registrations = {
 	{PT_COAL, &Element::Element_COAL},
 	{PT_DYST, &Element::Element_DYST},
 	{PT_THRM, &Element::Element_THRM},
+	{PT_RIME, &Element::Element_RIME},
 	{PT_PSTE, &Element::Element_PSTE},
 	{PT_PSTS, &Element::Element_PSTS},
 	{PT_116, &Element::Element_116},
 	{PT_146, &Element::Element_146},
 	{PT_CRMC, &Element::Element_CRMC},
 	{PT_SAWD, &Element::Element_SAWD},
+	{PT_RFRG, &Element::Element_RFRG},
+	{PT_RFGL, &Element::Element_RFGL},
 };
 
 constexpr bool InAscendingOrder(std::initializer_list<ElementRegistration> list)
