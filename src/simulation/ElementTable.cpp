@@ -31,6 +31,7 @@ constexpr std::initializer_list<ElementRegistration> registrations = {
 	{PT_COAL, &Element::Element_COAL},
 	{PT_DYST, &Element::Element_DYST},
 	{PT_THRM, &Element::Element_THRM},
+	{PT_SPNG, &Element::Element_SPNG},
 	{PT_RIME, &Element::Element_RIME},
 	{PT_PSTE, &Element::Element_PSTE},
 	{PT_PSTS, &Element::Element_PSTS},
