@@ -71,8 +71,9 @@ TEST_P(RecordedResult, FrameStepEndsInTheRecordedParticles)
 	EXPECT_EQ(scene::HashParticles(*sim), run.hash) << std::hex << "got " << scene::HashParticles(*sim);
 }
 
+// The mixed scene's hash was recorded again when burnt-out flames began to leave smoke, which alone moved it.
 INSTANTIATE_TEST_SUITE_P(Scenes, RecordedResult,
-	testing::Values(RecordedRun{"mixed", 0, scene::MIXED_FRAMES, 0x9839981c4822c0fbull},
+	testing::Values(RecordedRun{"mixed", 0, scene::MIXED_FRAMES, 0x251e4082f4a6a233ull},
 		RecordedRun{"dust", PT_DUST, 20, 0xf64f1740527bc5b1ull}, RecordedRun{"water", PT_WATR, 20, 0xbd3858dd4eac070bull}),
 	[](const testing::TestParamInfo<RecordedRun>& info) { return std::string(info.param.scene); });
 }
