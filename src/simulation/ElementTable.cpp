@@ -36,6 +36,7 @@ constexpr std::initializer_list<ElementRegistration> registrations = {
 	{PT_THRM, &Element::Element_THRM},
 	{PT_SPNG, &Element::Element_SPNG},
 	{PT_RIME, &Element::Element_RIME},
+	{PT_WARP, &Element::Element_WARP},
 	{PT_PSTE, &Element::Element_PSTE},
 	{PT_PSTS, &Element::Element_PSTS},
 	{PT_VINE, &Element::Element_VINE},
