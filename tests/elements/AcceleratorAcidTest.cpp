@@ -266,7 +266,8 @@ TEST_P(AcidExchange, StrengthFlowsToTheWeakerAcid)
 	const ExchangeCase& c = GetParam();
 	int acid = PlaceAcid(c.own);
 	int other = PlaceAcid(c.other, X + 1, Y - 2);
-	support::SeedInstance(support::SeedWhere([](RandomGenerator& r) { return r.Between(-2, 2) == 1 && r.Between(-2, 2) == -2; }));
+	support::SeedInstance(
+		support::SeedWhere([](RandomGenerator& r) { return r.Between(-2, 2) == 1 && r.Between(-2, 2) == -2; }));
 	support::RunUpdate(*sim, acid);
 	EXPECT_EQ(sim->parts[acid].life, c.expectedOwn);
 	EXPECT_EQ(sim->parts[other].life, c.expectedOther);

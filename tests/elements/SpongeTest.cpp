@@ -218,6 +218,12 @@ TEST_F(Sponge, BoilingSpongeEmitsSteamAtFallingTemperatures)
 	EXPECT_EQ(support::CountOf(*sim, PT_WTRV), 0);
 }
 
+// The first sharing try looks at (X + 1, Y).
+bool FirstTryToTheRight(RandomGenerator& random)
+{
+	return random.Between(-2, 2) == 1 && random.Between(-2, 2) == 0;
+}
+
 struct SharingCase
 {
 	int own;
@@ -235,7 +241,7 @@ TEST_P(SpongeSharing, WaterFlowsToTheDrierSponge)
 	const SharingCase& c = GetParam();
 	int sponge = PlaceSponge(c.own);
 	int other = PlaceSponge(c.other, X + 1, Y);
-	support::SeedInstance(support::SeedWhere([](RandomGenerator& r) { return r.Between(-2, 2) == 1 && r.Between(-2, 2) == 0; }));
+	support::SeedInstance(support::SeedWhere(FirstTryToTheRight));
 	support::RunUpdate(*sim, sponge);
 	EXPECT_EQ(sim->parts[sponge].life, c.expectedOwn);
 	EXPECT_EQ(sim->parts[other].life, c.expectedOther);
@@ -249,7 +255,7 @@ TEST_F(Sponge, SharingTakesTheDifferenceOfExtremeLivesIn64Bits)
 {
 	int sponge = PlaceSponge(std::numeric_limits<int32_t>::max());
 	int other = PlaceSponge(std::numeric_limits<int32_t>::min() + 1, X + 1, Y);
-	support::SeedInstance(support::SeedWhere([](RandomGenerator& r) { return r.Between(-2, 2) == 1 && r.Between(-2, 2) == 0; }));
+	support::SeedInstance(support::SeedWhere(FirstTryToTheRight));
 	// Full, so it releases into the seven free neighbours first.
 	support::RunUpdate(*sim, sponge);
 	int64_t own = int64_t(std::numeric_limits<int32_t>::max()) - 7;

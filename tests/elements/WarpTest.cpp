@@ -1,4 +1,6 @@
 // Tests of warp gas: its record and life, trading places with neighbours, and hot warp's heat, pressure and ELEC.
+#include <cstdint>
+#include <limits>
 #include <ostream>
 
 #include <gtest/gtest.h>
@@ -121,6 +123,27 @@ TEST_F(Warp, TradesPlacesWithItsNeighbourAndThrowsIt)
 	EXPECT_EQ(sim->parts[sand].vy, vy);
 	EXPECT_EQ(sim->pmap[Y][X], PmapEntry(sand, PT_SAND));
 	EXPECT_EQ(sim->pmap[Y - 1][X + 1], PmapEntry(warp, PT_WARP));
+}
+
+TEST_F(Warp, TradingSaturatesAStoredLife)
+{
+	int warp = PlaceWarp();
+	sim->parts[warp].life = std::numeric_limits<int32_t>::max() - 1;
+	for (int dx = -1; dx <= 1; dx++)
+	{
+		for (int dy = -1; dy <= 1; dy++)
+		{
+			if (dx || dy)
+			{
+				support::Place(*sim, PT_SAND, X + dx, Y + dy);
+			}
+		}
+	}
+	support::SeedInstance(support::SeedWhere([](RandomGenerator& random) {
+		return random.Between(-1, 1) != 0 || random.Between(-1, 1) != 0;
+	}));
+	support::RunUpdate(*sim, warp);
+	EXPECT_EQ(sim->parts[warp].life, std::numeric_limits<int32_t>::max());
 }
 
 // Thrown velocities stay on the half-integer grid for vx and the integer grid for vy.

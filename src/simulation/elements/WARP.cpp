@@ -1,6 +1,10 @@
 // WARP: a short-lived invisible gas that displaces other matter.
 #include "simulation/elements/WARP.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "common/RandomGenerator.h"
 #include "simulation/MenuSection.h"
 #include "simulation/PixelModes.h"
@@ -111,7 +115,8 @@ int Element_WARP::update(Simulation* sim, int i, int x, int y, int, int, Particl
 		neighbour.y = float(y);
 		neighbour.vx = float(random.Between(THROW_MIN, THROW_MAX)) + THROW_X_OFFSET;
 		neighbour.vy = float(random.Between(THROW_MIN, THROW_MAX));
-		self.life += LIFE_PER_TRADE;
+		// Saturates: a stored life may be anything.
+		self.life = int32_t(std::min(int64_t(self.life) + LIFE_PER_TRADE, int64_t(std::numeric_limits<int32_t>::max())));
 		pmap[y][x] = entry;
 		pmap[y + ry][x + rx] = PmapEntry(i, PT_WARP);
 		return 0;
