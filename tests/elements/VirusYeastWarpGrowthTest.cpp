@@ -10,7 +10,7 @@
 
 #include "../simulation/SimulationScenes.h"
 #include "../simulation/SimulationTestSupport.h"
-#include "HeapAllocations.h"
+#include "HeapAllocationCount.h"
 #include "simulation/AirModel.h"
 
 namespace
@@ -98,11 +98,11 @@ void PrintTo(const GrowthCase& c, std::ostream* os)
 	*os << c.name;
 }
 
-class BoundedGrowth : public testing::TestWithParam<GrowthCase>
+class SpreadingGrowth : public testing::TestWithParam<GrowthCase>
 {
 };
 
-TEST_P(BoundedGrowth, StaysWithinTheSlotsAndAllocatesNothing)
+TEST_P(SpreadingGrowth, StaysWithinTheSlotsAndAllocatesNothing)
 {
 	const GrowthCase& c = GetParam();
 	auto sim = test::MakeSimulation();
@@ -110,17 +110,17 @@ TEST_P(BoundedGrowth, StaysWithinTheSlotsAndAllocatesNothing)
 	sim->SetEdgeMode(1);
 	c.build(*sim);
 	SlotCheck check;
-	uint64_t allocations = 0;
+	size_t allocations = 0;
 	for (int frame = 0; frame < c.frames; frame++)
 	{
 		check.MarkLifeKills(*sim);
-		uint64_t before = test::HeapAllocations();
+		size_t before = test::HeapAllocationCount();
 		sim->BeginFrame();
 		sim->UpdateParticles(0, MAX_PARTICLES);
 		sim->EndFrame();
 		if (frame > 0)
 		{
-			allocations += test::HeapAllocations() - before;
+			allocations += test::HeapAllocationCount() - before;
 		}
 		std::string error = check(*sim);
 		ASSERT_EQ(error, "") << "frame " << frame;
@@ -191,17 +191,17 @@ void WarpAmongSand(Simulation& sim)
 	}
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, BoundedGrowth,
+INSTANTIATE_TEST_SUITE_P(Scenes, SpreadingGrowth,
 	testing::Values(GrowthCase{ "VirusThroughAFullField", &VirusThroughAFullField, 200, &CountViruses, 2000 },
 		GrowthCase{ "WarmYeast", &WarmYeast, 300, &CountYeast, 3200 },
 		GrowthCase{ "WarpAmongSand", &WarpAmongSand, 300, &CountWarp, 1 }),
 	[](const testing::TestParamInfo<GrowthCase>& info) { return std::string(info.param.name); });
 
-TEST(HeapAllocations, AreCounted)
+TEST(SpreadingGrowth, HeapAllocationsAreCounted)
 {
-	uint64_t before = test::HeapAllocations();
+	size_t before = test::HeapAllocationCount();
 	std::vector<int> allocated(1000, 1);
-	EXPECT_GT(test::HeapAllocations(), before);
+	EXPECT_GT(test::HeapAllocationCount(), before);
 	EXPECT_EQ(allocated[999], 1);
 }
 }
