@@ -78,10 +78,10 @@ TEST_P(RecordedResult, FrameStepEndsInTheRecordedParticles)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RecordedResult,
-	// Steam in the mixed scene condenses into distilled water, which stays now that DSTW exists; with DSTW switched
-	// off the scene still ends in the particles recorded before.
-	testing::Values(RecordedRun{"mixed", 0, scene::MIXED_FRAMES, 0x0dc3736a217d373bull},
-		RecordedRun{"mixedWithoutDistilledWater", 0, scene::MIXED_FRAMES, 0x9839981c4822c0fbull, PT_DSTW},
+	// Burnt-out flames leave smoke, and steam condenses into distilled water, which stays now that DSTW exists: both
+	// moved the mixed scene's hash. With DSTW switched off the scene ends as it did with smoke alone.
+	testing::Values(RecordedRun{"mixed", 0, scene::MIXED_FRAMES, 0x629f727420529c1bull},
+		RecordedRun{"mixedWithoutDistilledWater", 0, scene::MIXED_FRAMES, 0x251e4082f4a6a233ull, PT_DSTW},
 		RecordedRun{"dust", PT_DUST, 20, 0xf64f1740527bc5b1ull}, RecordedRun{"water", PT_WATR, 20, 0xbd3858dd4eac070bull}),
 	[](const testing::TestParamInfo<RecordedRun>& info) { return std::string(info.param.scene); });
 }

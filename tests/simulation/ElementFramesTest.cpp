@@ -59,10 +59,11 @@ TEST(ElementFrames, LitCoalBurnsDownThenTurnsIntoFire)
 	EXPECT_EQ(sim->parts[coal].type, PT_FIRE);
 }
 
-// Without a smoke element a cool flame's change to smoke removes it; the slots stay on the free list.
+// With smoke disabled a cool flame's change to smoke removes it; the slots stay on the free list.
 TEST(ElementFrames, FlamesBurnOutAndGiveBackTheirSlots)
 {
 	auto sim = test::MakeSimulation();
+	sim->elements[PT_SMKE].Enabled = 0;
 	support::SeedInstance(23);
 	for (int dx = 0; dx < 3; dx++)
 	{

@@ -1,0 +1,141 @@
+// WARP: a short-lived invisible gas that displaces other matter.
+#include "simulation/elements/WARP.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "common/RandomGenerator.h"
+#include "simulation/MenuSection.h"
+#include "simulation/PixelModes.h"
+#include "simulation/Simulation.h"
+
+void Element::Element_WARP()
+{
+	Identifier = "DEFAULT_PT_WARP";
+	Name = "WARP";
+	Description = "Displaces other elements.";
+	Colour = 0x101010;
+	MenuSection = SC_NUCLEAR;
+	MenuVisible = 1;
+	Enabled = 1;
+	Properties = TYPE_GAS | PROP_LIFE_DEC | PROP_LIFE_KILL;
+	Advection = 0.8f;
+	AirDrag = 0.0f;
+	AirLoss = 0.9f;
+	Loss = 0.7f;
+	Collision = -0.1f;
+	Gravity = 0.0f;
+	NewtonianGravity = 1.0f;
+	Diffusion = 3.0f;
+	HotAir = 0.0f;
+	Falldown = 0;
+	Flammable = 0;
+	Explosive = 0;
+	Meltable = 0;
+	Hardness = 30;
+	PhotonReflectWavelengths = 0x3FFFFFFF;
+	Weight = 1;
+	HeatConduct = 100;
+	LowPressure = IPL;
+	LowPressureTransition = NT;
+	HighPressure = IPH;
+	HighPressureTransition = NT;
+	LowTemperature = ITL;
+	LowTemperatureTransition = NT;
+	HighTemperature = ITH;
+	HighTemperatureTransition = NT;
+	Update = &Element_WARP::update;
+	Graphics = &Element_WARP::graphics;
+	Create = &Element_WARP::create;
+}
+
+namespace
+{
+constexpr int LIFE_MIN = 70;
+constexpr int LIFE_MAX = 164;
+constexpr int LIFE_PER_TRADE = 4;
+constexpr int TRADE_TRIES = 5;
+
+// Hot WARP is kept one kelvin above what the tools clamp to; its pressure grows by whole steps of tmp2.
+constexpr int HOT_ABOVE = 2000;
+constexpr float HOT_TEMPERATURE = 10000.0f;
+constexpr int PRESSURE_STEP = 5000;
+constexpr int ELECTRON_CHANCE = 50;
+
+// The thrown neighbour's velocity: vx one of -1.5, -0.5, 0.5, 1.5 and vy one of -2, -1, 0, 1.
+constexpr int THROW_MIN = -2;
+constexpr int THROW_MAX = 1;
+constexpr float THROW_X_OFFSET = 0.5f;
+
+bool NeverTraded(int t)
+{
+	switch (t)
+	{
+	case PT_WARP:
+	case PT_STKM:
+	case PT_STKM2:
+	case PT_DMND:
+	case PT_CLNE:
+	case PT_BCLN:
+	case PT_PCLN:
+		return true;
+	default:
+		return false;
+	}
+}
+}
+
+int Element_WARP::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+{
+	RandomGenerator& random = RandomGenerator::Instance();
+	Particle& self = parts[i];
+	if (self.tmp2 > HOT_ABOVE)
+	{
+		self.temp = HOT_TEMPERATURE;
+		sim->pressureMap[y / CELL][x / CELL] += float(self.tmp2 / PRESSURE_STEP);
+		if (random.Chance(1, ELECTRON_CHANCE))
+		{
+			sim->CreatePart(-3, x, y, PT_ELEC);
+		}
+	}
+	for (int attempt = 0; attempt < TRADE_TRIES; attempt++)
+	{
+		int rx = random.Between(-1, 1);
+		int ry = random.Between(-1, 1);
+		uint32_t entry = pmap[y + ry][x + rx];
+		if ((!rx && !ry) || !entry || NeverTraded(PmapType(entry)))
+		{
+			continue;
+		}
+		Particle& neighbour = parts[PmapIndex(entry)];
+		self.x = neighbour.x;
+		self.y = neighbour.y;
+		neighbour.x = float(x);
+		neighbour.y = float(y);
+		neighbour.vx = float(random.Between(THROW_MIN, THROW_MAX)) + THROW_X_OFFSET;
+		neighbour.vy = float(random.Between(THROW_MIN, THROW_MAX));
+		// Saturates: a stored life may be anything.
+		self.life = int32_t(std::min(int64_t(self.life) + LIFE_PER_TRADE, int64_t(std::numeric_limits<int32_t>::max())));
+		pmap[y][x] = entry;
+		pmap[y + ry][x + rx] = PmapEntry(i, PT_WARP);
+		return 0;
+	}
+	return 0;
+}
+
+int Element_WARP::graphics(Renderer*, Particle*, int, int, int& pixelMode, int& cola, int& colr, int& colg, int& colb,
+	int&, int&, int&, int&)
+{
+	cola = 0;
+	colr = 0;
+	colg = 0;
+	colb = 0;
+	pixelMode &= ~PMODE;
+	return 0;
+}
+
+void Element_WARP::create(Simulation* sim, int i, int, int, int, int)
+{
+	sim->parts[i].life = RandomGenerator::Instance().Between(LIFE_MIN, LIFE_MAX);
+}
