@@ -55,3 +55,26 @@ void operator delete[](void* block, std::size_t) noexcept
 {
 	std::free(block);
 }
+
+// The library's sorts ask for temporary buffers without exceptions; those blocks come back through the delete
+// above, so they must come from the same heap.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+	allocations.fetch_add(1, std::memory_order_relaxed);
+	return std::malloc(size ? size : 1);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+	return operator new(size, std::nothrow);
+}
+
+void operator delete(void* block, const std::nothrow_t&) noexcept
+{
+	std::free(block);
+}
+
+void operator delete[](void* block, const std::nothrow_t&) noexcept
+{
+	std::free(block);
+}
