@@ -5,9 +5,14 @@
 #include "common/InterfaceColours.h"
 #include "gui/dialogs/ConfirmPrompt.h"
 #include "gui/dialogs/ErrorMessage.h"
+#include "gui/dialogs/InformationMessage.h"
+#include "gui/dialogs/SaveIDMessage.h"
+#include "gui/dialogs/TextPrompt.h"
 #include "gui/toolkit/Button.h"
+#include "gui/toolkit/CopyTextButton.h"
 #include "gui/toolkit/Label.h"
 #include "gui/toolkit/ScrollPanel.h"
+#include "gui/toolkit/Textbox.h"
 
 namespace
 {
@@ -231,5 +236,92 @@ TEST_F(DialogTest, ConfirmExitIsTitledByUnsavedChangesAndExits)
 	Press(RETURN);
 	EXPECT_FALSE(Engine().Running());
 	EXPECT_EQ(log.back(), "screen.OnExit()");
+}
+
+TEST_F(DialogTest, InformationMessagesComeInTwoSizes)
+{
+	auto *normal = new InformationMessage("Info", "One line", false);
+	EXPECT_EQ(normal->size, ui::Point(200, 35 + 19 + 12));
+	EXPECT_EQ(normal->position.Y, (424 - 66) / 2);
+	auto *panel = Component<ui::ScrollPanel>(normal, 0);
+	auto *title = Component<ui::Label>(normal, 1);
+	ASSERT_TRUE(panel && title);
+	EXPECT_EQ(title->textColour, InformationTitleColour);
+	EXPECT_EQ(panel->GetChild(0)->size.X, 192);
+	Press(ESCAPE);
+	EXPECT_EQ(Engine().GetTopWindow(), screen);
+	auto *large = new InformationMessage("Info", "One line", true);
+	EXPECT_EQ(large->size, ui::Point(400, 250));
+	EXPECT_EQ(large->position, ui::Point((629 - 400) / 2, (424 - 250) / 2));
+	auto *largePanel = Component<ui::ScrollPanel>(large, 0);
+	EXPECT_EQ(largePanel->size, ui::Point(392, 206));
+	EXPECT_EQ(largePanel->GetChild(0)->size.X, 372);
+	EXPECT_EQ(Component<ui::Button>(large, 2)->position, ui::Point(0, 234));
+	Press(RETURN);
+	EXPECT_EQ(Engine().GetTopWindow(), screen);
+}
+
+TEST_F(DialogTest, ATextPromptTypesIntoItsBoxAtOnce)
+{
+	String entered;
+	auto *prompt = new TextPrompt("Name", "Enter it", "", "name", false,
+		{ [&](const String &text) { entered = text; }, nullptr });
+	// The message label is 15 high: 65 + 15 + 4.
+	EXPECT_EQ(prompt->size, ui::Point(200, 84));
+	auto *box = Component<ui::Textbox>(prompt, 2);
+	ASSERT_NE(box, nullptr);
+	EXPECT_EQ(box->position, ui::Point(4, 47));
+	EXPECT_EQ(box->size, ui::Point(192, 16));
+	EXPECT_EQ(Component<ui::Button>(prompt, 3)->size, ui::Point(101, 16));
+	EXPECT_EQ(Component<ui::Button>(prompt, 4)->position, ui::Point(100, 68));
+	Engine().Tick();
+	Engine().onTextInput("abc");
+	Engine().onKeyPress(RETURN, 0, false, false, false, false);
+	EXPECT_EQ(entered, "abc");
+	EXPECT_EQ(Engine().GetTopWindow(), screen);
+}
+
+TEST_F(DialogTest, AMultiLineTextPromptIsWiderAndTaller)
+{
+	auto *prompt = new TextPrompt("Name", "Enter it", "", "", true, {});
+	EXPECT_EQ(prompt->size, ui::Point(300, 84 + 45));
+	auto *box = Component<ui::Textbox>(prompt, 2);
+	EXPECT_EQ(box->size, ui::Point(292, 60));
+	EXPECT_EQ(box->style.verticalAlign, 0);
+	EXPECT_TRUE(box->GetMultiline());
+}
+
+TEST_F(DialogTest, BlockingTextPromptGivesTheTextOrNothing)
+{
+	frontEnd.QueueFrame({});
+	frontEnd.QueueFrame({ [](ui::Engine &engine) { engine.onTextInput("more"); }, Key(RETURN) });
+	EXPECT_EQ(TextPrompt::Blocking("T", "M", "start ", "", false), "start more");
+	frontEnd.QueueFrame({});
+	frontEnd.QueueFrame({ [](ui::Engine &engine) { engine.onTextInput("edited"); }, Key(ESCAPE) });
+	EXPECT_EQ(TextPrompt::Blocking("T", "M", "start", "", false), "");
+	frontEnd.QueueFrame({});
+	frontEnd.QueueQuit();
+	EXPECT_EQ(TextPrompt::Blocking("T", "M", "start", "", false), "");
+}
+
+TEST_F(DialogTest, TheSaveNumberIsCentredInItsCopyButton)
+{
+	auto *message = new SaveIDMessage(12345);
+	EXPECT_EQ(message->position, ui::Point(184, 147));
+	EXPECT_EQ(message->size, ui::Point(244, 90));
+	auto *copy = Component<ui::CopyTextButton>(message, 3);
+	ASSERT_NE(copy, nullptr);
+	int width = Canvas::TextWidth("12345");
+	EXPECT_EQ(copy->size, ui::Point(width + 10, 18));
+	EXPECT_EQ(copy->position, ui::Point((244 - width - 10) / 2, 50));
+	EXPECT_EQ(copy->GetText(), "12345");
+	Engine().Tick();
+	Engine().onMouseMove(184 + copy->position.X + 3, 147 + 53);
+	Engine().onMouseDown(184 + copy->position.X + 3, 147 + 53, 1);
+	EXPECT_EQ(ui::ClipboardPull(), "12345");
+	EXPECT_EQ(Component<ui::Label>(message, 2)->GetText(), "Copied!");
+	// A press outside closes it, as no other dialog does.
+	Engine().onMouseDown(5, 5, 1);
+	EXPECT_EQ(Engine().GetTopWindow(), screen);
 }
 }
