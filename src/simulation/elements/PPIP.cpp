@@ -1,4 +1,4 @@
 // PPIP: the process-wide power-state flag. The element's definition and callbacks are not written yet.
 #include "simulation/elements/PPIP.h"
 
-int Element_PPIP::powerStateChanged = 0;
+thread_local int Element_PPIP::powerStateChanged = 0;
