@@ -111,8 +111,7 @@ TEST_F(DialogTest, ReturnConfirmsAndEscapeCancels)
 	for (const AnswerCase &c : cases)
 	{
 		EventLog answers;
-		ConfirmPrompt *prompt = nullptr;
-		prompt = new ConfirmPrompt("T", "M",
+		new ConfirmPrompt("T", "M",
 			{ [&] {
 				 // Closed before its callback runs, deleted after it.
 				 EXPECT_EQ(Engine().GetTopWindow(), screen);

@@ -220,6 +220,8 @@ TEST_F(ScrollPanelTest, RemovedChildrenAreTheCallersAndLoseTheFocus)
 	EXPECT_EQ(panel->GetChildCount(), 0);
 	EXPECT_EQ(window->GetFocusedComponent(), nullptr);
 	panel->AddChild(new Probe("Q", log, ui::Point(0, 0), ui::Point(20, 20)));
+	panel->RemoveChild(1, true);
+	EXPECT_EQ(panel->GetChild(1), nullptr);
 	panel->RemoveChild(0, true);
 	EXPECT_EQ(log.back(), "Q.deleted()");
 	delete probe;

@@ -70,7 +70,11 @@ void Panel::RemoveChild(Component *child)
 
 void Panel::RemoveChild(int index, bool deleteChild)
 {
-	Component *child = children[size_t(index)];
+	Component *child = GetChild(index);
+	if (!child)
+	{
+		return;
+	}
 	RemoveChild(child);
 	if (deleteChild)
 	{

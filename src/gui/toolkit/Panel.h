@@ -55,14 +55,16 @@ public:
 	void AddChild(Component *child);
 	// Takes the child out without deleting it; a child's focus is cleared. Other components are ignored.
 	void RemoveChild(Component *child);
+	// An index outside the list is ignored.
 	void RemoveChild(int index, bool deleteChild);
 	int GetChildCount() const
 	{
 		return int(children.size());
 	}
+	// Null for an index outside the list.
 	Component *GetChild(int index) const
 	{
-		return children[size_t(index)];
+		return index >= 0 && size_t(index) < children.size() ? children[size_t(index)] : nullptr;
 	}
 	// Only Component::SetParent calls it.
 	void AppendChild(Component *child)
