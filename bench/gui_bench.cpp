@@ -1,15 +1,25 @@
 // Benchmarks of the GUI engine: one frame (tick and draw) of a dialog of twenty components over the darkened
 // image of the game screen, with one mouse move dispatched through it, beside one plain copy of the whole
-// screen as the yardstick.
+// screen as the yardstick; a scroll panel of forty labels ticked and drawn; and the save thumbnail task, its
+// start on the GUI thread beside one frame of a field full of dust, and its whole work beside a plain render.
+#include "../tests/simulation/SimulationScenes.h"
+#include "client/GameSave.h"
 #include "graphics/Canvas.h"
+#include "graphics/PixelBuffer.h"
 #include "graphics/WindowSize.h"
 #include "gui/toolkit/Component.h"
 #include "gui/toolkit/Engine.h"
 #include "gui/toolkit/HeadlessFrontEnd.h"
+#include "gui/toolkit/Label.h"
+#include "gui/toolkit/ScrollPanel.h"
 #include "gui/toolkit/Window.h"
+#include "simulation/SaveRenderer.h"
+#include "tasks/ThumbnailRendererTask.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -123,5 +133,134 @@ void BM_PlainScreenCopy(benchmark::State &state)
 }
 }
 
+namespace
+{
+constexpr int LABELS = 40;
+
+// A dialog whose scroll panel holds forty labels, scrolled by the wheel while it is ticked and drawn.
+void BM_ScrollPanelOfFortyLabels(benchmark::State &state)
+{
+	ui::Engine::ResetInstance();
+	ui::Engine &engine = ui::Engine::Instance();
+	auto canvas = std::make_unique<Canvas>();
+	ui::HeadlessFrontEnd frontEnd;
+	engine.canvas = canvas.get();
+	engine.frontEnd = &frontEnd;
+	engine.Begin(WINDOWW, WINDOWH);
+	auto *dialog = new Screen(ui::Point(-1, -1), ui::Point(300, 300));
+	auto *panel = new ui::ScrollPanel(ui::Point(5, 5), ui::Point(290, 290));
+	dialog->AddComponent(panel);
+	for (int i = 0; i < LABELS; ++i)
+	{
+		panel->AddChild(new ui::Label(ui::Point(4, 16 * i), ui::Point(270, 16), String::Build("Label number ", i)));
+	}
+	panel->innerSize = ui::Point(290, 16 * LABELS);
+	engine.ShowWindow(dialog);
+	engine.Tick();
+	ui::Point inside = dialog->position + ui::Point(100, 100);
+	engine.onMouseMove(inside.X, inside.Y);
+	int step = 0;
+	for (auto _ : state)
+	{
+		if (step++ % 60 == 0)
+		{
+			engine.onMouseWheel(inside.X, inside.Y, (step / 60) % 2 ? 3 : -3);
+		}
+		engine.Tick();
+		engine.Draw();
+		benchmark::DoNotOptimize(canvas->Pixels()[1000]);
+	}
+	ui::Engine::ResetInstance();
+}
+
+std::unique_ptr<GameSave> FullDustSave()
+{
+	Simulation sim;
+	sim.SetEdgeMode(1);
+	scene::FillField(sim, PT_DUST);
+	return sim.Save(true);
+}
+
+double Seconds(std::chrono::steady_clock::time_point from)
+{
+	return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+// The median of a few frames of a field full of dust, the yardstick of work that may stall the GUI thread.
+double DustFrameSeconds()
+{
+	Simulation sim;
+	sim.SetEdgeMode(1);
+	scene::FillField(sim, PT_DUST);
+	std::vector<double> times;
+	for (int frame = 0; frame < 9; ++frame)
+	{
+		auto start = std::chrono::steady_clock::now();
+		sim.BeginFrame();
+		sim.UpdateParticles(0, MAX_PARTICLES);
+		sim.EndFrame();
+		times.push_back(Seconds(start));
+	}
+	std::sort(times.begin(), times.end());
+	return times[times.size() / 2];
+}
+
+// What the GUI thread spends on a thumbnail: the task's copy of the save and its start. The task is waited for
+// outside the timed part.
+void BM_ThumbnailTaskStart(benchmark::State &state)
+{
+	std::unique_ptr<GameSave> save = FullDustSave();
+	std::vector<double> times;
+	for (auto _ : state)
+	{
+		auto start = std::chrono::steady_clock::now();
+		auto *task = new ThumbnailRendererTask(save.get(), 210, -1, false, true, false);
+		task->Start();
+		double seconds = Seconds(start);
+		state.SetIterationTime(seconds);
+		times.push_back(seconds);
+		benchmark::DoNotOptimize(task->Finish());
+	}
+	std::sort(times.begin(), times.end());
+	double frame = DustFrameSeconds();
+	state.counters["median_ms"] = times[times.size() / 2] * 1e3;
+	state.counters["dust_frame_ms"] = frame * 1e3;
+	state.counters["start_per_frame"] = times[times.size() / 2] / frame;
+}
+
+// The task's whole work, from its start until the picture is out, beside the save renderer alone.
+void BM_ThumbnailTaskWork(benchmark::State &state)
+{
+	std::unique_ptr<GameSave> save = FullDustSave();
+	std::vector<double> taskTimes;
+	std::vector<double> renderTimes;
+	for (auto _ : state)
+	{
+		auto start = std::chrono::steady_clock::now();
+		auto *task = new ThumbnailRendererTask(save.get(), 210, -1, false, true, false);
+		task->Start();
+		benchmark::DoNotOptimize(task->Finish());
+		double seconds = Seconds(start);
+		state.SetIterationTime(seconds);
+		taskTimes.push_back(seconds);
+		start = std::chrono::steady_clock::now();
+		SaveRenderer &renderer = SaveRenderer::Instance();
+		renderer.ResetModes();
+		benchmark::DoNotOptimize(renderer.Render(save.get(), true, false));
+		renderTimes.push_back(Seconds(start));
+	}
+	std::sort(taskTimes.begin(), taskTimes.end());
+	std::sort(renderTimes.begin(), renderTimes.end());
+	double task = taskTimes[taskTimes.size() / 2];
+	double render = renderTimes[renderTimes.size() / 2];
+	state.counters["task_ms"] = task * 1e3;
+	state.counters["render_ms"] = render * 1e3;
+	state.counters["task_per_render"] = task / render;
+}
+}
+
 BENCHMARK(BM_DialogFrameOverSavedScreen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainScreenCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollPanelOfFortyLabels)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ThumbnailTaskStart)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThumbnailTaskWork)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);

@@ -39,6 +39,12 @@ SaveRenderer::SaveRenderer() :
 
 SaveRenderer::~SaveRenderer() = default;
 
+SaveRenderer &SaveRenderer::Instance()
+{
+	static SaveRenderer *instance = new SaveRenderer;
+	return *instance;
+}
+
 std::unique_ptr<PixelBuffer> SaveRenderer::Render(GameSave *save, bool decorations, bool fire)
 {
 	if (!save)
@@ -77,6 +83,17 @@ void SaveRenderer::ResetModes()
 {
 	std::lock_guard lock(mutex);
 	renderer->ResetModes();
+}
+
+std::unique_ptr<PixelBuffer> SaveRenderer::RenderWithDefaultModes(GameSave *save, bool decorations, bool fire)
+{
+	if (!save)
+	{
+		return nullptr;
+	}
+	std::lock_guard lock(mutex);
+	renderer->ResetModes();
+	return RenderLocked(*save, decorations, fire);
 }
 
 std::unique_ptr<PixelBuffer> SaveRenderer::RenderLocked(GameSave &save, bool decorations, bool fire)

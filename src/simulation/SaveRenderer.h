@@ -4,8 +4,6 @@
 #include <memory>
 #include <mutex>
 
-#include "common/Singleton.h"
-
 class Canvas;
 class GameSave;
 class PixelBuffer;
@@ -13,9 +11,15 @@ class Renderer;
 class Simulation;
 
 // Every operation holds the mutex, so thumbnails may be asked for from any thread, one at a time.
-class SaveRenderer : public Singleton<SaveRenderer>
+class SaveRenderer
 {
 public:
+	// Built on first use by whichever thread asks first, and never destroyed: task threads still rendering when
+	// the process exits must not find it gone.
+	static SaveRenderer &Instance();
+
+	SaveRenderer(const SaveRenderer &) = delete;
+	SaveRenderer &operator=(const SaveRenderer &) = delete;
 	virtual ~SaveRenderer();
 
 	// The saved area as drawn on the field, (blockWidth × 4) × (blockHeight × 4) pixels, cut to the field for a
@@ -27,9 +31,10 @@ public:
 	// The render, display and colour modes of another renderer, so that thumbnails look like the field.
 	void CopyModes(const Renderer &other);
 	void ResetModes();
+	// ResetModes and then Render under one hold of the mutex, so that no other thread changes the modes between.
+	std::unique_ptr<PixelBuffer> RenderWithDefaultModes(GameSave *save, bool decorations, bool fire);
 
 private:
-	friend class Singleton<SaveRenderer>;
 	SaveRenderer();
 
 	// The caller holds the mutex.

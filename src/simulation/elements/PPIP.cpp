@@ -1,8 +1,8 @@
-// PPIP: the process-wide power-state flag and the sparks' entry point. The element's definition and callbacks
+// PPIP: the per-thread power-state flag and the sparks' entry point. The element's definition and callbacks
 // are not written yet, so no pipe can be in the field and the flood has nothing to mark.
 #include "simulation/elements/PPIP.h"
 
-int Element_PPIP::powerStateChanged = 0;
+thread_local int Element_PPIP::powerStateChanged = 0;
 
 void Element_PPIP::floodPowerState(Simulation*, int, int, int)
 {
