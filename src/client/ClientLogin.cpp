@@ -64,11 +64,10 @@ WebCallStatus Client::Login(const ByteString &userName, const ByteString &passwo
 		ByteString sessionID = reply["SessionID"].asString();
 		ByteString sessionKey = reply["SessionKey"].asString();
 		ByteString elevation = reply["Elevation"].asString();
-		for (const Json::Value &notification : reply["Notifications"])
-		{
+		ForEachElement(reply["Notifications"], [this](const Json::Value &notification) {
 			ByteString link = notification["Link"].asString();
 			AddServerNotification({ JsonText(notification["Text"]), link });
-		}
+		});
 		user.Username = userName;
 		user.UserID = userID;
 		user.SessionID = sessionID;

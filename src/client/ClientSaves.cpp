@@ -128,10 +128,7 @@ std::vector<std::unique_ptr<SaveInfo>> Client::SearchSaves(int start, int count,
 		Json::Value document = ReadJsonDocument(body);
 		const Json::Value &reply = document;
 		total = reply["Count"].asInt();
-		for (const Json::Value &entry : reply["Saves"])
-		{
-			saves.push_back(ReadListEntry(entry));
-		}
+		ForEachElement(reply["Saves"], [&saves](const Json::Value &entry) { saves.push_back(ReadListEntry(entry)); });
 	}
 	catch (const std::exception &error)
 	{
@@ -184,10 +181,7 @@ std::unique_ptr<SaveInfo> Client::ReadSaveInformation(const ByteString &body)
 	int views = document["Views"].asInt();
 	int version = document["Version"].asInt();
 	std::list<ByteString> tags;
-	for (const Json::Value &tag : document["Tags"])
-	{
-		tags.push_back(tag.asString());
-	}
+	ForEachElement(document["Tags"], [&tags](const Json::Value &tag) { tags.push_back(tag.asString()); });
 	auto save = std::make_unique<SaveInfo>(id, created, updated, votesUp, votesDown, vote, userName, name,
 		description, published, tags);
 	save->favourite = favourite;

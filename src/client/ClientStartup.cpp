@@ -121,11 +121,10 @@ void Client::ApplyStartupReply(const Json::Value &reply, bool isMain)
 	{
 		SetSignedInUser(User());
 	}
-	for (const Json::Value &notification : reply["Notifications"])
-	{
+	ForEachElement(reply["Notifications"], [this](const Json::Value &notification) {
 		ByteString link = notification["Link"].asString();
 		AddServerNotification({ JsonText(notification["Text"]), link });
-	}
+	});
 	if (isMain)
 	{
 		return;

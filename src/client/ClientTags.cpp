@@ -55,10 +55,7 @@ std::unique_ptr<std::list<ByteString>> Client::EditTag(const char *operation, in
 	try
 	{
 		const Json::Value &reply = document;
-		for (const Json::Value &element : reply["Tags"])
-		{
-			tags->push_back(element.asString());
-		}
+		ForEachElement(reply["Tags"], [&tags](const Json::Value &element) { tags->push_back(element.asString()); });
 	}
 	catch (const std::exception &error)
 	{
@@ -96,11 +93,10 @@ std::vector<std::pair<ByteString, int>> Client::GetTags(int start, int count, St
 	{
 		const Json::Value document = ReadJsonDocument(body);
 		total = document["TagTotal"].asInt();
-		for (const Json::Value &element : document["Tags"])
-		{
+		ForEachElement(document["Tags"], [&tags](const Json::Value &element) {
 			int uses = element["Count"].asInt();
 			tags.emplace_back(element["Tag"].asString(), uses);
-		}
+		});
 	}
 	catch (const std::exception &error)
 	{
