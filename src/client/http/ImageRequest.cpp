@@ -50,13 +50,16 @@ ImageRequest::ImageRequest(ByteString uri, int width, int height) : Request(std:
 
 std::unique_ptr<PixelBuffer> ImageRequest::Finish()
 {
+	// The request is the manager's once Finish returns, so the box is taken first.
+	int boxWidth = width;
+	int boxHeight = height;
 	ByteString body = Request::Finish(nullptr);
 	if (body.empty())
 	{
 		return nullptr;
 	}
 	std::unique_ptr<PixelBuffer> image = Decode(body);
-	image->Resize(width, height, true, true);
+	image->Resize(boxWidth, boxHeight, true, true);
 	return image;
 }
 
