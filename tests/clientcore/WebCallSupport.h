@@ -92,6 +92,30 @@ Kind *DoneRequest(Arguments &&...arguments)
 	return request;
 }
 
+inline std::string Base64(const std::string &bytes)
+{
+	static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+	std::string text;
+	for (size_t position = 0; position < bytes.size(); position += 3)
+	{
+		uint32_t group = static_cast<unsigned char>(bytes[position]) << 16;
+		size_t left = bytes.size() - position;
+		if (left > 1)
+		{
+			group |= static_cast<unsigned char>(bytes[position + 1]) << 8;
+		}
+		if (left > 2)
+		{
+			group |= static_cast<unsigned char>(bytes[position + 2]);
+		}
+		text.push_back(digits[(group >> 18) & 63]);
+		text.push_back(digits[(group >> 12) & 63]);
+		text.push_back(left > 1 ? digits[(group >> 6) & 63] : '=');
+		text.push_back(left > 2 ? digits[group & 63] : '=');
+	}
+	return text;
+}
+
 inline User SignedInUser()
 {
 	User user(42, "sandy");
