@@ -194,7 +194,8 @@ std::unique_ptr<SaveInfo> Client::ReadSaveInformation(const ByteString &body)
 std::vector<unsigned char> Client::GetSaveData(int saveID, int saveDate)
 {
 	SetLastError(String());
-	ByteString file = saveDate ? ByteString::Build("/", saveID, "_", saveDate, ".qzs") : ByteString::Build("/", saveID, ".qzs");
+	ByteString file = saveDate ? ByteString::Build("/", saveID, "_", saveDate, ".qzs")
+							   : ByteString::Build("/", saveID, ".qzs");
 	int status = 0;
 	ByteString body = http::Request::FetchBlocking(StaticServerUri(file), &status, {});
 	CheckServerReply(body, status, false);

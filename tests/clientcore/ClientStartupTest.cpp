@@ -203,7 +203,8 @@ TEST_F(StartClientTest, BothRequestsCarryTheSessionOfTheirServer)
 		ASSERT_TRUE(WaitForRequests(before + 2));
 		std::vector<Json::Value> requests = Requests();
 		requests.erase(requests.begin(), requests.begin() + static_cast<ptrdiff_t>(before));
-		auto main = std::find_if(requests.begin(), requests.end(), [](const Json::Value &r) { return r["path"] == "/Startup.json"; });
+		auto main = std::find_if(requests.begin(), requests.end(),
+			[](const Json::Value &r) { return r["path"] == "/Startup.json"; });
 		auto alternative = std::find_if(requests.begin(), requests.end(),
 			[](const Json::Value &r) { return r["path"] == "/QZL/Startup.json"; });
 		ASSERT_NE(main, requests.end());
@@ -218,8 +219,11 @@ TEST_F(StartClientTest, BothRequestsCarryTheSessionOfTheirServer)
 
 TEST_F(StartClientTest, PollingHandlesEachReplyOnceInTheMainLoop)
 {
-	Script(R"({"/Startup.json": {"body": "{\"Notifications\": [{\"Text\": \"main\", \"Link\": \"m\"}]}"},
-		"/QZL/Startup.json": {"body": "{\"MessageOfTheDay\": \"Welcome\", \"Notifications\": [{\"Text\": \"alt\", \"Link\": \"a\"}], \"Updates\": {\"Snapshot\": {\"Snapshot\": 12, \"File\": \"/s12\"}}}"}})");
+	Json::Value script;
+	script["/Startup.json"] = Reply(R"({"Notifications": [{"Text": "main", "Link": "m"}]})");
+	script["/QZL/Startup.json"] = Reply(R"({"MessageOfTheDay": "Welcome",
+		"Notifications": [{"Text": "alt", "Link": "a"}], "Updates": {"Snapshot": {"Snapshot": 12, "File": "/s12"}}})");
+	Script(Text(script));
 	WriteTextFile("quarzel.pref", R"({"version": {"update": true}, "User": {"ID": 42, "Username": "sandy",
 		"SessionID": "sid42", "SessionKey": "key42", "Elevation": "None"}})");
 	std::filesystem::create_directory("stamps");
@@ -283,7 +287,8 @@ TEST_F(NoNetworkTest, TheFirstPollTellsThatTheNetworkIsOff)
 	client.StartClient("", true);
 	EXPECT_FALSE(http::RequestManager::Ref().IsAccepting());
 	client.PollServer();
-	EXPECT_EQ(client.GetMessageOfTheDay().EncodeUtf8(), "HTTP Error 604 while checking for updates: Network Not Available");
+	EXPECT_EQ(client.GetMessageOfTheDay().EncodeUtf8(),
+		"HTTP Error 604 while checking for updates: Network Not Available");
 	EXPECT_EQ(client.GetSignedInUser().UserID, 42);
 	EXPECT_TRUE(listener.calls.empty());
 	client.PollServer();

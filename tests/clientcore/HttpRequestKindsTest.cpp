@@ -86,8 +86,8 @@ TEST_F(ImageRequestTest, ImagesArriveDecodedAndFittedIntoTheirBox)
 	std::vector<std::unique_ptr<PixelBuffer>> images;
 	for (size_t index = 0; index < std::size(cases); ++index)
 	{
-		http::ImageRequest *request =
-			DoneRequest<http::ImageRequest>(Url("/image" + std::to_string(index)), cases[index].boxWidth, cases[index].boxHeight);
+		http::ImageRequest *request = DoneRequest<http::ImageRequest>(Url("/image" + std::to_string(index)),
+			cases[index].boxWidth, cases[index].boxHeight);
 		images.push_back(request ? request->Finish() : nullptr);
 	}
 	testing::internal::GetCapturedStderr();
@@ -120,7 +120,8 @@ TEST_F(ImageRequestTest, ImagesArriveDecodedAndFittedIntoTheirBox)
 TEST_F(ImageRequestTest, AFailedTransferWithoutBodyGivesNoImage)
 {
 	testing::internal::CaptureStderr();
-	auto *request = DoneRequest<http::ImageRequest>("https://127.0.0.1:" + std::to_string(ClosedPort()) + "/a.qzi", 16, 16);
+	std::string unreachable = "https://127.0.0.1:" + std::to_string(ClosedPort()) + "/a.qzi";
+	auto *request = DoneRequest<http::ImageRequest>(unreachable, 16, 16);
 	ASSERT_NE(request, nullptr);
 	EXPECT_EQ(request->Finish(), nullptr);
 	testing::internal::GetCapturedStderr();

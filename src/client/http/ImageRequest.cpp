@@ -44,7 +44,8 @@ ByteString ThumbnailPath(int saveId, int saveDate)
 }
 }
 
-ImageRequest::ImageRequest(ByteString uri, int width, int height) : Request(std::move(uri)), width(width), height(height)
+ImageRequest::ImageRequest(ByteString uri, int width, int height)
+	: Request(std::move(uri)), width(width), height(height)
 {
 }
 
