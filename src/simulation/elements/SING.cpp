@@ -81,7 +81,7 @@ void Pull(float& pressure, float target)
 	pressure += PRESSURE_PULL * (target - pressure);
 }
 
-// The own column is only ever pulled down; the cells beside it are pulled towards the target either way.
+// The own column is only ever raised towards the target; the cells beside it are pulled towards it either way.
 void PullPressure(Simulation* sim, int cx, int cy, float target)
 {
 	for (int dy : {0, 1, -1})
