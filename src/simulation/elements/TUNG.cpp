@@ -156,7 +156,9 @@ int Element_TUNG::graphics(Renderer* renderer, Particle* particle, int, int, int
 {
 	const Simulation* sim = Element::rendererSimulation ? Element::rendererSimulation(renderer) : nullptr;
 	float meltingPoint = sim ? sim->elements[PT_TUNG].HighTemperature : GetElementTable()[PT_TUNG].HighTemperature;
-	double angle = (double(particle->temp) - (double(meltingPoint) - GLOW_SPAN)) * (std::numbers::pi / GLOW_SPAN);
+	// The share of the span is taken first and then turned into an angle, so that the middle of the span lies
+	// exactly at a quarter turn, where the glow is (258, 156, 112).
+	double angle = (double(particle->temp) - (double(meltingPoint) - GLOW_SPAN)) / GLOW_SPAN * std::numbers::pi;
 	// Not above 0 also holds for a NaN temperature, which is drawn unlit.
 	if (!(angle > 0.0))
 	{
