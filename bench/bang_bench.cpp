@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -90,46 +91,68 @@ int TntLeft(const Simulation& sim)
 	return left;
 }
 
+double Median(std::vector<double> values)
+{
+	std::sort(values.begin(), values.end());
+	return values[values.size() / 2];
+}
+
+// On a shared machine single frames are slowed now and then by other programs, so each frame of the sequence is
+// taken as its median over the runs: the slowest of those is the sequence's slowest frame. The slowest single
+// frame of all runs is reported beside it.
 void BM_LitTntField(benchmark::State& state)
 {
-	double slowest = 0.0;
-	double sequenceSeconds = 0.0;
+	std::vector<std::vector<double>> frameTimes;
+	std::vector<double> sequenceTimes;
+	double slowestSingle = 0.0;
 	int sequenceFrames = 0;
 	for (auto _ : state)
 	{
 		state.PauseTiming();
 		std::unique_ptr<Simulation> sim = LitField();
 		state.ResumeTiming();
-		double total = 0.0;
-		int frames = 0;
+		std::vector<double> times;
 		bool exploded = false;
-		while (!exploded && frames < MAX_SEQUENCE_FRAMES)
+		while (!exploded && int(times.size()) < MAX_SEQUENCE_FRAMES)
 		{
-			double seconds = TimedFrame(*sim);
-			slowest = std::max(slowest, seconds);
-			total += seconds;
-			frames++;
+			times.push_back(TimedFrame(*sim));
 			state.PauseTiming();
 			exploded = TntLeft(*sim) == 0;
 			state.ResumeTiming();
 		}
-		double after = TimedFrame(*sim);
-		slowest = std::max(slowest, after);
-		total += after;
-		frames++;
+		times.push_back(TimedFrame(*sim));
+		double total = 0.0;
+		for (size_t frame = 0; frame < times.size(); frame++)
+		{
+			if (frameTimes.size() <= frame)
+			{
+				frameTimes.emplace_back();
+			}
+			frameTimes[frame].push_back(times[frame]);
+			total += times[frame];
+			slowestSingle = std::max(slowestSingle, times[frame]);
+		}
 		state.SetIterationTime(total);
-		sequenceSeconds = total;
-		sequenceFrames = exploded ? frames : -1;
+		sequenceTimes.push_back(total);
+		sequenceFrames = exploded ? int(times.size()) : -1;
 		state.PauseTiming();
 		sim.reset();
 		state.ResumeTiming();
 	}
+	double slowest = 0.0;
+	for (size_t frame = 0; frame < frameTimes.size(); frame++)
+	{
+		double median = Median(frameTimes[frame]);
+		slowest = std::max(slowest, median);
+		state.counters["frame" + std::to_string(frame + 1) + "_ms"] = median * 1e3;
+	}
 	double dust = DustFrameSeconds();
 	state.counters["slowest_frame_ms"] = slowest * 1e3;
+	state.counters["slowest_single_frame_ms"] = slowestSingle * 1e3;
 	state.counters["dust_frame_ms"] = dust * 1e3;
 	state.counters["slowest_per_dust"] = slowest / dust;
 	state.counters["sequence_frames"] = sequenceFrames;
-	state.counters["sequence_ms"] = sequenceSeconds * 1e3;
+	state.counters["sequence_ms"] = Median(sequenceTimes) * 1e3;
 }
 }
 
