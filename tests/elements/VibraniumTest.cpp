@@ -32,7 +32,7 @@ TEST(VibraniumRecords, MatchTheDefinitionBlocks)
 	});
 }
 
-// Stand-ins for the elements vibranium meets that are not built here: their Parts give the kinds.
+// Stand-ins of the right kinds for the elements vibranium meets that are not built here.
 class Vibranium : public testing::Test
 {
 protected:
