@@ -34,11 +34,6 @@ int InsideLeft()
 	return BOX_LEFT_CELL * CELL;
 }
 
-int InsideTop()
-{
-	return BOX_TOP_CELL * CELL;
-}
-
 int InsideRight()
 {
 	return (BOX_LEFT_CELL + BOX_CELLS) * CELL - 1;

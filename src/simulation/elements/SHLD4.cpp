@@ -1,0 +1,99 @@
+// SHLD4: the shield's top level, which lifts its SHLD2 neighbours and buds new shield now and then.
+#include "simulation/elements/SHLD1.h"
+
+#include "common/RandomGenerator.h"
+#include "simulation/Simulation.h"
+
+namespace
+{
+// The second of the two menu sections that never become menus.
+constexpr int HIDDEN_MENU_SECTION = 17;
+}
+
+void Element::Element_SHLD4()
+{
+	Identifier = "DEFAULT_PT_SHLD4";
+	Name = "SHD4";
+	Description = "Shield lvl 4.";
+	Colour = 0x212121;
+	MenuSection = HIDDEN_MENU_SECTION;
+	MenuVisible = 0;
+	Enabled = 1;
+	Properties = TYPE_SOLID | PROP_LIFE_DEC;
+	Advection = 0.0f;
+	AirDrag = 0.0f;
+	AirLoss = 1.0f;
+	Loss = 0.0f;
+	Collision = 0.0f;
+	Gravity = 0.0f;
+	Diffusion = 0.0f;
+	HotAir = 0.0f;
+	Falldown = 0;
+	Flammable = 0;
+	Explosive = 0;
+	Meltable = 0;
+	Hardness = 1;
+	Weight = 100;
+	HeatConduct = 0;
+	LowPressure = IPL;
+	LowPressureTransition = NT;
+	HighPressure = 40.0f;
+	HighPressureTransition = PT_NONE;
+	LowTemperature = ITL;
+	LowTemperatureTransition = NT;
+	HighTemperature = ITH;
+	HighTemperatureTransition = NT;
+	Update = &Element_SHLD4::update;
+	Graphics = &Element::defaultGraphics;
+}
+
+namespace
+{
+constexpr int BUDDING_DENOMINATOR = 5500;
+// Above this cooldown the shield lifts its SHLD2 neighbours.
+constexpr int LIFTING_LIFE = 3;
+}
+
+// The scan keeps SHLD4's rules after the shield has dropped a level; it ends only if the shield is gone.
+int Element_SHLD4::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+{
+	RandomGenerator& random = RandomGenerator::Instance();
+	Particle& self = parts[i];
+	for (int k = 0; k < Element_SHLD1::NEIGHBOURS; k++)
+	{
+		int nx = x + Element_SHLD1::NEIGHBOUR_X[k];
+		int ny = y + Element_SHLD1::NEIGHBOUR_Y[k];
+		uint32_t entry = pmap[ny][nx];
+		int t = entry ? PmapType(entry) : 0;
+		if (!entry)
+		{
+			if (random.Chance(1, BUDDING_DENOMINATOR))
+			{
+				int n = sim->CreatePart(-1, nx, ny, PT_SHLD1);
+				if (n >= 0)
+				{
+					parts[n].life = Element_SHLD1::COOLDOWN;
+					sim->ChangePartType(i, x, y, PT_SHLD2);
+				}
+			}
+		}
+		else if (t == PT_SHLD2 && self.life > LIFTING_LIFE)
+		{
+			int n = PmapIndex(entry);
+			sim->ChangePartType(n, nx, ny, PT_SHLD3);
+			if (parts[n].type)
+			{
+				parts[n].life = Element_SHLD1::COOLDOWN;
+			}
+		}
+		else if (t == PT_SPRK && self.life == 0)
+		{
+			Element_SHLD1::fillAroundSpark(sim, nx, ny, true);
+		}
+		if (!self.type)
+		{
+			return 1;
+		}
+	}
+	return 0;
+}
