@@ -1,12 +1,28 @@
 #include "GameTestSupport.h"
 
 #include "gui/toolkit/Label.h"
+#include "gui/toolkit/Panel.h"
 
 #include <filesystem>
 #include <fstream>
 
 namespace
 {
+void CollectLabelText(ui::Component *component, std::string &text)
+{
+	if (auto *label = dynamic_cast<ui::Label *>(component))
+	{
+		text += label->GetText().EncodeUtf8() + "\n";
+	}
+	if (auto *panel = dynamic_cast<ui::Panel *>(component))
+	{
+		for (int index = 0; index < panel->GetChildCount(); index++)
+		{
+			CollectLabelText(panel->GetChild(index), text);
+		}
+	}
+}
+
 // The client reads and writes its files in the working directory: the whole program runs in a folder of its own.
 class TemporaryFolderEnvironment : public ::testing::Environment
 {
@@ -71,12 +87,16 @@ std::string GameTest::TopWindowText()
 	}
 	for (int index = 0; index < top->GetComponentCount(); index++)
 	{
-		if (auto *label = dynamic_cast<ui::Label *>(top->GetComponent(index)))
-		{
-			text += label->GetText().EncodeUtf8() + "\n";
-		}
+		CollectLabelText(top->GetComponent(index), text);
 	}
 	return text;
+}
+
+void GameTest::DismissTopWindow()
+{
+	ui::Window *top = ui::Engine::Instance().GetTopWindow();
+	ui::Engine::Instance().CloseWindow();
+	delete top;
 }
 
 void ControllerTest::SetUp()

@@ -34,6 +34,8 @@ protected:
 	static void WriteFile(const std::string &path, const std::vector<unsigned char> &bytes);
 	// The texts of the labels of the engine's top window, joined by new lines; empty when the game view is on top.
 	static std::string TopWindowText();
+	// Closes and deletes the dialog on top, as its own buttons would.
+	static void DismissTopWindow();
 
 	std::unique_ptr<Canvas> canvas = std::make_unique<Canvas>();
 	ui::HeadlessFrontEnd frontEnd;
