@@ -125,8 +125,36 @@ TEST_F(ControllerSavesTest, TranslatingShiftsThePlacementOffset)
 	controller->TranslateSave(ui::Point(1, 0));
 	ui::Point twice = controller->GetView()->GetPlaceSaveOffset();
 	EXPECT_EQ(twice.X - offset.X, offset.X);
+}
+
+TEST_F(ControllerSavesTest, ATurnedSaveIsPlacedTurned)
+{
+	for (int x = 10; x < 18; x++)
+	{
+		Dust(x, 10);
+	}
+	controller->CopyRegion(ui::Point(8, 8), ui::Point(19, 11));
+	ASSERT_TRUE(controller->LoadClipboard());
 	controller->TransformSave(Matrix2dMake(0, 1, -1, 0));
-	EXPECT_NE(Model().GetPlaceSave(), nullptr);
+	Sim().ClearSim();
+	controller->PlaceSave(ui::Point(100, 100));
+	EXPECT_EQ(CountParticles(PT_DUST), 8);
+	ui::Point lowest(XRES, YRES);
+	ui::Point highest(-1, -1);
+	for (int y = 0; y < YRES; y++)
+	{
+		for (int x = 0; x < XRES; x++)
+		{
+			if (TypeAt(x, y) == PT_DUST)
+			{
+				lowest = ui::Point(std::min(lowest.X, x), std::min(lowest.Y, y));
+				highest = ui::Point(std::max(highest.X, x), std::max(highest.Y, y));
+			}
+		}
+	}
+	// The horizontal line of eight now stands upright.
+	EXPECT_EQ(highest.X, lowest.X);
+	EXPECT_EQ(highest.Y - lowest.Y, 7);
 }
 
 TEST_F(ControllerSavesTest, StampsAreStoredAndChosenStampsPlaced)

@@ -72,6 +72,27 @@ TEST_F(ControllerSwitchesTest, UpdateStepsTheFieldOnlyWhileRunning)
 	EXPECT_NE(Sim().parts[0].y, y);
 }
 
+TEST_F(ControllerSwitchesTest, AutomaticReloadRenumbersChangedParticlesBeforeAStep)
+{
+	for (int x = 10; x < 14; x++)
+	{
+		Sim().CreatePart(-1, x, 300, PT_DUST);
+	}
+	Sim().KillPart(0);
+	Sim().particlesChanged = 1;
+	Model().SetPaused(true);
+	controller->autoReload = true;
+	// Paused without a frame to run: nothing is renumbered.
+	controller->Update();
+	EXPECT_EQ(Sim().parts[0].type, 0);
+	EXPECT_EQ(Sim().particlesChanged, 1);
+	controller->FrameStep();
+	controller->Update();
+	EXPECT_EQ(Sim().parts[0].type, PT_DUST);
+	EXPECT_EQ(Sim().lastParticleIndex, 2);
+	EXPECT_EQ(Sim().particlesChanged, 0);
+}
+
 TEST_F(ControllerSwitchesTest, UnspawnedFiguresEmitTheRightButtonsElement)
 {
 	struct Case
