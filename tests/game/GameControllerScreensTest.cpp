@@ -21,6 +21,10 @@ public:
 			&controller.loginScreen, &controller.consoleScreen, &controller.tagsScreen, &controller.stampsScreen,
 			&controller.optionsScreen };
 	}
+	static void HoldPreview(GameController &controller, ChildScreen *preview)
+	{
+		controller.HoldPreview(preview);
+	}
 };
 
 namespace
@@ -82,6 +86,23 @@ TEST_F(ControllerScreensTest, UpdateDeletesFiveExitedScreens)
 	EXPECT_TRUE(deleted.empty());
 	controller.reset();
 	EXPECT_EQ(deleted, (std::vector<std::string>{ "tags", "console", "options" }));
+}
+
+TEST_F(ControllerScreensTest, AReplacedPreviewIsDeletedOnceItHasExited)
+{
+	auto *first = new ProbeScreen("first", deleted);
+	auto *second = new ProbeScreen("second", deleted);
+	auto *third = new ProbeScreen("third", deleted);
+	GameControllerTestAccess::HoldPreview(*controller, first);
+	GameControllerTestAccess::HoldPreview(*controller, second);
+	GameControllerTestAccess::HoldPreview(*controller, third);
+	controller->Update();
+	EXPECT_TRUE(deleted.empty());
+	second->HasExited = true;
+	controller->Update();
+	EXPECT_EQ(deleted, std::vector<std::string>{ "second" });
+	controller.reset();
+	EXPECT_EQ(deleted, (std::vector<std::string>{ "second", "third", "first" }));
 }
 
 TEST_F(ControllerScreensTest, TheEngineRunsTheGameFrame)

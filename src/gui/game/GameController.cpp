@@ -58,6 +58,10 @@ GameController::~GameController()
 	{
 		DeleteScreen(*screen);
 	}
+	for (ChildScreen *preview : replacedPreviews)
+	{
+		delete preview;
+	}
 	for (Snapshot *snapshot : model->GetHistory())
 	{
 		delete snapshot;
@@ -137,8 +141,25 @@ void GameController::DeleteExitedScreens()
 	DeleteIfExited(renderOptionsScreen);
 	DeleteIfExited(searchScreen);
 	DeleteIfExited(previewScreen);
+	std::erase_if(replacedPreviews, [](ChildScreen *preview) {
+		if (!preview->HasExited)
+		{
+			return false;
+		}
+		delete preview;
+		return true;
+	});
 	DeleteIfExited(loginScreen);
 	DeleteIfExited(stampsScreen);
+}
+
+void GameController::HoldPreview(ChildScreen *preview)
+{
+	if (previewScreen)
+	{
+		replacedPreviews.push_back(previewScreen);
+	}
+	previewScreen = preview;
 }
 
 void GameController::AfterDraw()

@@ -212,6 +212,8 @@ private:
 	void RestoreSnapshot(const Snapshot &snapshot);
 	void SetStickFigureElements();
 	void DeleteExitedScreens();
+	// A preview opened while another is held replaces it; the one replaced stays until it has exited.
+	void HoldPreview(ChildScreen *preview);
 	// Builds the field into a save for the upload dialog; none (after the error dialog) when it cannot.
 	GameSave *BuildUploadSave();
 
@@ -227,6 +229,7 @@ private:
 	ChildScreen *stampsScreen = nullptr;
 	ChildScreen *optionsScreen = nullptr;
 	CommandInterface *interpreter = nullptr;
+	std::vector<ChildScreen *> replacedPreviews;
 
 	// Tests hand the controller child screens of their own.
 	friend class GameControllerTestAccess;
