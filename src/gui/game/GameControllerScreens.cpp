@@ -1,0 +1,310 @@
+// The controller's screens, online actions, notifications and updates. The screens themselves are opened
+// where marked; what the controller checks before and does with their results is all here.
+#include "gui/game/GameController.h"
+
+#include "client/BuildIdentity.h"
+#include "client/Client.h"
+#include "client/GameSave.h"
+#include "client/SaveFile.h"
+#include "client/SaveInfo.h"
+#include "common/StringBuilder.h"
+#include "gui/ChildScreen.h"
+#include "gui/dialogs/ConfirmPrompt.h"
+#include "gui/dialogs/ErrorMessage.h"
+#include "gui/dialogs/InformationMessage.h"
+#include "gui/game/GameModel.h"
+#include "gui/game/GameModelException.h"
+#include "gui/game/GameView.h"
+#include "gui/game/Menu.h"
+#include "gui/game/Notification.h"
+#include "scripting/CommandInterface.h"
+#include "scripting/Event.h"
+#include "simulation/Simulation.h"
+
+void GameController::OpenSearch(String)
+{
+	// The save browser is opened here; its choice arrives through OpenChosenSave.
+}
+
+void GameController::OpenSavePreview(int, int, bool)
+{
+	// The preview is opened here; a save the user opens there arrives through OpenChosenSave.
+}
+
+void GameController::OpenSavePreview()
+{
+	if (SaveInfo *save = model->GetSave())
+	{
+		OpenSavePreview(save->GetID(), 0, false);
+	}
+}
+
+void GameController::OpenLogin()
+{
+	// The sign-in screen is opened here.
+}
+
+void GameController::OpenProfile()
+{
+	if (!Client::Instance().GetSignedInUser().UserID)
+	{
+		OpenLogin();
+	}
+	// Signed in, the profile of the user is opened here.
+}
+
+void GameController::OpenTags()
+{
+	SaveInfo *save = model->GetSave();
+	if (!save || !save->GetID())
+	{
+		ShowError("Error", "No save open");
+		return;
+	}
+	delete tagsScreen;
+	tagsScreen = nullptr;
+	// The tag editor of the current save is opened here.
+}
+
+void GameController::OpenStamps()
+{
+	// The stamp browser is opened here; its choice arrives through StampChosen.
+}
+
+void GameController::OpenOptions()
+{
+	// The options screen is opened here; its closing arrives through OptionsClosed.
+}
+
+void GameController::OptionsClosed()
+{
+	model->UpdateQuickOptions();
+	Client::Instance().SavePreferences();
+}
+
+void GameController::OpenRenderOptions()
+{
+	// The render options are opened here.
+}
+
+void GameController::ShowConsole()
+{
+	// The console is opened here.
+}
+
+void GameController::HideConsole()
+{
+	// The console is closed here.
+}
+
+void GameController::OpenLocalBrowse()
+{
+	// The browser of "Saves/" is opened here; its choice arrives through LocalFileChosen.
+}
+
+void GameController::LocalFileChosen(SaveFile *file)
+{
+	HistorySnapshot();
+	model->SetSaveFile(file, ShiftHeld());
+}
+
+void GameController::OpenColourPicker()
+{
+	// The colour picker is opened here; its colour arrives through ColourPicked.
+}
+
+void GameController::ColourPicked(ui::Colour colour)
+{
+	model->SetColourSelectorColour(colour);
+	model->SetPresetColour(colour);
+}
+
+void GameController::OpenElementSearch()
+{
+	// The element search is opened here with ElementSearchTools.
+}
+
+std::vector<Tool *> GameController::ElementSearchTools() const
+{
+	std::vector<Tool *> tools;
+	for (Menu *menu : model->GetMenuList())
+	{
+		tools.insert(tools.end(), menu->GetToolList().begin(), menu->GetToolList().end());
+	}
+	std::vector<Tool *> extra = model->GetExtraElementTools();
+	tools.insert(tools.end(), extra.begin(), extra.end());
+	return tools;
+}
+
+void GameController::OpenChosenSave(SaveInfo *save)
+{
+	if (!save)
+	{
+		return;
+	}
+	try
+	{
+		HistorySnapshot();
+		model->SetSave(save, ShiftHeld());
+	}
+	catch (const std::exception &error)
+	{
+		ShowError("Cannot open save", ByteString(error.what()).DecodeUtf8(true));
+	}
+}
+
+GameSave *GameController::BuildUploadSave()
+{
+	std::unique_ptr<GameSave> save = model->GetSimulation()->Save(IncludePressureOnSave());
+	if (!save)
+	{
+		ShowError("Error", "Unable to build save.");
+		return nullptr;
+	}
+	save->paused = model->GetPaused();
+	return save.release();
+}
+
+void GameController::OpenSaveWindow()
+{
+	if (!model->GetUser().UserID)
+	{
+		ShowError("Error", "You need to login to upload saves.");
+		return;
+	}
+	GameSave *save = BuildUploadSave();
+	if (!save)
+	{
+		return;
+	}
+	SaveInfo record = model->GetSave() ? *model->GetSave()
+									   : SaveInfo(0, 0, 0, 0, 0, model->GetUser().Username, String());
+	record.SetGameSave(save);
+	// The upload dialog is opened here with a copy of the record; an upload arrives through SaveUploaded.
+}
+
+void GameController::SaveAsCurrent()
+{
+	User user = model->GetUser();
+	SaveInfo *current = model->GetSave();
+	if (current && user.UserID && user.Username == current->GetUserName())
+	{
+		GameSave *save = BuildUploadSave();
+		if (!save)
+		{
+			return;
+		}
+		SaveInfo record = *current;
+		record.SetGameSave(save);
+		// The upload starts here at once; it arrives through SaveUploaded without a vote.
+		return;
+	}
+	if (user.UserID)
+	{
+		OpenSaveWindow();
+		return;
+	}
+	ShowError("Error", "You need to login to upload saves.");
+}
+
+void GameController::SaveUploaded(SaveInfo *save, bool votedUp)
+{
+	if (votedUp)
+	{
+		save->SetVote(1);
+		save->SetVotesUp(1);
+	}
+	model->SetSave(save, ShiftHeld());
+}
+
+void GameController::Vote(int direction)
+{
+	SaveInfo *save = model->GetSave();
+	if (!save || !model->GetUser().UserID || !save->GetID() || save->GetVote())
+	{
+		return;
+	}
+	try
+	{
+		model->SetVote(direction);
+	}
+	catch (const GameModelException &error)
+	{
+		ShowError("Error while voting", ByteString(error.what()).DecodeUtf8(true));
+	}
+}
+
+void GameController::RemoveNotification(Notification *notification)
+{
+	model->RemoveNotification(notification);
+}
+
+void GameController::NotifyUpdateAvailable(Client *client)
+{
+	const char *message = nullptr;
+	switch (client->GetUpdateInfo().Type)
+	{
+	case UpdateInfo::KindStable:
+		message = "A new version is available - click here to update";
+		break;
+	case UpdateInfo::KindBeta:
+		message = "A new beta is available - click here to update";
+		break;
+	case UpdateInfo::KindSnapshot:
+		message = "A new mod update is available - click here to update";
+		break;
+	default:
+		return;
+	}
+	model->AddNotification(new UpdateNotification(this, ByteString(message).WidenToString()));
+}
+
+void GameController::ConfirmUpdate()
+{
+	UpdateInfo info = Client::Instance().GetUpdateInfo();
+	StringBuilder text;
+	text << "Are you sure you want to run the updater? Please save any changes before updating.\n\nCurrent version:\n ";
+	text << "Mod version " << BuildIdentity::SnapshotNumber << "\nNew version:\n ";
+	switch (info.Type)
+	{
+	case UpdateInfo::KindBeta:
+		text << info.Major << "." << info.Minor << " Beta, Build " << info.Build;
+		break;
+	case UpdateInfo::KindSnapshot:
+		text << "Mod version " << info.Snapshot;
+		break;
+	default:
+		text << info.Major << "." << info.Minor << " Stable, Build " << info.Build;
+		break;
+	}
+	if (!info.Changelog.empty())
+	{
+		text << "\n\nChangelog:\n" << info.Changelog;
+	}
+	new ConfirmPrompt("Run Updater", text.Build(), { [this] { RunUpdater(); }, {} }, "Confirm");
+}
+
+void GameController::RunUpdater()
+{
+	CloseEvent event;
+	interpreter->HandleEvent(int(EventType::close), event);
+	view->CloseActiveWindow();
+	// The download and installation of the update start here.
+}
+
+void GameController::Install()
+{
+	new ConfirmPrompt("Install Quarzel",
+		"Do you wish to install Quarzel on this computer?\nThis allows you to open save files and saves directly "
+		"from the website.",
+		{ [] {
+			 if (Client::Instance().InstallDesktopIntegration())
+			 {
+				 new InformationMessage("Success", "Installation completed", false);
+				 return;
+			 }
+			 new ErrorMessage("Could not install", "The installation did not complete due to an error", {});
+		 },
+			{} },
+		"Confirm");
+}

@@ -1,0 +1,6 @@
+#include "scripting/Event.h"
+
+int Event::PushToStack(lua_State *) const
+{
+	return 0;
+}
