@@ -2,6 +2,8 @@
 #include "gui/toolkit/Component.h"
 
 #include "graphics/Canvas.h"
+#include "gui/toolkit/ContextMenu.h"
+#include "gui/toolkit/Panel.h"
 #include "gui/toolkit/Window.h"
 
 namespace ui
@@ -156,7 +158,21 @@ Canvas *Component::GetCanvas()
 
 Point Component::GetScreenPos() const
 {
-	Point windowPosition = parentWindow ? parentWindow->position : Point(0, 0);
-	return windowPosition + position;
+	Point screenPosition = parentWindow ? parentWindow->position : Point(0, 0);
+	if (parentPanel)
+	{
+		screenPosition = screenPosition + parentPanel->position + parentPanel->viewportPosition;
+	}
+	return screenPosition + position;
+}
+
+void Component::SetParent(Panel *panel)
+{
+	if (parentWindow)
+	{
+		parentWindow->RemoveComponent(this);
+	}
+	panel->AppendChild(this);
+	parentPanel = panel;
 }
 }

@@ -6,12 +6,15 @@
 #include "common/String.h"
 #include "gui/toolkit/Style.h"
 
+#include <memory>
+
 class Canvas;
 
 namespace ui
 {
 class Window;
 class Panel;
+class ContextMenu;
 
 class Component
 {
@@ -81,8 +84,11 @@ public:
 	bool IsFocused() const;
 	// The engine's drawing surface, with or without a window.
 	static Canvas *GetCanvas();
-	// The parent window's position plus the component's own.
+	// The parent window's position, plus the panel's position and view offset when in a panel, plus the
+	// component's own.
 	Point GetScreenPos() const;
+	// Moves the component out of its window's list into the panel's children.
+	void SetParent(Panel *panel);
 
 	// Relative to the parent window, or to the panel's content when in a panel.
 	Point position;
@@ -92,6 +98,8 @@ public:
 	// A hidden component is not drawn and gets no mouse or key events, except each tick's hover.
 	bool visible = true;
 	Style style;
+	// Opened by a right-click where the widget offers one; null for none.
+	std::unique_ptr<ContextMenu> menu;
 
 protected:
 	// Not owned: the window whose list holds the component, or its panel's window.

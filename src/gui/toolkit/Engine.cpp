@@ -4,6 +4,7 @@
 #include "common/Platform.h"
 #include "graphics/Canvas.h"
 #include "graphics/WindowSize.h"
+#include "gui/dialogs/ConfirmPrompt.h"
 #include "gui/toolkit/Window.h"
 
 #include <algorithm>
@@ -191,6 +192,13 @@ void Engine::ForgetWindow(Window *window)
 	}
 	coveredWindows.erase(found);
 	savedMousePositions.erase(savedMousePositions.begin() + std::ptrdiff_t(index));
+}
+
+void Engine::ConfirmExit(bool unsavedChanges)
+{
+	String title = unsavedChanges ? String("WARNING: You have unsaved changes") : String("You are about to quit");
+	new ConfirmPrompt(title, "Are you sure you want to exit the game?", { [] { Engine::Instance().Exit(); }, nullptr },
+		"Confirm");
 }
 
 void Engine::Exit()

@@ -43,6 +43,8 @@ public:
 	int CloseWindow();
 	// Tells the top window that it exits and stops running.
 	void Exit();
+	// Asks whether to quit, titled by whether there are unsaved changes; confirming exits.
+	void ConfirmExit(bool unsavedChanges);
 	void Break()
 	{
 		breakRequested = true;

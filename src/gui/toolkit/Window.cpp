@@ -2,6 +2,7 @@
 // components.
 #include "gui/toolkit/Window.h"
 
+#include "gui/toolkit/Button.h"
 #include "gui/toolkit/Component.h"
 #include "gui/toolkit/Engine.h"
 
@@ -354,12 +355,20 @@ void Window::OnFileDrop(const ByteString &)
 {
 }
 
-void Window::OnTryExit(int)
+void Window::OnTryExit(int exitMethod)
 {
+	if (exitMethod == EXIT_BY_ESCAPE && escapeButton)
+	{
+		escapeButton->DoAction();
+	}
 }
 
 void Window::OnTryOkay(int)
 {
+	if (returnButton)
+	{
+		returnButton->DoAction();
+	}
 }
 
 void Window::OnMouseMove(int, int, int, int)

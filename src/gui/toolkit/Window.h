@@ -12,6 +12,7 @@ class Canvas;
 namespace ui
 {
 class Component;
+class Button;
 
 class Window
 {
@@ -108,6 +109,10 @@ public:
 	Point size;
 	// Draw components even when they lie wholly outside the screen.
 	bool drawOffscreen = true;
+	// Pressed by Return and keypad Enter; not owned through this field (it is one of the components as well).
+	Button *returnButton = nullptr;
+	// Pressed by Escape; not owned through this field.
+	Button *escapeButton = nullptr;
 
 private:
 	// Owned, in the order they were added: later ones lie on top.
