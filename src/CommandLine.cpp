@@ -117,8 +117,8 @@ SaveLink ParseSaveLink(const ByteString &link)
 	{
 		return { 0, "Not a qzsave link" };
 	}
-	ByteString idText = link.substr(colon + 1);
-	idText = idText.substr(0, idText.find('#'));
+	size_t idEnd = link.find('#', colon + 1);
+	ByteString idText = link.substr(colon + 1, idEnd == ByteString::npos ? ByteString::npos : idEnd - colon - 1);
 	if (idText.empty())
 	{
 		return { 0, "No Save ID" };
