@@ -3,13 +3,17 @@
 //
 // Sections of the class: the object and its listeners (Client.cpp), preferences (ClientPreferences.cpp),
 // local files (ClientFiles.cpp), stamps (ClientStamps.cpp), authorship (ClientAuthorship.cpp), desktop
-// integration (ClientDesktopIntegration.cpp), server replies and the last error (ClientServerReply.cpp).
+// integration (ClientDesktopIntegration.cpp), server replies and the last error (ClientServerReply.cpp), the
+// start-up check (ClientStartup.cpp), and the blocking web calls about saves (ClientSaves.cpp), tags
+// (ClientTags.cpp) and signing in (ClientLogin.cpp).
 #pragma once
 
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -23,6 +27,7 @@
 
 class GameSave;
 class SaveFile;
+class SaveInfo;
 
 namespace http
 {
@@ -120,6 +125,42 @@ public:
 	// Registers the save file type, the save-link scheme and a launcher with the desktop.
 	bool InstallDesktopIntegration();
 
+	// The start-up check, on the main thread. StartClient runs once, after the preferences and the command line:
+	// the post-update step, the request manager (unless the network is disabled), the stamp index and the two
+	// start-up requests. PollServer handles each reply once it is there.
+	void StartClient(ByteString proxy, bool disableNetwork);
+	void PollServer();
+	// True when the request was done and has been handled; it is gone then.
+	bool HandleStartupReply(http::Request *request, bool isMain);
+	void AddServerNotification(std::pair<String, ByteString> notification);
+
+	// Blocking web calls. Each one first empties the last error and leaves the reason of a failure there;
+	// they may run on any thread, and GetThreadLastError gives a worker the text of its own call.
+	// The records read before a part of the answer could not be read; the total is the server's count.
+	std::vector<std::unique_ptr<SaveInfo>> SearchSaves(int start, int count, String query, ByteString sort,
+		ByteString category, int &total);
+	// A date of 0 asks for the current version. Null on failure.
+	std::unique_ptr<SaveInfo> GetSave(int saveID, int saveDate);
+	// Empty on failure.
+	std::vector<unsigned char> GetSaveData(int saveID, int saveDate);
+	// The save's id is 0 from the start of the upload, and the server's id after a success.
+	WebCallStatus UploadSave(SaveInfo &save);
+	// Direction 1 votes up, any other value down.
+	WebCallStatus VoteSave(int saveID, int direction);
+	WebCallStatus FavouriteSave(int saveID, bool favourite);
+	WebCallStatus DeleteSave(int saveID);
+	WebCallStatus UnpublishSave(int saveID);
+	WebCallStatus PublishSave(int saveID);
+	WebCallStatus AddComment(int saveID, String comment);
+	WebCallStatus ReportSave(int saveID, String reason);
+	// The save's tags after the change, in the server's order; null on failure.
+	std::unique_ptr<std::list<ByteString>> AddTag(int saveID, ByteString tag);
+	std::unique_ptr<std::list<ByteString>> RemoveTag(int saveID, ByteString tag);
+	// The popular tags with their use counts, in the server's order, and the number of tags on the server.
+	std::vector<std::pair<ByteString, int>> GetTags(int start, int count, String query, int &total);
+	// Fills the user on success; it becomes the signed-in user only through SetSignedInUser.
+	WebCallStatus Login(const ByteString &userName, const ByteString &password, User &user);
+
 	// Server replies and the last error. The check writes the last error and nothing else of the client.
 	WebCallStatus CheckServerReply(const ByteString &body, int status, bool json);
 	// The latest last error of any thread.
@@ -135,6 +176,15 @@ private:
 	void notifyNewNotification(std::pair<String, ByteString> notification);
 	template<class Call>
 	void TellListeners(Call call);
+
+	void ApplyStartupReply(const Json::Value &reply, bool isMain);
+	void OfferUpdate(const UpdateInfo &offer);
+	std::unique_ptr<std::list<ByteString>> EditTag(const char *operation, int saveID, ByteString tag);
+	// The signed-in user, or nothing after the last error became "Not authenticated".
+	std::optional<User> RequireSignedInUser();
+	// The common end of the calls that only say yes or no: one request with the session headers, then the check.
+	WebCallStatus SendWithSession(const User &user, ByteString uri, std::map<ByteString, ByteString> form, bool json);
+	std::unique_ptr<SaveInfo> ReadSaveInformation(const ByteString &body);
 
 	void ReadPreferencesFile();
 	ByteString NextFreeStampName();

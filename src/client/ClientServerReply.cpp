@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "client/Client.h"
+#include "client/ClientJson.h"
 #include "client/http/StatusText.h"
 
 namespace
@@ -16,24 +17,6 @@ thread_local String threadLastError;
 String HttpErrorText(int status)
 {
 	return String::Build("HTTP Error ", status, ": ", http::StatusText(status));
-}
-
-// Throws std::runtime_error with the parser's description when the body is no JSON.
-Json::Value ReadJson(const ByteString &body)
-{
-	Json::CharReaderBuilder builder;
-	std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-	Json::Value value;
-	std::string errors;
-	if (!reader->parse(body.data(), body.data() + body.size(), &value, &errors))
-	{
-		while (!errors.empty() && (errors.back() == '\n' || errors.back() == ' '))
-		{
-			errors.pop_back();
-		}
-		throw std::runtime_error(errors);
-	}
-	return value;
 }
 
 // A body "Error: <n>" names an HTTP status of the service's own; nothing when the rest is no whole number.
@@ -82,12 +65,12 @@ WebCallStatus Client::CheckServerReply(const ByteString &body, int status, bool 
 	}
 	try
 	{
-		Json::Value reply = ReadJson(body);
+		Json::Value reply = ReadJsonDocument(body);
 		if (reply.size() == 0 || reply.get("Status", 1).asInt() == 1)
 		{
 			return WebCallOk;
 		}
-		SetLastError(ByteString(reply.get("Error", "Unspecified Error").asString()).DecodeUtf8(true));
+		SetLastError(JsonText(reply.get("Error", "Unspecified Error")));
 		return WebCallFailed;
 	}
 	catch (const std::exception &error)

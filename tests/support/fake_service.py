@@ -122,6 +122,12 @@ class Service(http.server.ThreadingHTTPServer):
             return
         self.RequestHandlerClass(secure, client_address, self)
 
+    # A client that goes away in the middle of a reply (a cancelled request) is no fault of the service's.
+    def handle_error(self, request, client_address):
+        if isinstance(sys.exc_info()[1], (ssl.SSLError, ConnectionError)):
+            return
+        super().handle_error(request, client_address)
+
     def log_request_line(self, entry):
         with self.log_lock:
             with open(self.options.log, "a", encoding="utf-8") as log:

@@ -59,7 +59,7 @@ void Request::AddHeader(ByteString name, ByteString value)
 	}
 }
 
-void Request::AddPostData(std::map<ByteString, ByteString> data)
+void Request::AddPostData(const std::map<ByteString, ByteString> &data)
 {
 	postRequested = true;
 	if (data.empty() || !transfer)
@@ -268,7 +268,7 @@ ByteString Request::FetchBlockingAuth(ByteString uri, int *status, ByteString us
 	Request *request = new Request(std::move(uri));
 	if (!data.empty())
 	{
-		request->AddPostData(std::move(data));
+		request->AddPostData(data);
 	}
 	request->SetSessionHeaders(std::move(userId), std::move(sessionId));
 	request->Start();

@@ -32,7 +32,7 @@ public:
 	void AddHeader(ByteString name, ByteString value);
 	// Makes the request a POST, with one form part per entry in key order. A key "name:file" gives the part
 	// named name the file name file. Before Start.
-	void AddPostData(std::map<ByteString, ByteString> data);
+	void AddPostData(const std::map<ByteString, ByteString> &data);
 	// The session headers of the online service; nothing when the user id is empty. Before Start.
 	void SetSessionHeaders(ByteString userId, ByteString sessionId);
 	// Hands the request to the request-manager thread and returns at once; does nothing a second time or on a
