@@ -5,6 +5,7 @@
 #include "client/Client.h"
 #include "client/ClientSettings.h"
 #include "client/SaveFile.h"
+#include "client/SaveInfo.h"
 #include "graphics/Canvas.h"
 #include "gui/toolkit/Engine.h"
 #include "gui/toolkit/FatalErrorScreen.h"
@@ -32,7 +33,7 @@ void RunGame(const KeywordMap &keywords)
 	}
 	if (!keywords.at("qzsave").empty())
 	{
-		OpenCommandLineSaveLink(keywords.at("qzsave"));
+		std::unique_ptr<SaveInfo> commandLineOnlineSave = OpenCommandLineSaveLink(keywords.at("qzsave"), frontEnd);
 	}
 	frontEnd.RunMainLoop();
 	frontEnd.StoreWindowPosition();
@@ -44,6 +45,8 @@ int main(int argc, char **argv)
 	KeywordMap keywords = ParseArguments(argc, argv);
 	ClientStartUpOptions clientOptions = ApplyKeywords(keywords, frontEnd);
 	Client &client = Client::Instance();
+	client.StartClient(clientOptions.proxy, clientOptions.disableNetwork);
+	frontEnd.pollClient = [&client] { client.PollServer(); };
 	if (frontEnd.scale < 1 || frontEnd.scale > MAX_SCALE)
 	{
 		frontEnd.scale = 1;

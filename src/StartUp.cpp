@@ -5,6 +5,8 @@
 #include "client/Client.h"
 #include "client/GameSave.h"
 #include "client/SaveFile.h"
+#include "client/SaveInfo.h"
+#include "common/InterfaceColours.h"
 #include "graphics/Canvas.h"
 #include "graphics/WindowSize.h"
 #include "gui/dialogs/ErrorMessage.h"
@@ -43,6 +45,24 @@ ByteString ApplyProxyKeyword(const ByteString &value)
 void ShowStartUpError(const String &message)
 {
 	new ErrorMessage("Error", message, {});
+}
+
+// Drawn on the canvas and presented at once, before the first frame.
+void ShowLoadingBox(SdlFrontEnd &frontEnd)
+{
+	ui::Engine &engine = ui::Engine::Instance();
+	Canvas &canvas = *engine.canvas;
+	int centreX = engine.screenWidth / 2;
+	int centreY = engine.screenHeight / 2;
+	canvas.FillRect(centreX - 101, centreY - 26, 202, 52, 0, 0, 0, 210);
+	canvas.DrawRect(centreX - 100, centreY - 25, 200, 50, 255, 255, 255, 180);
+	String text = "Loading save...";
+	int textWidth = 0;
+	int textHeight = 0;
+	Canvas::TextSize(text, textWidth, textHeight);
+	const ui::Colour &colour = InformationTitleColour;
+	canvas.DrawText(centreX - textWidth / 2, centreY - 5, text, colour.Red, colour.Green, colour.Blue, 255);
+	frontEnd.BlitFrame(canvas.Pixels());
 }
 }
 
@@ -128,13 +148,36 @@ std::unique_ptr<SaveFile> OpenCommandLineSave(const ByteString &value)
 	}
 }
 
-std::optional<int> OpenCommandLineSaveLink(const ByteString &link)
+std::unique_ptr<SaveInfo> OpenCommandLineSaveLink(const ByteString &link, SdlFrontEnd &frontEnd)
 {
-	SaveLink parsed = ParseSaveLink(link);
-	if (!parsed.error.empty())
+	ShowLoadingBox(frontEnd);
+	try
 	{
-		ShowStartUpError(parsed.error.DecodeUtf8(true));
-		return std::nullopt;
+		SaveLink parsed = ParseSaveLink(link);
+		if (!parsed.error.empty())
+		{
+			ShowStartUpError(parsed.error.DecodeUtf8(true));
+			return nullptr;
+		}
+		Client &client = Client::Instance();
+		std::unique_ptr<SaveInfo> info = client.GetSave(parsed.id, 0);
+		if (!info)
+		{
+			ShowStartUpError("Could not load save info");
+			return nullptr;
+		}
+		std::vector<unsigned char> bytes = client.GetSaveData(parsed.id, 0);
+		if (bytes.empty())
+		{
+			ShowStartUpError("Could not load save\n" + client.GetLastError());
+			return nullptr;
+		}
+		info->SetGameSave(new GameSave(std::vector<char>(bytes.begin(), bytes.end())));
+		return info;
 	}
-	return parsed.id;
+	catch (const std::exception &error)
+	{
+		ShowStartUpError(ByteString(error.what()).DecodeUtf8(true));
+		return nullptr;
+	}
 }

@@ -5,10 +5,10 @@
 #include "CommandLine.h"
 
 #include <memory>
-#include <optional>
 
 class Canvas;
 class SaveFile;
+class SaveInfo;
 class SdlFrontEnd;
 
 // What the client's start-up is given.
@@ -32,5 +32,6 @@ void StartEngine(SdlFrontEnd &frontEnd, Canvas &canvas);
 // Reads the save that "open" names, for the game screen to open; a failure shows its error and gives null.
 std::unique_ptr<SaveFile> OpenCommandLineSave(const ByteString &value);
 
-// The save id of the link that "qzsave" gives, for the client to fetch; a failure shows its error and gives none.
-std::optional<int> OpenCommandLineSaveLink(const ByteString &link);
+// Downloads the online save that the link "qzsave" gives names, for the game screen to open, after showing a
+// loading box (the downloads block); a failure shows its error and gives null.
+std::unique_ptr<SaveInfo> OpenCommandLineSaveLink(const ByteString &link, SdlFrontEnd &frontEnd);

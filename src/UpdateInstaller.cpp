@@ -72,12 +72,3 @@ int InstallUpdate(const void *bytes, int length)
 {
 	return InstallExecutable(Platform::ExecutableName(), bytes, length);
 }
-
-int FinishUpdate()
-{
-	return 0;
-}
-
-void CleanUpUpdate()
-{
-}

@@ -9,11 +9,5 @@
 // what it is given: its caller checks the package first.
 int InstallUpdate(const void *bytes, int length);
 
-// The post-update step at the next start; nothing is needed on this platform.
-int FinishUpdate();
-
-// The clean-up after a failed installation; nothing is needed on this platform.
-void CleanUpUpdate();
-
 // InstallUpdate with the executable's path given: the work behind it, apart so that it can be tried on a copy.
 int InstallExecutable(const ByteString &executable, const void *bytes, int length);
