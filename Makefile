@@ -16,9 +16,12 @@ release: deps
 	cmake -S . -B $(BUILD)/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD)/release -j $(JOBS)
 
+# The game keeps its preferences and saves in the folder it runs in: here the Release build folder.
 run: release
-	@if [ -x $(BUILD)/release/quarzel ]; then cd $(BUILD)/release && ./quarzel; \
-	else echo "The game window is not built yet; 'make test' runs what exists."; fi
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+		echo "No display to open the game's window on: neither DISPLAY nor WAYLAND_DISPLAY is set."; exit 1; \
+	fi
+	cd $(BUILD)/release && ./quarzel
 
 bench: release
 	@for b in $(BUILD)/release/bench/*_bench; do [ -x "$$b" ] && "$$b"; done

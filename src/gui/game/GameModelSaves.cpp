@@ -14,16 +14,6 @@
 #include "simulation/Simulation.h"
 #include "simulation/Snapshot.h"
 
-namespace
-{
-// Votes go to the server through the web calls; until they exist every vote fails with this reason.
-bool SendVote(int, int)
-{
-	Client::Instance().SetLastError("Voting is not available in this build");
-	return false;
-}
-}
-
 int GameModel::ApplySave(GameSave *save, bool invertIncludePressure, bool forceGravity)
 {
 	SetPaused(GetPaused() || save->paused);
@@ -188,7 +178,7 @@ void GameModel::SetVote(int direction)
 	{
 		return;
 	}
-	if (!SendVote(currentSave->GetID(), direction))
+	if (Client::Instance().VoteSave(currentSave->GetID(), direction) != WebCallOk)
 	{
 		throw GameModelException("Could not vote: " + Client::Instance().GetLastError());
 	}

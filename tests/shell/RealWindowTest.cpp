@@ -1,0 +1,212 @@
+// The quarzel program in a real window: an X server of the test's own (Xvfb on a free display, its screen kept
+// in a frame-buffer file) large enough for the first-run scale offer. The window must show the offer at scale 2,
+// pixel for pixel as the prompt draws headless; a fatal signal then shows the fatal-error screen over it from
+// the screen's own thread, and a quit ends the program with status 255. Both screens are saved as PNG files
+// in the build folder.
+#include "ChildProcess.h"
+
+#include "common/ImageWriters.h"
+#include "graphics/Canvas.h"
+#include "graphics/PixelBuffer.h"
+#include "graphics/WindowSize.h"
+#include "gui/dialogs/ConfirmPrompt.h"
+#include "gui/toolkit/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace
+{
+constexpr std::chrono::milliseconds DEADLINE(30000);
+// Room for scale 2 (fitted as min(1870 / 629, 1370 / 424) = 2) with the window still wholly on the screen
+// after it grows from its centred scale-1 place, since no window manager moves it.
+constexpr int SCREEN_WIDTH = 1900;
+constexpr int SCREEN_HEIGHT = 1400;
+constexpr int SCALE = 2;
+constexpr int WINDOW_X = (SCREEN_WIDTH - WINDOWW) / 2;
+constexpr int WINDOW_Y = (SCREEN_HEIGHT - WINDOWH) / 2;
+
+using Frame = std::vector<uint32_t>;
+
+// Reads the display number that Xvfb writes to the descriptor once it takes connections.
+std::string ReadDisplayNumber(int descriptor)
+{
+	std::string number;
+	auto end = std::chrono::steady_clock::now() + DEADLINE;
+	while (std::chrono::steady_clock::now() < end)
+	{
+		pollfd ready{ descriptor, POLLIN, 0 };
+		if (poll(&ready, 1, 100) != 1)
+		{
+			continue;
+		}
+		char character = 0;
+		if (read(descriptor, &character, 1) != 1 || character == '\n')
+		{
+			return number;
+		}
+		number += character;
+	}
+	return "";
+}
+
+// The window's part of the X screen, from the XWD file that Xvfb keeps: a big-endian header (its size, then at
+// field 11 the bits per pixel, 12 the bytes per line, 19 the colour-map entries), the colour map, the pixels.
+Frame ReadWindowArea(const std::string &framebufferPath)
+{
+	std::string file = ReadFile(framebufferPath);
+	auto field = [&](int index) {
+		const auto *bytes = reinterpret_cast<const unsigned char *>(file.data() + 4 * index);
+		return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+	};
+	if (file.size() < 100 || field(11) != 32)
+	{
+		return {};
+	}
+	size_t pixelsFrom = field(0) + field(19) * 12;
+	size_t lineBytes = field(12);
+	int width = WINDOWW * SCALE;
+	int height = WINDOWH * SCALE;
+	if (file.size() < pixelsFrom + lineBytes * (WINDOW_Y + height))
+	{
+		return {};
+	}
+	Frame area(size_t(width) * height);
+	for (int y = 0; y < height; ++y)
+	{
+		std::memcpy(&area[size_t(y) * width], file.data() + pixelsFrom + lineBytes * (WINDOW_Y + y) + 4 * WINDOW_X,
+			size_t(width) * 4);
+	}
+	for (uint32_t &pixel : area)
+	{
+		pixel = 0xFF000000 | (pixel & 0xFFFFFF);
+	}
+	return area;
+}
+
+// The frame scaled up by whole pixels, as the window shows it.
+Frame Scaled(const uint32_t *frame)
+{
+	Frame scaled(size_t(WINDOWW) * SCALE * WINDOWH * SCALE);
+	for (int y = 0; y < WINDOWH * SCALE; ++y)
+	{
+		for (int x = 0; x < WINDOWW * SCALE; ++x)
+		{
+			scaled[size_t(y) * WINDOWW * SCALE + x] = 0xFF000000 | (frame[(y / SCALE) * WINDOWW + x / SCALE] & 0xFFFFFF);
+		}
+	}
+	return scaled;
+}
+
+// The offer as the prompt draws it over the empty screen once its fade is over, with its message as
+// the front end words it for this screen.
+Frame ExpectedOffer(Canvas &canvas)
+{
+	ui::Engine::ResetInstance();
+	ui::Engine &engine = ui::Engine::Instance();
+	engine.canvas = &canvas;
+	engine.Begin(WINDOWW, WINDOWH);
+	engine.Draw();
+	new ConfirmPrompt("Large screen detected",
+		"Switching to 2x size mode since your screen was determined to be large enough: 1900x1400 detected, "
+		"1258x848 required\nTo undo this, hit Cancel. You can change this in settings at any time.",
+		{}, "Confirm");
+	for (int frame = 0; frame < 30; ++frame)
+	{
+		engine.Tick();
+		engine.Draw();
+	}
+	Frame expected = Scaled(canvas.Pixels());
+	ui::Engine::ResetInstance();
+	return expected;
+}
+
+// The fatal-error screen over the offer, drawn as the screen's description says.
+Frame ExpectedFatalScreen(Canvas &canvas)
+{
+	canvas.FillRect(0, 0, WINDOWW, WINDOWH, 17, 114, 169, 210);
+	String message =
+		"An unrecoverable fault has occurred, please report the error by visiting the website below\nhttps://quarzel.net";
+	int messageWidth = 0;
+	int messageHeight = 0;
+	Canvas::TextSize(message, messageWidth, messageHeight);
+	int x = WINDOWW / 2 - messageWidth / 2;
+	canvas.DrawText(x, 112, "ERROR", 255, 255, 255, 255);
+	canvas.DrawText(x, 126, "Details: Memory read/write error", 255, 255, 255, 255);
+	canvas.DrawText(x, 140, message, 255, 255, 255, 255);
+	return Scaled(canvas.Pixels());
+}
+
+void SaveScreenshot(const Frame &area, const std::string &name)
+{
+	if (area.empty())
+	{
+		return;
+	}
+	std::vector<char> png = EncodePng(PixelBuffer(area.data(), WINDOWW * SCALE, WINDOWH * SCALE));
+	std::filesystem::create_directories(QUARZEL_TEST_DATA_DIR);
+	std::ofstream(std::string(QUARZEL_TEST_DATA_DIR) + "/" + name, std::ios::binary).write(png.data(), png.size());
+}
+
+// Sends SIGSEGV to the main thread once it is seen asleep in the frame-rate limiter. A fault that strikes it
+// inside the window system's own calls leaves the display connection held by a thread that never returns, and
+// no screen can be shown then; the limiter's sleep is where the main thread spends most of a frame, and from
+// there it reaches the next window-system call only through the front end, which parks it first.
+bool FaultMainThreadAsleep(ChildProcess &program)
+{
+	pid_t process = program.Id();
+	std::string wchanPath = "/proc/" + std::to_string(process) + "/wchan";
+	if (!program.WaitUntil([&] { return ReadFile(wchanPath).find("nanosleep") != std::string::npos; }, DEADLINE))
+	{
+		return false;
+	}
+	return syscall(SYS_tgkill, process, process, SIGSEGV) == 0;
+}
+
+TEST(RealWindowTest, TheFirstRunOfferAndTheFatalScreenShowInTheWindow)
+{
+	std::string folder = MakeTemporaryFolder();
+	int displayPipe[2];
+	ASSERT_EQ(pipe(displayPipe), 0);
+	ChildProcess server({ "/usr/bin/Xvfb", "-displayfd", std::to_string(displayPipe[1]), "-fbdir", folder, "-screen",
+							"0", std::to_string(SCREEN_WIDTH) + "x" + std::to_string(SCREEN_HEIGHT) + "x24",
+							"-nolisten", "tcp" },
+		{}, folder + "/xvfb.log");
+	close(displayPipe[1]);
+	std::string display = ReadDisplayNumber(displayPipe[0]);
+	close(displayPipe[0]);
+	ASSERT_FALSE(display.empty()) << ReadFile(folder + "/xvfb.log");
+	std::string data = folder + "/data";
+	ASSERT_EQ(mkdir(data.c_str(), 0755), 0);
+	std::string output = folder + "/quarzel.log";
+	ChildProcess program({ QUARZEL_EXECUTABLE, "ddir", data, "disable-network" },
+		{ "DISPLAY=:" + display, "SDL_VIDEODRIVER=x11" }, output);
+	std::string framebuffer = folder + "/Xvfb_screen0";
+
+	Canvas canvas;
+	Frame offer = ExpectedOffer(canvas);
+	Frame shown;
+	bool offerShown = program.WaitUntil([&] { return (shown = ReadWindowArea(framebuffer)) == offer; }, DEADLINE);
+	SaveScreenshot(shown, "first-run-offer.png");
+	ASSERT_TRUE(offerShown) << ReadFile(output);
+
+	ASSERT_TRUE(FaultMainThreadAsleep(program));
+	Frame fatal = ExpectedFatalScreen(canvas);
+	bool fatalShown = program.WaitUntil([&] { return (shown = ReadWindowArea(framebuffer)) == fatal; }, DEADLINE);
+	SaveScreenshot(shown, "fatal-screen.png");
+	ASSERT_TRUE(fatalShown) << ReadFile(output);
+
+	kill(program.Id(), SIGTERM);
+	ASSERT_TRUE(program.WaitForEnd(DEADLINE));
+	ASSERT_TRUE(program.Exited());
+	EXPECT_EQ(program.ExitStatus(), 255);
+}
+}
