@@ -86,7 +86,12 @@ int main(int argc, char **argv)
 	}
 	ui::Engine &engine = ui::Engine::Instance();
 	client.StorePref("Scale", engine.scale);
-	engine.CloseWindow();
+	// Dialogs still open over the game screen belong to themselves, and the engine deletes them at exit; the game
+	// screen's window is closed here and deleted with its controller.
+	if (gameController && engine.GetTopWindow() == gameController->GetView())
+	{
+		engine.CloseWindow();
+	}
 	gameController.reset();
 	canvas.reset();
 	engine.canvas = nullptr;
