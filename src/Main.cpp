@@ -4,8 +4,6 @@
 #include "StartUp.h"
 #include "client/Client.h"
 #include "client/ClientSettings.h"
-#include "client/SaveFile.h"
-#include "client/SaveInfo.h"
 #include "graphics/Canvas.h"
 #include "gui/game/GameController.h"
 #include "gui/game/GameView.h"
@@ -31,20 +29,7 @@ void RunGame(const KeywordMap &keywords, std::unique_ptr<GameController> &gameCo
 {
 	gameController = std::make_unique<GameController>();
 	ui::Engine::Instance().ShowWindow(gameController->GetView());
-	if (!keywords.at("open").empty())
-	{
-		if (std::unique_ptr<SaveFile> commandLineSave = OpenCommandLineSave(keywords.at("open")))
-		{
-			gameController->LoadSaveFile(commandLineSave.get());
-		}
-	}
-	if (!keywords.at("qzsave").empty())
-	{
-		if (std::unique_ptr<SaveInfo> commandLineOnlineSave = OpenCommandLineSaveLink(keywords.at("qzsave"), frontEnd))
-		{
-			gameController->LoadSave(commandLineOnlineSave.get());
-		}
-	}
+	OpenCommandLineSaves(keywords, *gameController, frontEnd);
 	frontEnd.RunMainLoop();
 	frontEnd.StoreWindowPosition();
 }

@@ -10,6 +10,7 @@
 #include "graphics/Canvas.h"
 #include "graphics/WindowSize.h"
 #include "gui/dialogs/ErrorMessage.h"
+#include "gui/game/GameController.h"
 #include "gui/toolkit/Engine.h"
 
 #include <cstdio>
@@ -179,5 +180,23 @@ std::unique_ptr<SaveInfo> OpenCommandLineSaveLink(const ByteString &link, SdlFro
 	{
 		ShowStartUpError(ByteString(error.what()).DecodeUtf8(true));
 		return nullptr;
+	}
+}
+
+void OpenCommandLineSaves(const KeywordMap &keywords, GameController &controller, SdlFrontEnd &frontEnd)
+{
+	if (!keywords.at("open").empty())
+	{
+		if (std::unique_ptr<SaveFile> save = OpenCommandLineSave(keywords.at("open")))
+		{
+			controller.LoadSaveFile(save.get());
+		}
+	}
+	if (!keywords.at("qzsave").empty())
+	{
+		if (std::unique_ptr<SaveInfo> save = OpenCommandLineSaveLink(keywords.at("qzsave"), frontEnd))
+		{
+			controller.LoadSave(save.get());
+		}
 	}
 }

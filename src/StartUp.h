@@ -7,6 +7,7 @@
 #include <memory>
 
 class Canvas;
+class GameController;
 class SaveFile;
 class SaveInfo;
 class SdlFrontEnd;
@@ -35,3 +36,7 @@ std::unique_ptr<SaveFile> OpenCommandLineSave(const ByteString &value);
 // Downloads the online save that the link "qzsave" gives names, for the game screen to open, after showing a
 // loading box (the downloads block); a failure shows its error and gives null.
 std::unique_ptr<SaveInfo> OpenCommandLineSaveLink(const ByteString &link, SdlFrontEnd &frontEnd);
+
+// Opens in the game screen the save that "open" names and then the one that "qzsave" links to, each when given;
+// a failure shows its error and start-up goes on with the field as it was.
+void OpenCommandLineSaves(const KeywordMap &keywords, GameController &controller, SdlFrontEnd &frontEnd);
