@@ -203,6 +203,9 @@ public:
 	// Set by scripts: which debug overlays are shown, and whether the field is renumbered before stepping.
 	uint32_t debugFlags = 0;
 	bool autoReload = false;
+	// Keys reach scripts first; false swallows the key.
+	bool KeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt);
+	bool KeyRelease(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt);
 	// Offers a key to the overlays shown: false when any of them consumed it.
 	bool OverlaysKeyPress(int key, int scan, bool shift, bool ctrl, bool alt);
 
@@ -214,6 +217,8 @@ private:
 	Snapshot *TakeSnapshot() const;
 	void RestoreSnapshot(const Snapshot &snapshot);
 	void SetStickFigureElements();
+	// W, D and S while no second stick figure is in the field, or with Ctrl.
+	void SecondKeyMeaning(int scan, bool shift);
 	// A paused frame with particle stepping on advances by the stepper's passes instead.
 	void StepParticles();
 	void DeleteExitedScreens();

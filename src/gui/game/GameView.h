@@ -108,6 +108,23 @@ public:
 		return drawSnap;
 	}
 	static ui::Point LineSnapCoords(ui::Point point1, ui::Point point2);
+
+	// A stamp (1), copy (2), cut (3) or placing (4) selection is under way; 0 none.
+	bool IsSelecting() const
+	{
+		return selectMode != 0;
+	}
+	// The stamp key: a fresh stamp selection, with its tip shown for a while.
+	void BeginStampSelection();
+	// The hint above the bottom row and how many frames it stays.
+	const String &GetButtonTip() const
+	{
+		return buttonTip;
+	}
+	int GetButtonTipShow() const
+	{
+		return buttonTipShow;
+	}
 	static ui::Point RectSnapCoords(ui::Point point1, ui::Point point2);
 
 	Renderer *GetRenderer() const
@@ -160,6 +177,11 @@ private:
 	bool isMouseDown = false;
 	bool drawSnap = false;
 	ui::Point drawPoint1;
+	int selectMode = 0;
+	ui::Point selectPoint1;
+	ui::Point selectPoint2;
+	String buttonTip;
+	int buttonTipShow = 0;
 	ui::Point placeSaveOffset;
 	SimulationSample sample;
 
