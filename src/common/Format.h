@@ -61,6 +61,11 @@ inline FlagModifier ShowPoint()
 	return { std::ios_base::showpoint, std::ios_base::showpoint };
 }
 
+inline FlagModifier Fixed()
+{
+	return { std::ios_base::floatfield, std::ios_base::fixed };
+}
+
 inline WidthModifier Width(int32_t width)
 {
 	return { width };
@@ -87,6 +92,12 @@ template<class Value>
 Modified<Value, FlagModifier> ShowPoint(Value value)
 {
 	return { value, ShowPoint() };
+}
+
+template<class Value>
+Modified<Value, FlagModifier> Fixed(Value value)
+{
+	return { value, Fixed() };
 }
 
 template<class Value>

@@ -2,6 +2,10 @@
 #include "gui/game/GameController.h"
 
 #include "client/Client.h"
+#include "debug/DebugLines.h"
+#include "debug/DebugParts.h"
+#include "debug/ElementPopulationDebug.h"
+#include "debug/ParticleDebug.h"
 #include "gui/ChildScreen.h"
 #include "gui/game/GameModel.h"
 #include "gui/game/GameView.h"
@@ -48,11 +52,20 @@ GameController::GameController()
 	view->SetDebugHUD(Client::Instance().LookUpPrefBool("Renderer.DebugMode", false));
 	interpreter = new CommandInterface(this, model);
 	Client::Instance().AddListener(this);
+	Simulation *simulation = model->GetSimulation();
+	overlays.push_back(new DebugParts(1, simulation));
+	overlays.push_back(new ElementPopulationDebug(2, simulation));
+	overlays.push_back(new DebugLines(4, view, this));
+	overlays.push_back(new ParticleDebug(8, simulation, model));
 }
 
 GameController::~GameController()
 {
 	Client::Instance().RemoveListener(this);
+	for (DebugInfo *overlay : overlays)
+	{
+		delete overlay;
+	}
 	for (ChildScreen **screen : { &searchScreen, &renderOptionsScreen, &loginScreen, &tagsScreen, &consoleScreen,
 			 &previewScreen, &stampsScreen, &optionsScreen })
 	{
@@ -108,6 +121,10 @@ void GameController::Update()
 	{
 		simulation->UpdateParticles(0, MAX_PARTICLES);
 		simulation->EndFrame();
+	}
+	else if (model->GetDebugStepping())
+	{
+		StepParticles();
 	}
 	SetStickFigureElements();
 	DeleteExitedScreens();
@@ -173,6 +190,38 @@ void GameController::AfterDraw()
 		firstFrame = false;
 	}
 	interpreter->FrameTick();
+	for (DebugInfo *overlay : overlays)
+	{
+		if (debugFlags & overlay->ID)
+		{
+			overlay->Draw();
+		}
+	}
+}
+
+void GameController::StepParticles()
+{
+	for (DebugInfo *overlay : overlays)
+	{
+		if (overlay->ID == 8)
+		{
+			static_cast<ParticleDebug *>(overlay)->Debug(0, 0, 0);
+		}
+	}
+}
+
+bool GameController::OverlaysKeyPress(int key, int scan, bool shift, bool ctrl, bool alt)
+{
+	bool goOn = true;
+	for (DebugInfo *overlay : overlays)
+	{
+		if ((debugFlags & overlay->ID) && overlay->TakesKeys()
+			&& !overlay->KeyPress(key, scan, shift, ctrl, alt, view->GetMousePosition()))
+		{
+			goOn = false;
+		}
+	}
+	return goOn;
 }
 
 void GameController::Exit()

@@ -13,6 +13,7 @@
 #include <vector>
 
 class ChildScreen;
+class DebugInfo;
 class CommandInterface;
 class GameModel;
 class GameSave;
@@ -202,6 +203,11 @@ public:
 	// Set by scripts: which debug overlays are shown, and whether the field is renumbered before stepping.
 	uint32_t debugFlags = 0;
 	bool autoReload = false;
+	// Keys reach scripts first; false swallows the key.
+	bool KeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt);
+	bool KeyRelease(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt);
+	// Offers a key to the overlays shown: false when any of them consumed it.
+	bool OverlaysKeyPress(int key, int scan, bool shift, bool ctrl, bool alt);
 
 private:
 	bool IncludePressureOnSave() const;
@@ -211,6 +217,10 @@ private:
 	Snapshot *TakeSnapshot() const;
 	void RestoreSnapshot(const Snapshot &snapshot);
 	void SetStickFigureElements();
+	// W, D and S while no second stick figure is in the field, or with Ctrl.
+	void SecondKeyMeaning(int scan, bool shift);
+	// A paused frame with particle stepping on advances by the stepper's passes instead.
+	void StepParticles();
 	void DeleteExitedScreens();
 	// A preview opened while another is held replaces it; the one replaced stays until it has exited.
 	void HoldPreview(ChildScreen *preview);
@@ -230,6 +240,7 @@ private:
 	ChildScreen *optionsScreen = nullptr;
 	CommandInterface *interpreter = nullptr;
 	std::vector<ChildScreen *> replacedPreviews;
+	std::vector<DebugInfo *> overlays;
 
 	// Tests hand the controller child screens of their own.
 	friend class GameControllerTestAccess;

@@ -88,6 +88,45 @@ public:
 		placeSaveOffset = offset;
 	}
 
+	// The stroke under way, for the line guides: 0 points, 1 line, 2 rectangle, 3 flood fill.
+	int GetDrawMode() const
+	{
+		return drawMode;
+	}
+	bool IsMouseDown() const
+	{
+		return isMouseDown;
+	}
+	// The start of a line or rectangle, in field coordinates.
+	ui::Point GetDrawPoint1() const
+	{
+		return drawPoint1;
+	}
+	// Alt held: lines snap to 0, 45 or 90 degrees, rectangles to squares.
+	bool GetDrawSnap() const
+	{
+		return drawSnap;
+	}
+	static ui::Point LineSnapCoords(ui::Point point1, ui::Point point2);
+
+	// A stamp (1), copy (2), cut (3) or placing (4) selection is under way; 0 none.
+	bool IsSelecting() const
+	{
+		return selectMode != 0;
+	}
+	// The stamp key: a fresh stamp selection, with its tip shown for a while.
+	void BeginStampSelection();
+	// The hint above the bottom row and how many frames it stays.
+	const String &GetButtonTip() const
+	{
+		return buttonTip;
+	}
+	int GetButtonTipShow() const
+	{
+		return buttonTipShow;
+	}
+	static ui::Point RectSnapCoords(ui::Point point1, ui::Point point2);
+
 	Renderer *GetRenderer() const
 	{
 		return ren;
@@ -134,6 +173,17 @@ private:
 	bool ctrlBehaviour = false;
 	bool altBehaviour = false;
 	ui::Point currentMouse;
+	int drawMode = 0;
+	bool isMouseDown = false;
+	bool drawSnap = false;
+	ui::Point drawPoint1;
+	int selectMode = 0;
+	ui::Point selectPoint1;
+	ui::Point selectPoint2;
+	String buttonTip;
+	int buttonTipShow = 0;
 	ui::Point placeSaveOffset;
 	SimulationSample sample;
+
+	friend class GameViewTestAccess;
 };

@@ -1,0 +1,19 @@
+// Starting the area selections.
+#include "gui/game/GameView.h"
+
+namespace
+{
+constexpr int STAMP_SELECTION = 1;
+constexpr int TIP_FRAMES = 120;
+}
+
+void GameView::BeginStampSelection()
+{
+	selectPoint1 = ui::Point(-1, -1);
+	selectPoint2 = ui::Point(-1, -1);
+	selectMode = STAMP_SELECTION;
+	isMouseDown = false;
+	buttonTip = String::Build(U'\x0F', char32_t(239), char32_t(239), char32_t(16),
+		"Click-and-drag to specify an area to create a stamp (right click = cancel)");
+	buttonTipShow = TIP_FRAMES;
+}
