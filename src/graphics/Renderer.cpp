@@ -7,6 +7,7 @@
 #include "graphics/WindowSize.h"
 #include "simulation/Element.h"
 #include "simulation/elements/FIRE.h"
+#include "simulation/elements/LCRY.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,6 +25,15 @@ const uint8_t *FlameTableOf(Renderer *renderer)
 	return renderer ? renderer->flameTable.data() : nullptr;
 }
 
+Element_LCRY::DecorationSwitches DecorationSwitchesOf(Renderer *renderer)
+{
+	if (!renderer)
+	{
+		return { false, false };
+	}
+	return { renderer->decorationsShown != 0, renderer->blackDecorationsOnly };
+}
+
 // The element code cannot depend on the renderer, so it reaches the renderer's state through lookups that
 // the renderer installs. Once per process, under the guard of a static initialisation, so that renderers
 // built on other threads (thumbnails) neither race nor repeat the writes.
@@ -32,6 +42,7 @@ void InstallElementHooks()
 	static const bool installed = [] {
 		Element::rendererSimulation = &SimulationOf;
 		Element_FIRE::flameTableOf = &FlameTableOf;
+		Element_LCRY::decorationSwitchesOf = &DecorationSwitchesOf;
 		return true;
 	}();
 	(void)installed;

@@ -41,8 +41,10 @@ constexpr std::initializer_list<ElementRegistration> registrations = {
 	{PT_THDR, &Element::Element_THDR},
 	{PT_ETRD, &Element::Element_ETRD},
 	{PT_BTRY, &Element::Element_BTRY},
+	{PT_LCRY, &Element::Element_LCRY},
 	{PT_SWCH, &Element::Element_SWCH},
 	{PT_COAL, &Element::Element_COAL},
+	{PT_INWR, &Element::Element_INWR},
 	{PT_DYST, &Element::Element_DYST},
 	{PT_THRM, &Element::Element_THRM},
 	{PT_HSWC, &Element::Element_HSWC},
@@ -51,8 +53,10 @@ constexpr std::initializer_list<ElementRegistration> registrations = {
 	{PT_CONV, &Element::Element_CONV},
 	{PT_TESC, &Element::Element_TESC},
 	{PT_PUMP, &Element::Element_PUMP},
+	{PT_INST, &Element::Element_INST},
 	{PT_PSTE, &Element::Element_PSTE},
 	{PT_PSTS, &Element::Element_PSTS},
+	{PT_INVIS, &Element::Element_INVIS},
 	{PT_116, &Element::Element_116},
 	{PT_WIFI, &Element::Element_WIFI},
 	{PT_FILT, &Element::Element_FILT},
@@ -69,6 +73,7 @@ constexpr std::initializer_list<ElementRegistration> registrations = {
 	{PT_CRMC, &Element::Element_CRMC},
 	{PT_HEAC, &Element::Element_HEAC},
 	{PT_SAWD, &Element::Element_SAWD},
+	{PT_LDTC, &Element::Element_LDTC},
 };
 
 constexpr bool InAscendingOrder(std::initializer_list<ElementRegistration> list)

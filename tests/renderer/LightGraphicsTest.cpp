@@ -1,7 +1,10 @@
 // The graphics callbacks of the light elements and the elements that detect and copy it.
 #include <gtest/gtest.h>
 
+#include "RendererTestSupport.h"
 #include "simulation/PixelModes.h"
+#include "simulation/elements/INVIS.h"
+#include "simulation/elements/LCRY.h"
 #include "simulation/elements/FILT.h"
 #include "simulation/elements/PHOT.h"
 
@@ -21,9 +24,9 @@ struct Look
 	int fireb = 0;
 	int kept = -1;
 
-	Look& Draw(GraphicsCallback graphics, Particle& particle)
+	Look& Draw(GraphicsCallback graphics, Particle& particle, Renderer* renderer = nullptr)
 	{
-		kept = graphics(nullptr, &particle, 0, 0, pixelMode, cola, colr, colg, colb, firea, firer, fireg, fireb);
+		kept = graphics(renderer, &particle, 0, 0, pixelMode, cola, colr, colg, colb, firea, firer, fireg, fireb);
 		return *this;
 	}
 };
@@ -88,5 +91,63 @@ TEST(LightGraphics, PhotonsGlowInTheirColourAndShowDecorationOnlyWhenFlagged)
 	EXPECT_EQ(decorated.firer, 520);
 	EXPECT_EQ(decorated.colg, 0);
 	EXPECT_EQ(decorated.pixelMode, PMODE_GLOW | PMODE_ADD | FIRE_ADD);
+}
+
+TEST(LightGraphics, LiquidCrystalIsGreyByChargeOrItsDecorationDimmed)
+{
+	test::Scene scene;
+	Renderer* renderer = scene.renderer.get();
+	struct Case
+	{
+		const char* name;
+		uint32_t dcolour;
+		int shown;
+		bool decorations, blackOnly;
+		int red, green, blue;
+	} cases[] = {
+		{"plain, uncharged", 0, 0, true, false, 80, 80, 80},
+		{"plain, full", 0, 10, true, false, 180, 180, 180},
+		{"plain, beyond full", 0, 11, true, false, 180, 180, 180},
+		{"decoration at a tenth", 0xFF6496C8, 0, true, false, 10, 15, 20},
+		{"decoration in full", 0xFF6496C8, 10, true, false, 100, 150, 200},
+		{"decoration hidden", 0xFF6496C8, 10, false, false, 180, 180, 180},
+		{"transparent decoration", 0x006496C8, 10, true, false, 180, 180, 180},
+		{"only black shown", 0xFF6496C8, 10, true, true, 180, 180, 180},
+		{"near black shown", 0xFA050505, 10, true, true, 5, 5, 5},
+	};
+	for (const Case& c : cases)
+	{
+		renderer->decorationsShown = c.decorations;
+		renderer->blackDecorationsOnly = c.blackOnly;
+		Particle crystal = Of(PT_LCRY, 0);
+		crystal.dcolour = c.dcolour;
+		crystal.tmp2 = c.shown;
+		Look look;
+		look.Draw(&Element_LCRY::graphics, crystal, renderer);
+		EXPECT_EQ(look.kept, 0);
+		EXPECT_EQ(look.colr, c.red) << c.name;
+		EXPECT_EQ(look.colg, c.green) << c.name;
+		EXPECT_EQ(look.colb, c.blue) << c.name;
+		EXPECT_EQ(look.pixelMode, PMODE_FLAT | NO_DECO) << c.name;
+	}
+}
+
+TEST(LightGraphics, OpenInvisibleIsBlendedDarkBlue)
+{
+	Particle closed = Of(PT_INVIS, 0);
+	Look shut = Look().Draw(&Element_INVIS::graphics, closed);
+	EXPECT_EQ(shut.pixelMode, PMODE_FLAT);
+	EXPECT_EQ(shut.cola, 255);
+	Particle open = Of(PT_INVIS, 0);
+	open.tmp2 = 1;
+	Look look;
+	look.pixelMode = PMODE_FLAT | FIRE_ADD;
+	look.Draw(&Element_INVIS::graphics, open);
+	EXPECT_EQ(look.kept, 0);
+	EXPECT_EQ(look.cola, 100);
+	EXPECT_EQ(look.colr, 15);
+	EXPECT_EQ(look.colg, 0);
+	EXPECT_EQ(look.colb, 150);
+	EXPECT_EQ(look.pixelMode, PMODE_BLEND);
 }
 }
