@@ -48,6 +48,7 @@ constexpr std::initializer_list<ElementRegistration> registrations = {
 	{PT_DYST, &Element::Element_DYST},
 	{PT_THRM, &Element::Element_THRM},
 	{PT_HSWC, &Element::Element_HSWC},
+	{PT_MORT, &Element::Element_MORT},
 	{PT_DLAY, &Element::Element_DLAY},
 	{PT_PVOD, &Element::Element_PVOD},
 	{PT_CONV, &Element::Element_CONV},
@@ -65,6 +66,7 @@ constexpr std::initializer_list<ElementRegistration> registrations = {
 	{PT_BREC, &Element::Element_BREC},
 	{PT_DCEL, &Element::Element_DCEL},
 	{PT_146, &Element::Element_146},
+	{PT_NBHL, &Element::Element_NBHL},
 	{PT_NWHL, &Element::Element_NWHL},
 	{PT_WIRE, &Element::Element_WIRE},
 	{PT_DTEC, &Element::Element_DTEC},
@@ -73,6 +75,7 @@ constexpr std::initializer_list<ElementRegistration> registrations = {
 	{PT_CRMC, &Element::Element_CRMC},
 	{PT_HEAC, &Element::Element_HEAC},
 	{PT_SAWD, &Element::Element_SAWD},
+	{PT_LSNS, &Element::Element_LSNS},
 	{PT_LDTC, &Element::Element_LDTC},
 };
 
