@@ -21,6 +21,7 @@ constexpr std::initializer_list<ElementRegistration> registrations = {
 	{PT_STNE, &Element::Element_STNE},
 	{PT_METL, &Element::Element_METL},
 	{PT_SPRK, &Element::Element_SPRK},
+	{PT_NEUT, &Element::Element_NEUT},
 	{PT_VOID, &Element::Element_VOID},
 	{PT_WTRV, &Element::Element_WTRV},
 	{PT_SALT, &Element::Element_SALT},
