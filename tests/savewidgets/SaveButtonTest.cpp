@@ -443,6 +443,49 @@ TEST_F(SaveButtonTest, ALocalSaveIsRenderedOnATaskAndCentredInItsFrame)
 	EXPECT_EQ(Pixel(4 + 150, 2 + 94), grey);
 }
 
+// Dust along the field's left edge, so the picture's left columns show where it was placed.
+GameSave *LeftEdgeDust()
+{
+	auto *save = new GameSave(153, 96);
+	for (int y = 170; y < 214; ++y)
+	{
+		for (int x = 0; x < 24; ++x)
+		{
+			save->AddParticle(Dust(float(x), float(y)));
+		}
+	}
+	return save;
+}
+
+int LitRows(const Canvas &canvas, int x)
+{
+	int lit = 0;
+	// Below the padlock of an unpublished save.
+	for (int y = 14; y < 96; ++y)
+	{
+		lit += (canvas.Pixels()[y * WINDOWW + x] & 0xFFFFFF) != 0;
+	}
+	return lit;
+}
+
+TEST_F(SaveButtonTest, AnOnlineSaveAtHandIsRenderedAndPlacedByItsId)
+{
+	// Resized to fit 151 × 95, so 151 wide: at the box less 3 with an id, centred by its own size without.
+	for (int id : { 5, 0 })
+	{
+		SCOPED_TRACE("id " + std::to_string(id));
+		SaveInfo *info = Online(id, 0, 0);
+		info->SetGameSave(LeftEdgeDust());
+		ui::SaveButton tile(ui::Point(0, 0), ui::Point(tileWidth, tileHeight), info);
+		ASSERT_TRUE(TickUntil(tile, [&] {
+			canvas->Clear();
+			tile.Draw(ui::Point(0, 0));
+			return LitRows(*canvas, 6) > 0;
+		}));
+		EXPECT_EQ(LitRows(*canvas, 2) > 0, id != 0);
+	}
+}
+
 TEST_F(SaveButtonTest, ASaveThatFailedToLoadShowsAnErrorAndRendersNothing)
 {
 	auto *file = new SaveFile("Saves/broken.qzs");
