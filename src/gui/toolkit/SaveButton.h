@@ -70,14 +70,6 @@ public:
 	{
 		selected = newSelected;
 	}
-	const SaveInfo *GetSave() const
-	{
-		return save;
-	}
-	const SaveFile *GetSaveFile() const
-	{
-		return file;
-	}
 
 	void DoAction();
 	void DoAltAction();
