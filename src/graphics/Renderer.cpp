@@ -8,7 +8,6 @@
 #include "simulation/Element.h"
 #include "simulation/elements/FIRE.h"
 #include "simulation/elements/PLSM.h"
-#include "simulation/elements/LCRY.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,15 +30,6 @@ const uint8_t *PlasmaTableOf(Renderer *renderer)
 	return renderer ? renderer->plasmaTable.data() : nullptr;
 }
 
-Element_LCRY::DecorationSwitches DecorationSwitchesOf(Renderer *renderer)
-{
-	if (!renderer)
-	{
-		return { false, false };
-	}
-	return { renderer->decorationsShown != 0, renderer->blackDecorationsOnly };
-}
-
 // The element code cannot depend on the renderer, so it reaches the renderer's state through lookups that
 // the renderer installs. Once per process, under the guard of a static initialisation, so that renderers
 // built on other threads (thumbnails) neither race nor repeat the writes.
@@ -49,7 +39,6 @@ void InstallElementHooks()
 		Element::rendererSimulation = &SimulationOf;
 		Element_FIRE::flameTableOf = &FlameTableOf;
 		Element_PLSM::plasmaTableOf = &PlasmaTableOf;
-		Element_LCRY::decorationSwitchesOf = &DecorationSwitchesOf;
 		return true;
 	}();
 	(void)installed;
