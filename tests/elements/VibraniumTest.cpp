@@ -41,7 +41,6 @@ protected:
 		test::DefineElement(*sim, PT_METL, TYPE_SOLID | PROP_CONDUCTS, 100);
 		test::DefineElement(*sim, PT_BREC, TYPE_PART | PROP_CONDUCTS, 90);
 		test::DefineElement(*sim, PT_SPRK, TYPE_SOLID, 100);
-		test::DefineElement(*sim, PT_ELEC, TYPE_ENERGY, -1);
 		test::DefineElement(*sim, PT_PHOT, TYPE_ENERGY, -1);
 		test::DefineElement(*sim, PT_EXOT, TYPE_LIQUID, 46);
 		test::DefineElement(*sim, PT_HFLM, TYPE_GAS, 1);
@@ -247,12 +246,14 @@ TEST_F(Vibranium, ExplodesAtTheEndOfTheCountdown)
 	RandomGenerator replay = test::random::UseGeneratorWhere([](RandomGenerator& random) {
 		random();
 		int r2 = random();
+		random.Between(0, 359);
 		int r3 = random();
 		return ((r2 >> 12) & 3) != 2 || r3 % 3 != 1;
 	});
 	EXPECT_EQ(support::RunUpdate(*sim, i), 1);
 	replay();
 	int r2 = replay();
+	replay.Between(0, 359); // the electron's direction, drawn as it is created
 	int r3 = replay();
 	const Particle& exot = sim->parts[i];
 	EXPECT_EQ(exot.type, PT_EXOT);
