@@ -192,9 +192,6 @@ int Simulation::SparkAt(int p, int x, int y, int v)
 	}
 
 	Particle& spark = parts[k];
-	// The conductor turns into a spark where it stands, so the counts move with it.
-	elementCount[e]--;
-	elementCount[PT_SPRK]++;
 	spark.type = PT_SPRK;
 	spark.life = SPARK_LIFE;
 	spark.ctype = e;

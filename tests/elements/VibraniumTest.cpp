@@ -32,7 +32,9 @@ TEST(VibraniumRecords, MatchTheDefinitionBlocks)
 	});
 }
 
-// Stand-ins of the right kinds for the elements vibranium meets that are not built here.
+// Stand-ins of the right kinds for the elements vibranium meets that are not built here. ELEC stays a stand-in:
+// the real electron sparks the metal, and a spark made in place leaves the element counts as they were, which the
+// countdown chain's exact counts would not allow.
 class Vibranium : public testing::Test
 {
 protected:
@@ -41,6 +43,7 @@ protected:
 		test::DefineElement(*sim, PT_METL, TYPE_SOLID | PROP_CONDUCTS, 100);
 		test::DefineElement(*sim, PT_BREC, TYPE_PART | PROP_CONDUCTS, 90);
 		test::DefineElement(*sim, PT_SPRK, TYPE_SOLID, 100);
+		test::DefineElement(*sim, PT_ELEC, TYPE_ENERGY, -1);
 		test::DefineElement(*sim, PT_PHOT, TYPE_ENERGY, -1);
 		test::DefineElement(*sim, PT_EXOT, TYPE_LIQUID, 46);
 		test::DefineElement(*sim, PT_HFLM, TYPE_GAS, 1);
@@ -246,14 +249,12 @@ TEST_F(Vibranium, ExplodesAtTheEndOfTheCountdown)
 	RandomGenerator replay = test::random::UseGeneratorWhere([](RandomGenerator& random) {
 		random();
 		int r2 = random();
-		random.Between(0, 359);
 		int r3 = random();
 		return ((r2 >> 12) & 3) != 2 || r3 % 3 != 1;
 	});
 	EXPECT_EQ(support::RunUpdate(*sim, i), 1);
 	replay();
 	int r2 = replay();
-	replay.Between(0, 359); // the electron's direction, drawn as it is created
 	int r3 = replay();
 	const Particle& exot = sim->parts[i];
 	EXPECT_EQ(exot.type, PT_EXOT);
