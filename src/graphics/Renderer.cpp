@@ -6,6 +6,7 @@
 #include "graphics/Pixel.h"
 #include "graphics/WindowSize.h"
 #include "simulation/Element.h"
+#include "simulation/elements/EMBR.h"
 #include "simulation/elements/FIRE.h"
 #include "simulation/elements/PLSM.h"
 
@@ -25,6 +26,15 @@ const uint8_t *FlameTableOf(Renderer *renderer)
 	return renderer ? renderer->flameTable.data() : nullptr;
 }
 
+Element_EMBR::DecorationSwitches DecorationSwitchesOf(Renderer *renderer)
+{
+	if (!renderer)
+	{
+		return {false, false};
+	}
+	return {renderer->decorationsShown != 0, renderer->blackDecorationsOnly};
+}
+
 const uint8_t *PlasmaTableOf(Renderer *renderer)
 {
 	return renderer ? renderer->plasmaTable.data() : nullptr;
@@ -39,6 +49,7 @@ void InstallElementHooks()
 		Element::rendererSimulation = &SimulationOf;
 		Element_FIRE::flameTableOf = &FlameTableOf;
 		Element_PLSM::plasmaTableOf = &PlasmaTableOf;
+		Element_EMBR::decorationSwitchesOf = &DecorationSwitchesOf;
 		return true;
 	}();
 	(void)installed;

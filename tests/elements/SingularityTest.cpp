@@ -41,7 +41,6 @@ protected:
 	{
 		test::DefineElement(*sim, PT_PHOT, TYPE_ENERGY, -1);
 		test::DefineElement(*sim, PT_NEUT, TYPE_ENERGY, -1);
-		test::DefineElement(*sim, PT_ELEC, TYPE_ENERGY, -1);
 		test::DefineElement(*sim, PT_METL, TYPE_SOLID | PROP_CONDUCTS, 100);
 	}
 
@@ -216,6 +215,10 @@ TEST_F(Singularity, SprayedParticlesAreHotAndFlyOut)
 	{
 		SCOPED_TRACE(k);
 		int t = SPRAYED[replay() % 3];
+		if (t == PT_ELEC)
+		{
+			replay.Between(0, 359); // the electron's direction, drawn as it is created
+		}
 		int life = replay.Between(0, 299);
 		float turn = replay.Uniform01();
 		float angle = float(double(turn + turn) * std::numbers::pi);

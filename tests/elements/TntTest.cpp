@@ -38,7 +38,6 @@ protected:
 		test::DefineElement(*sim, PT_SPRK, TYPE_SOLID, 100);
 		test::DefineElement(*sim, PT_LIGH, TYPE_SOLID, 100);
 		test::DefineElement(*sim, PT_SMKE, TYPE_GAS, 1);
-		test::DefineElement(*sim, PT_EMBR, TYPE_PART, 30);
 		test::DefineElement(*sim, PT_WOOD, TYPE_SOLID, 100);
 	}
 

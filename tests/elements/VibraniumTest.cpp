@@ -32,7 +32,9 @@ TEST(VibraniumRecords, MatchTheDefinitionBlocks)
 	});
 }
 
-// Stand-ins of the right kinds for the elements vibranium meets that are not built here.
+// Stand-ins of the right kinds for the elements vibranium meets that are not built here. ELEC stays a stand-in:
+// the real electron sparks the metal, and a spark made in place leaves the element counts as they were, which the
+// countdown chain's exact counts would not allow.
 class Vibranium : public testing::Test
 {
 protected:

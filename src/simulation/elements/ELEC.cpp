@@ -1,0 +1,196 @@
+// ELEC: the electron, a fast energy particle that sparks, splits and excites what it meets.
+#include "simulation/elements/ELEC.h"
+
+#include <cmath>
+
+#include "common/RandomGenerator.h"
+#include "simulation/MenuSection.h"
+#include "simulation/PixelModes.h"
+#include "simulation/Simulation.h"
+#include "simulation/elements/SaturatedSum.h"
+
+void Element::Element_ELEC()
+{
+	Identifier = "DEFAULT_PT_ELEC";
+	Name = "ELEC";
+	Colour = 0xDFEFFF;
+	MenuVisible = 1;
+	MenuSection = SC_NUCLEAR;
+	Enabled = 1;
+	Advection = 0.0f;
+	AirDrag = 0.0f;
+	AirLoss = 1.0f;
+	Loss = 1.0f;
+	Collision = -0.99f;
+	Gravity = 0.0f;
+	Diffusion = 0.0f;
+	HotAir = 0.0f;
+	Falldown = 0;
+	Flammable = 0;
+	Explosive = 0;
+	Meltable = 0;
+	Hardness = 0;
+	Weight = -1;
+	HeatConduct = 251;
+	DefaultProperties.temp = 495.15f;
+	PhotonReflectWavelengths = 0x3FFFFFFF;
+	Description = "Electrons. Sparks electronics, reacts with NEUT and WATR.";
+	Properties = TYPE_ENERGY | PROP_LIFE_DEC | PROP_LIFE_KILL_DEC;
+	LowPressure = IPL;
+	LowPressureTransition = NT;
+	HighPressure = IPH;
+	HighPressureTransition = NT;
+	LowTemperature = ITL;
+	LowTemperatureTransition = NT;
+	HighTemperature = ITH;
+	HighTemperatureTransition = NT;
+	Update = &Element_ELEC::update;
+	Graphics = &Element_ELEC::graphics;
+	Create = &Element_ELEC::create;
+}
+
+namespace
+{
+constexpr int REACH = 2;
+constexpr int LIFE = 680;
+constexpr float SPEED = 2.0f;
+constexpr float RADIANS_PER_DEGREE = 0.017453279f;
+constexpr int EMBER_LIFE = 50;
+constexpr float EMBER_HEAT_SHARE = 0.8f;
+constexpr int EMBER_SPEED = 10;
+constexpr int PROTON_INERT = 1;
+constexpr int HEAVY_WATER_CAPACITY = 6000;
+constexpr int OXYGEN_CHANCE = 3;
+constexpr int CRYSTAL_EXCITEMENT_MIN = 5;
+constexpr int CRYSTAL_EXCITEMENT_MAX = 9;
+constexpr int EXOTIC_EXCITEMENT = 5;
+constexpr int EXOTIC_LIFE = 1000;
+// Noble gas this hot is ionised and is not sparked.
+constexpr double NOBLE_GAS_IONISED = 2273.15;
+constexpr int GLOW = 70;
+
+bool IsWater(int t)
+{
+	return t == PT_WATR || t == PT_DSTW || t == PT_SLTW || t == PT_CBNW;
+}
+
+void Shatter(Simulation* sim, float temperature, int gx, int gy)
+{
+	RandomGenerator& random = RandomGenerator::Instance();
+	for (int ex = gx - 1; ex <= gx + 1; ex++)
+	{
+		for (int ey = gy - 1; ey <= gy + 1; ey++)
+		{
+			if (ex < 0 || ey < 0 || ex >= XRES || ey >= YRES)
+			{
+				continue;
+			}
+			int k = sim->CreatePart(-1, ex, ey, PT_EMBR);
+			if (k == -1)
+			{
+				continue;
+			}
+			Particle& ember = sim->parts[k];
+			ember.tmp = 0;
+			ember.life = EMBER_LIFE;
+			ember.temp = EMBER_HEAT_SHARE * temperature;
+			ember.vx = float(random.Between(-EMBER_SPEED, EMBER_SPEED));
+			ember.vy = float(random.Between(-EMBER_SPEED, EMBER_SPEED));
+		}
+	}
+}
+
+// Acts on particle n at (nx, ny); true when the electron is used up by it.
+bool React(Simulation* sim, const Particle& electron, int n, int nx, int ny)
+{
+	RandomGenerator& random = RandomGenerator::Instance();
+	Particle& neighbour = sim->parts[n];
+	int t = neighbour.type;
+	if (t == PT_GLAS)
+	{
+		Shatter(sim, electron.temp, nx, ny);
+		return true;
+	}
+	if (t == PT_NEUT || (t == PT_PROT && !(neighbour.tmp2 & PROTON_INERT)))
+	{
+		sim->ChangePartType(n, nx, ny, PT_H2);
+		if (neighbour.type)
+		{
+			neighbour.life = 0;
+			neighbour.ctype = 0;
+		}
+		return true;
+	}
+	if (t == PT_DEUT)
+	{
+		if (neighbour.life < HEAVY_WATER_CAPACITY)
+		{
+			neighbour.life++;
+		}
+		neighbour.temp = 0.0f;
+		return true;
+	}
+	if (IsWater(t))
+	{
+		sim->CreatePart(n, nx, ny, random.Chance(1, OXYGEN_CHANCE) ? PT_O2 : PT_H2);
+		return true;
+	}
+	if (t == PT_LCRY)
+	{
+		neighbour.tmp2 = random.Between(CRYSTAL_EXCITEMENT_MIN, CRYSTAL_EXCITEMENT_MAX);
+		return false;
+	}
+	if (t == PT_EXOT)
+	{
+		neighbour.tmp2 = SaturatedSum(neighbour.tmp2, EXOTIC_EXCITEMENT);
+		neighbour.life = EXOTIC_LIFE;
+		return false;
+	}
+	bool conducts = sim->elements[t].Properties & PROP_CONDUCTS;
+	if (conducts && (t != PT_NBLE || double(electron.temp) < NOBLE_GAS_IONISED))
+	{
+		sim->CreatePart(-1, nx, ny, PT_SPRK);
+		return true;
+	}
+	return false;
+}
+}
+
+int Element_ELEC::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+{
+	for (int dx = -REACH; dx <= REACH; dx++)
+	{
+		for (int dy = -REACH; dy <= REACH; dy++)
+		{
+			int nx = x + dx;
+			int ny = y + dy;
+			uint32_t entry = pmap[ny][nx] ? pmap[ny][nx] : sim->photons[ny][nx];
+			if (entry && React(sim, parts[i], PmapIndex(entry), nx, ny))
+			{
+				sim->KillPart(i);
+				return 1;
+			}
+		}
+	}
+	return 0;
+}
+
+int Element_ELEC::graphics(Renderer*, Particle*, int, int, int& pixelMode, int&, int& colr, int& colg, int& colb,
+	int& firea, int& firer, int& fireg, int& fireb)
+{
+	firea = GLOW;
+	firer = colr;
+	fireg = colg;
+	fireb = colb;
+	pixelMode |= FIRE_ADD;
+	return 0;
+}
+
+void Element_ELEC::create(Simulation* sim, int i, int, int, int, int)
+{
+	float angle = float(RandomGenerator::Instance().Between(0, 359)) * RADIANS_PER_DEGREE;
+	Particle& electron = sim->parts[i];
+	electron.life = LIFE;
+	electron.vx = SPEED * std::cos(angle);
+	electron.vy = SPEED * std::sin(angle);
+}
