@@ -7,6 +7,7 @@
 #include "graphics/WindowSize.h"
 #include "simulation/Element.h"
 #include "simulation/elements/FIRE.h"
+#include "simulation/elements/PIPE.h"
 #include "simulation/elements/PLSM.h"
 
 #include <algorithm>
@@ -25,6 +26,19 @@ const uint8_t *FlameTableOf(Renderer *renderer)
 	return renderer ? renderer->flameTable.data() : nullptr;
 }
 
+bool CachedLookOf(Renderer *renderer, int t, int *look)
+{
+	if (!renderer || t < 0 || t >= PT_NUM || !renderer->graphicsCache[t].ready)
+	{
+		return false;
+	}
+	const GraphicsCacheEntry &entry = renderer->graphicsCache[t];
+	const int values[9] = { entry.pixelMode, entry.cola, entry.colr, entry.colg, entry.colb, entry.firea, entry.firer,
+		entry.fireg, entry.fireb };
+	std::copy(std::begin(values), std::end(values), look);
+	return true;
+}
+
 const uint8_t *PlasmaTableOf(Renderer *renderer)
 {
 	return renderer ? renderer->plasmaTable.data() : nullptr;
@@ -39,6 +53,7 @@ void InstallElementHooks()
 		Element::rendererSimulation = &SimulationOf;
 		Element_FIRE::flameTableOf = &FlameTableOf;
 		Element_PLSM::plasmaTableOf = &PlasmaTableOf;
+		Element_PIPE::cachedLookOf = &CachedLookOf;
 		return true;
 	}();
 	(void)installed;
