@@ -14,7 +14,6 @@
 #include "simulation/Simulation.h"
 #include "simulation/WallType.h"
 #include "simulation/elements/FIGH.h"
-#include "simulation/elements/PPIP.h"
 #include "simulation/elements/STKM.h"
 
 namespace
@@ -184,7 +183,7 @@ public:
 	{
 		sim.lastParticleIndex = MAX_PARTICLES - 1;
 		sim.forceStackingCheck = 1;
-		Element_PPIP::powerStateChanged = 1;
+		sim.powerStateChanged = 1;
 		sim.RecalcParticleMaps(false);
 		RelinkSoaps();
 	}

@@ -8,6 +8,7 @@
 #include "simulation/Element.h"
 #include "simulation/elements/EMBR.h"
 #include "simulation/elements/FIRE.h"
+#include "simulation/elements/PIPE.h"
 #include "simulation/elements/PLSM.h"
 
 #include <algorithm>
@@ -35,6 +36,19 @@ Element_EMBR::DecorationSwitches DecorationSwitchesOf(Renderer *renderer)
 	return {renderer->decorationsShown != 0, renderer->blackDecorationsOnly};
 }
 
+bool CachedLookOf(Renderer *renderer, int t, int *look)
+{
+	if (!renderer || t < 0 || t >= PT_NUM || !renderer->graphicsCache[t].ready)
+	{
+		return false;
+	}
+	const GraphicsCacheEntry &entry = renderer->graphicsCache[t];
+	const int values[9] = { entry.pixelMode, entry.cola, entry.colr, entry.colg, entry.colb, entry.firea, entry.firer,
+		entry.fireg, entry.fireb };
+	std::copy(std::begin(values), std::end(values), look);
+	return true;
+}
+
 const uint8_t *PlasmaTableOf(Renderer *renderer)
 {
 	return renderer ? renderer->plasmaTable.data() : nullptr;
@@ -50,6 +64,7 @@ void InstallElementHooks()
 		Element_FIRE::flameTableOf = &FlameTableOf;
 		Element_PLSM::plasmaTableOf = &PlasmaTableOf;
 		Element_EMBR::decorationSwitchesOf = &DecorationSwitchesOf;
+		Element_PIPE::cachedLookOf = &CachedLookOf;
 		return true;
 	}();
 	(void)installed;

@@ -6,11 +6,13 @@
 #include "simulation/AirModel.h"
 #include "simulation/Gravity.h"
 #include "simulation/WallType.h"
+#include "simulation/elements/PPIP.h"
 
 Simulation::Simulation() :
 	elements(PT_NUM),
 	can_move(std::make_unique<uint8_t[][PT_NUM]>(PT_NUM)),
 	portalParticles(std::make_unique<Particle[][PORTAL_DIRECTIONS][PORTAL_SLOTS]>(CHANNELS)),
+	pipeFloodStack(std::make_unique<uint16_t[][2]>(Element_PPIP::FLOOD_STACK_ENTRIES)),
 	lifeMap(std::make_unique<uint8_t[][XRES]>(YRES)),
 	lifeNeighbourCounts(std::make_unique<uint16_t[][XRES][LIFE_NEIGHBOUR_WORDS]>(YRES)),
 	parts(MakeLargePageArray<Particle[]>(MAX_PARTICLES)),

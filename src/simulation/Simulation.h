@@ -67,6 +67,9 @@ public:
 	uint8_t etrdCountValid = 0;
 	int32_t etrdCount = 0;
 	int32_t nextLightningFrame = 0;
+	// 1 after a pipe flood set new power-state marks or a save was loaded; the next frame start commits the
+	// marks and clears it.
+	int32_t powerStateChanged = 0;
 
 	// Stick figures, portals, wireless
 	StickFigure player = {};
@@ -78,6 +81,7 @@ public:
 	int32_t portalDirectionX[PORTAL_DIRECTIONS] = {-1, 0, 1, 1, 1, 0, -1, -1};
 	int32_t portalDirectionY[PORTAL_DIRECTIONS] = {-1, -1, -1, 0, 1, 1, 1, 0};
 	int32_t wireless[CHANNELS][2] = {};  // [channel][0]: read this frame, [channel][1]: written for the next
+	std::unique_ptr<uint16_t[][2]> pipeFloodStack;  // the pipe flood's work stack, (x, y) per entry
 
 	// Game of Life
 	int32_t lifeFrameCounter = 0;

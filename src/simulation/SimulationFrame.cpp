@@ -16,7 +16,6 @@
 #include "simulation/Simulation.h"
 #include "simulation/WallType.h"
 #include "simulation/elements/EMP.h"
-#include "simulation/elements/PPIP.h"
 
 namespace
 {
@@ -330,7 +329,7 @@ void Simulation::BeginFrame()
 	{
 		UpdateWirePass();
 	}
-	if (Element_PPIP::powerStateChanged)
+	if (powerStateChanged)
 	{
 		CommitPipePowerStates();
 	}
@@ -482,7 +481,7 @@ void Simulation::CommitPipePowerStates()
 		uint32_t state = uint32_t(pipe.tmp);
 		pipe.tmp = int32_t((state | ((state >> PIPE_PENDING_SHIFT) & PIPE_PENDING_BITS)) & PIPE_KEPT_BITS);
 	}
-	Element_PPIP::powerStateChanged = 0;
+	powerStateChanged = 0;
 }
 
 void Simulation::ExchangeWireless()

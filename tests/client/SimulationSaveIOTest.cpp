@@ -6,7 +6,6 @@
 #include "simulation/AirModel.h"
 #include "simulation/Simulation.h"
 #include "simulation/WallType.h"
-#include "simulation/elements/PPIP.h"
 
 #include <gtest/gtest.h>
 
@@ -394,12 +393,11 @@ TEST_F(SimulationRoundTrip, StickFiguresAndSpawnPointsAreReconnected)
 
 TEST_F(SimulationRoundTrip, LoadingAlsoMarksThePipesAndTheStackingCheck)
 {
-	Element_PPIP::powerStateChanged = 0;
 	std::unique_ptr<GameSave> readBack;
 	std::unique_ptr<Simulation> loaded = LoadedCopy(readBack);
-	EXPECT_EQ(Element_PPIP::powerStateChanged, 1);
+	EXPECT_EQ(loaded->powerStateChanged, 1);
 	EXPECT_EQ(loaded->forceStackingCheck, 1);
-	Element_PPIP::powerStateChanged = 0;
+	EXPECT_EQ(source->powerStateChanged, 0) << "a load marks only the simulation it fills";
 }
 
 TEST(SimulationLoad, LifeCellsKeepTheirRule)

@@ -10,7 +10,6 @@
 #include "common/RandomGenerator.h"
 #include "simulation/AirModel.h"
 #include "simulation/WallType.h"
-#include "simulation/elements/PPIP.h"
 
 namespace
 {
@@ -536,13 +535,13 @@ TEST_F(FrameStep, PipePowerMarksBecomePendingTriggers)
 		sim->parts[i].tmp = int32_t(cases[n][0]);
 		pipes.push_back(i);
 	}
-	Element_PPIP::powerStateChanged = 1;
+	sim->powerStateChanged = 1;
 	sim->BeginFrame();
 	for (size_t n = 0; n < cases.size(); n++)
 	{
 		EXPECT_EQ(uint32_t(sim->parts[pipes[n]].tmp), cases[n][1]) << std::hex << cases[n][0];
 	}
-	EXPECT_EQ(Element_PPIP::powerStateChanged, 0);
+	EXPECT_EQ(sim->powerStateChanged, 0);
 
 	sim->parts[pipes[0]].tmp = int32_t(0x40000000u);
 	sim->BeginFrame();

@@ -1,5 +1,4 @@
-// The power-state flag of PPIP, which the frame start reads to commit the pipes' pending power states, and the
-// flood by which sparks power the pipes.
+// The flood by which sparks resume, pause and reverse a connected region of powered pipes.
 #pragma once
 
 class Simulation;
@@ -7,11 +6,11 @@ class Simulation;
 class Element_PPIP
 {
 public:
-	// 1 after a flood has marked pipes with a pending power state (and after a save was loaded); the frame
-	// start commits the marks and clears it. One per thread: each thread steps simulations of its own (the
-	// game's on the main thread, thumbnails' on task threads).
-	static thread_local int powerStateChanged;
+	// The flood's work stack: one (x, y) pair per entry, owned by each simulation so that the flood, which
+	// runs inside a spark's update, allocates nothing.
+	static constexpr int FLOOD_STACK_ENTRIES = 235008;
 
-	// Marks the connected pipes at (x, y) with the pending power state of signal ct (PSCN, NSCN or INST).
+	// Marks the connected pipes at (x, y) with the pending power state of signal ct (PSCN, NSCN or INST) and
+	// raises the simulation's power-state flag when a mark was new.
 	static void floodPowerState(Simulation* sim, int x, int y, int ct);
 };

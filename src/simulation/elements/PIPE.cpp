@@ -1,0 +1,651 @@
+// PIPE: the pipe that walls itself in, spreads a three-colour pattern from where its wall is opened and then
+// hands one particle per pixel along that pattern, towards the opening.
+#include "simulation/elements/PIPE.h"
+
+#include <algorithm>
+
+#include "common/RandomGenerator.h"
+#include "common/Truncation.h"
+#include "simulation/MenuSection.h"
+#include "simulation/Simulation.h"
+#include "simulation/WallType.h"
+#include "simulation/elements/SOAP.h"
+
+void Element::Element_PIPE()
+{
+	Identifier = "DEFAULT_PT_PIPE";
+	Name = "PIPE";
+	Colour = 0x444444;
+	MenuVisible = 1;
+	MenuSection = SC_FORCE;
+	Enabled = 1;
+	Properties = TYPE_SOLID | PROP_LIFE_DEC;
+	Description = "PIPE, moves particles around. Once the BRCK generates, erase some for the exit. Then the PIPE "
+				  "generates and is usable.";
+	Advection = 0.0f;
+	AirDrag = 0.0f;
+	AirLoss = 0.95f;
+	Loss = 0.0f;
+	Collision = 0.0f;
+	Gravity = 0.0f;
+	Diffusion = 0.0f;
+	HotAir = 0.0f;
+	Falldown = 0;
+	Flammable = 0;
+	Explosive = 0;
+	Meltable = 0;
+	Hardness = 0;
+	Weight = 100;
+	HeatConduct = 0;
+	DefaultProperties.temp = 273.15f;
+	DefaultProperties.life = 60;
+	PhotonReflectWavelengths = 0x3FFFFFFF;
+	LowPressure = IPL;
+	LowPressureTransition = NT;
+	HighPressure = 10.0f;
+	HighPressureTransition = PT_BRMT;
+	LowTemperature = ITL;
+	LowTemperatureTransition = NT;
+	HighTemperature = ITH;
+	HighTemperatureTransition = NT;
+	Update = &Element_PIPE::update;
+	Graphics = &Element_PIPE::graphics;
+}
+
+bool (*Element_PIPE::cachedLookOf)(Renderer* renderer, int t, int* look) = nullptr;
+
+namespace
+{
+constexpr int LOAD_MASK = 0x1FF;
+constexpr uint32_t ONE_PIXEL = 0x100;
+constexpr uint32_t OUTPUT_DIRECTION = 0x200;
+constexpr int OUTPUT_SHIFT = 10;
+constexpr uint32_t BACK_DIRECTION = 0x2000;
+constexpr int BACK_SHIFT = 14;
+constexpr uint32_t DIRECTION_GROUPS = 0x1FE00;
+constexpr int DIRECTION_GROUP_SHIFT = 4;
+constexpr uint32_t OUTPUT_GROUP = 0x1E00;
+constexpr uint32_t BACK_GROUP = 0x1E000;
+constexpr uint32_t INITIALISING = 0x20000;
+constexpr uint32_t COLOUR_BITS = 0xC0000;
+constexpr int COLOUR_SHIFT = 18;
+constexpr uint32_t REVERSED = 0x1000000;
+constexpr uint32_t PAUSED = 0x2000000;
+constexpr uint32_t PENDING_REVERSE = 0x4000000;
+constexpr uint32_t PENDING_PAUSE = 0x8000000;
+constexpr uint32_t PENDING_RESUME = 0x10000000;
+constexpr uint32_t PENDING_TRIGGERS = PENDING_REVERSE | PENDING_PAUSE | PENDING_RESUME;
+constexpr uint32_t REVERSE_COLOUR = 0x80000;
+constexpr uint32_t SKIP_MARK = 0x10000;
+constexpr int MOVABLE = TYPE_PART | TYPE_LIQUID | TYPE_GAS | TYPE_ENERGY;
+
+constexpr int WALL_LIFE = 10;
+constexpr int OPENING_LIFE = 50;
+constexpr int ONE_PIXEL_LIFE = 5;
+constexpr int PATTERN_LIFE = 2;
+constexpr int ACTIVE_LIFE = 6;
+constexpr int SCAN_LIFE = 3;
+constexpr int WALL_RADIUS = 2;
+constexpr int GLOWING_BRICK = 1;
+constexpr int PHOT_FULL_SET = 0x3FFFFFFF;
+constexpr int PHOT_ROUNDED_SET = 0x40000000;
+constexpr int COLOUR_SHADE = 50;
+
+constexpr int PIPE_DX[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+constexpr int PIPE_DY[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+// previous(c) and next(c) of the colour cycle 1 -> 2 -> 3 -> 1; an uncoloured sender has no previous colour.
+constexpr int PREVIOUS_COLOUR[4] = {-1, 3, 1, 2};
+constexpr int NEXT_COLOUR[4] = {-1, 2, 3, 1};
+
+int ColourOf(const Particle& pipe)
+{
+	return int((uint32_t(pipe.tmp) & COLOUR_BITS) >> COLOUR_SHIFT);
+}
+
+bool IsPipe(int t)
+{
+	return t == PT_PIPE || t == PT_PPIP;
+}
+
+bool IsMovable(const Simulation& sim, int t)
+{
+	return sim.elements[t].Properties & MOVABLE;
+}
+
+int Rounded(float position)
+{
+	return int(position + 0.5f);
+}
+
+void SetBits(Particle& pipe, uint32_t bits)
+{
+	pipe.tmp = int32_t(uint32_t(pipe.tmp) | bits);
+}
+
+void ClearBits(Particle& pipe, uint32_t bits)
+{
+	pipe.tmp = int32_t(uint32_t(pipe.tmp) & ~bits);
+}
+
+bool HasBits(const Particle& pipe, uint32_t bits)
+{
+	return uint32_t(pipe.tmp) & bits;
+}
+
+// The particle index of a receiver for sender, else -1.
+int ReceiverAt(const Simulation& sim, const Particle& sender, int x, int y)
+{
+	uint32_t entry = sim.pmap[y][x];
+	if (!IsPipe(PmapType(entry)))
+	{
+		return -1;
+	}
+	const Particle& receiver = sim.parts[PmapIndex(entry)];
+	if (receiver.ctype & LOAD_MASK || ColourOf(receiver) == PREVIOUS_COLOUR[ColourOf(sender)])
+	{
+		return -1;
+	}
+	return PmapIndex(entry);
+}
+
+int PortalAt(const Simulation& sim, int x, int y)
+{
+	uint32_t entry = sim.pmap[y][x];
+	return PmapType(entry) == PT_PRTI ? PmapIndex(entry) : -1;
+}
+
+void Pass(Simulation& sim, int s, int r, int origin)
+{
+	Particle& sender = sim.parts[s];
+	Particle& receiver = sim.parts[r];
+	receiver.ctype = sender.ctype;
+	sender.ctype = 0;
+	receiver.temp = sender.temp;
+	receiver.tmp2 = sender.tmp2;
+	receiver.pavg0 = sender.pavg0;
+	receiver.pavg1 = sender.pavg1;
+	if (r > origin)
+	{
+		receiver.flags |= SKIP_MARK;
+	}
+}
+
+void Emit(Simulation& sim, int s, int x, int y)
+{
+	Particle& sender = sim.parts[s];
+	int n = sim.CreatePart(-1, x, y, sender.ctype & LOAD_MASK);
+	if (n != -1)
+	{
+		Element_PIPE::unpackStored(&sim, sender, sim.parts[n], false);
+	}
+}
+
+// False when every slot of the portal's channel in direction d is taken.
+bool PortalStore(Simulation& sim, int s, int portal, int d)
+{
+	int channel = std::clamp(sim.parts[portal].tmp, 0, CHANNELS - 1);
+	for (Particle& slot : sim.portalParticles[channel][d])
+	{
+		if (!slot.type)
+		{
+			Element_PIPE::unpackStored(&sim, sim.parts[s], slot, false);
+			return true;
+		}
+	}
+	return false;
+}
+
+// Hands s's load to the pixel at (x, y): another pipe, a portal or empty space. The receiver's index when it
+// was passed to a pipe, else -1.
+int SendTo(Simulation& sim, int s, int x, int y, int origin, int direction)
+{
+	int r = ReceiverAt(sim, sim.parts[s], x, y);
+	if (r >= 0)
+	{
+		Pass(sim, s, r, origin);
+		return r;
+	}
+	int portal = PortalAt(sim, x, y);
+	if (portal >= 0)
+	{
+		PortalStore(sim, s, portal, direction);
+	}
+	else if (!sim.pmap[y][x])
+	{
+		Emit(sim, s, x, y);
+	}
+	return -1;
+}
+
+void OutputTarget(const Particle& pipe, int& x, int& y)
+{
+	int k = 7 - int((uint32_t(pipe.tmp) >> OUTPUT_SHIFT) & 7);
+	x = Rounded(pipe.x) + PIPE_DX[k];
+	y = Rounded(pipe.y) + PIPE_DY[k];
+}
+
+void RandomTries(Simulation& sim, int s, int count, int origin)
+{
+	uint32_t v = RandomGenerator::Instance()();
+	int x = Rounded(sim.parts[s].x);
+	int y = Rounded(sim.parts[s].y);
+	for (int t = 0; t < 3; t++)
+	{
+		int k = (v >> (3 * t)) & 7;
+		int nx = x + PIPE_DX[k];
+		int ny = y + PIPE_DY[k];
+		int r = ReceiverAt(sim, sim.parts[s], nx, ny);
+		if (r >= 0)
+		{
+			Pass(sim, s, r, origin);
+			count++;
+			Element_PIPE::transferToNeighbour(&sim, r, count, origin);
+			continue;
+		}
+		int portal = PortalAt(sim, nx, ny);
+		if (portal >= 0 && PortalStore(sim, s, portal, count))
+		{
+			count++;
+		}
+	}
+}
+
+void Move(Simulation& sim, int i)
+{
+	Particle& pipe = sim.parts[i];
+	if (!HasBits(pipe, OUTPUT_DIRECTION))
+	{
+		RandomTries(sim, i, 0, i);
+		return;
+	}
+	int x;
+	int y;
+	OutputTarget(pipe, x, y);
+	int t = SendTo(sim, i, x, y, i, 0);
+	if (t < 0)
+	{
+		return;
+	}
+	if (!HasBits(sim.parts[t], OUTPUT_DIRECTION))
+	{
+		RandomTries(sim, t, 1, i);
+		return;
+	}
+	OutputTarget(sim.parts[t], x, y);
+	SendTo(sim, t, x, y, i, 1);
+}
+
+void RefreshWall(Simulation& sim, const Particle& pipe, int x, int y)
+{
+	int glow = HasBits(pipe, PAUSED) ? 0 : GLOWING_BRICK;
+	for (int dx = -WALL_RADIUS; dx <= WALL_RADIUS; dx++)
+	{
+		for (int dy = -WALL_RADIUS; dy <= WALL_RADIUS; dy++)
+		{
+			uint32_t entry = sim.pmap[y + dy][x + dx];
+			if ((dx || dy) && PmapType(entry) == PT_BRCK)
+			{
+				sim.parts[PmapIndex(entry)].tmp = glow;
+			}
+		}
+	}
+}
+
+void ApplyTriggers(Simulation& sim, Particle& pipe, int x, int y)
+{
+	bool wasPaused = HasBits(pipe, PAUSED);
+	bool refresh = false;
+	if (HasBits(pipe, PENDING_RESUME))
+	{
+		ClearBits(pipe, PAUSED);
+		refresh = wasPaused;
+	}
+	else if (HasBits(pipe, PENDING_PAUSE))
+	{
+		SetBits(pipe, PAUSED);
+		refresh = !wasPaused;
+	}
+	if (refresh)
+	{
+		RefreshWall(sim, pipe, x, y);
+	}
+	if (HasBits(pipe, PENDING_REVERSE))
+	{
+		uint32_t state = uint32_t(pipe.tmp) ^ REVERSED;
+		if (ColourOf(pipe) != 2)
+		{
+			state ^= REVERSE_COLOUR;
+		}
+		if (state & ONE_PIXEL)
+		{
+			uint32_t output = state & OUTPUT_GROUP;
+			uint32_t back = state & BACK_GROUP;
+			state = (state & ~DIRECTION_GROUPS) | (output << DIRECTION_GROUP_SHIFT) | (back >> DIRECTION_GROUP_SHIFT);
+		}
+		pipe.tmp = int32_t(state);
+	}
+	ClearBits(pipe, PENDING_TRIGGERS);
+}
+
+bool IsOpening(const Simulation& sim, int x, int y)
+{
+	int wall = sim.wallMap[y / CELL][x / CELL];
+	if (wall == WL_CNDTW || wall == WL_WALL || wall == WL_AIR)
+	{
+		return false;
+	}
+	return wall != WL_EWALL || sim.electricityMap[y / CELL][x / CELL];
+}
+
+bool HasPipeNeighbour(const Simulation& sim, int x, int y)
+{
+	for (int k = 0; k < 8; k++)
+	{
+		if (IsPipe(PmapType(sim.pmap[y + PIPE_DY[k]][x + PIPE_DX[k]])))
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
+void BuildWall(Simulation& sim, const Particle& pipe, int x, int y)
+{
+	for (int dx = -WALL_RADIUS; dx <= WALL_RADIUS; dx++)
+	{
+		for (int dy = -WALL_RADIUS; dy <= WALL_RADIUS; dy++)
+		{
+			if ((!dx && !dy) || sim.pmap[y + dy][x + dx])
+			{
+				continue;
+			}
+			int n = sim.CreatePart(-1, x + dx, y + dy, PT_BRCK);
+			if (n >= 0 && pipe.type == PT_PPIP)
+			{
+				sim.parts[n].tmp = GLOWING_BRICK;
+			}
+		}
+	}
+}
+
+void Generate(Simulation& sim, Particle& pipe, int x, int y)
+{
+	if (!HasBits(pipe, INITIALISING | COLOUR_BITS) && pipe.life <= WALL_LIFE)
+	{
+		BuildWall(sim, pipe, x, y);
+		if (pipe.life <= 1)
+		{
+			SetBits(pipe, INITIALISING);
+		}
+		return;
+	}
+	if (!HasBits(pipe, INITIALISING))
+	{
+		return;
+	}
+	if (pipe.life == 0)
+	{
+		for (int k = 0; k < 8; k++)
+		{
+			int nx = x + PIPE_DX[k];
+			int ny = y + PIPE_DY[k];
+			if (!sim.pmap[ny][nx] && IsOpening(sim, nx, ny))
+			{
+				pipe.life = OPENING_LIFE;
+			}
+		}
+	}
+	if (pipe.life == ONE_PIXEL_LIFE && !HasPipeNeighbour(sim, x, y))
+	{
+		SetBits(pipe, ONE_PIXEL);
+	}
+	if (pipe.life == PATTERN_LIFE)
+	{
+		pipe.life = ACTIVE_LIFE;
+		ClearBits(pipe, INITIALISING);
+		SetBits(pipe, 1u << COLOUR_SHIFT);
+	}
+}
+
+void GenerationScan(Simulation& sim, Particle& pipe, int x, int y)
+{
+	int colour = ColourOf(pipe);
+	int counted = 0;
+	int lastCounted = -1;
+	for (int k = 0; k < 8; k++)
+	{
+		uint32_t entry = sim.pmap[y + PIPE_DY[k]][x + PIPE_DX[k]];
+		if (!IsPipe(PmapType(entry)))
+		{
+			continue;
+		}
+		Particle& neighbour = sim.parts[PmapIndex(entry)];
+		if (HasBits(neighbour, INITIALISING))
+		{
+			neighbour.life = ACTIVE_LIFE;
+			ClearBits(neighbour, INITIALISING);
+			SetBits(neighbour, uint32_t(PREVIOUS_COLOUR[colour]) << COLOUR_SHIFT);
+			if (HasBits(pipe, ONE_PIXEL))
+			{
+				SetBits(neighbour, OUTPUT_DIRECTION | (uint32_t(k) << OUTPUT_SHIFT));
+				SetBits(pipe, BACK_DIRECTION | (uint32_t(7 - k) << BACK_SHIFT));
+			}
+		}
+		else if (ColourOf(neighbour) == NEXT_COLOUR[colour])
+		{
+			continue;
+		}
+		counted++;
+		lastCounted = PmapIndex(entry);
+	}
+	if (counted == 1)
+	{
+		SetBits(sim.parts[lastCounted], ONE_PIXEL);
+	}
+}
+
+void Take(Simulation& sim, Particle& pipe, int q)
+{
+	const Particle& taken = sim.parts[q];
+	pipe.temp = taken.temp;
+	pipe.ctype = taken.type;
+	pipe.tmp2 = taken.life;
+	pipe.pavg0 = float(taken.tmp);
+	pipe.pavg1 = float(taken.ctype);
+	sim.KillPart(q);
+}
+
+void TakeFromStorage(const Simulation& sim, Particle& pipe, Particle& storage)
+{
+	int t = storage.tmp;
+	if (t < 1 || t >= PT_NUM || !sim.elements[t].Enabled || !IsMovable(sim, t))
+	{
+		return;
+	}
+	pipe.ctype = t;
+	storage.tmp = 0;
+	pipe.temp = storage.temp;
+	pipe.pavg0 = storage.pavg0;
+	pipe.tmp2 = storage.tmp2;
+	pipe.pavg1 = storage.pavg1;
+}
+
+void Exchange(Simulation& sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours)
+{
+	if (!otherNeighbours)
+	{
+		return;
+	}
+	int k = RandomGenerator::Instance()() & 7;
+	int px = x + PIPE_DX[k];
+	int py = y + PIPE_DY[k];
+	uint32_t r = sim.pmap[py][px];
+	if (!r)
+	{
+		r = sim.photons[py][px];
+	}
+	Particle& pipe = sim.parts[i];
+	bool loaded = pipe.ctype & LOAD_MASK;
+	if (emptyNeighbours > 0 && !r)
+	{
+		if (loaded)
+		{
+			Emit(sim, i, px, py);
+		}
+		return;
+	}
+	if (loaded || !r)
+	{
+		return;
+	}
+	int t = PmapType(r);
+	if (IsMovable(sim, t))
+	{
+		if (t == PT_SOAP)
+		{
+			Element_SOAP::detachLinks(&sim, PmapIndex(r));
+		}
+		Take(sim, pipe, PmapIndex(r));
+	}
+	else if (t == PT_STOR)
+	{
+		TakeFromStorage(sim, pipe, sim.parts[PmapIndex(r)]);
+	}
+}
+}
+
+int Element_PIPE::update(Simulation* sim, int i, int x, int y, int s, int nt, Particle* parts, PositionMapRows)
+{
+	Particle& pipe = parts[i];
+	if (pipe.ctype && !sim->elements[pipe.ctype & LOAD_MASK].Enabled)
+	{
+		pipe.ctype = 0;
+	}
+	if (HasBits(pipe, PENDING_TRIGGERS))
+	{
+		ApplyTriggers(*sim, pipe, x, y);
+	}
+	if (!ColourOf(pipe) || HasBits(pipe, PAUSED))
+	{
+		Generate(*sim, pipe, x, y);
+		return 0;
+	}
+	if (pipe.life == SCAN_LIFE)
+	{
+		GenerationScan(*sim, pipe, x, y);
+		return 0;
+	}
+	if (pipe.flags & SKIP_MARK)
+	{
+		pipe.flags &= ~SKIP_MARK;
+	}
+	else if (pipe.ctype & LOAD_MASK)
+	{
+		Move(*sim, i);
+	}
+	Exchange(*sim, i, x, y, s, nt);
+	return 0;
+}
+
+void Element_PIPE::transferToNeighbour(Simulation* sim, int a, int count, int origin)
+{
+	while (sim->parts[a].ctype & LOAD_MASK && count <= 1)
+	{
+		if (!HasBits(sim->parts[a], OUTPUT_DIRECTION))
+		{
+			RandomTries(*sim, a, count, origin);
+			return;
+		}
+		int x;
+		int y;
+		OutputTarget(sim->parts[a], x, y);
+		int t = ReceiverAt(*sim, sim->parts[a], x, y);
+		if (t < 0)
+		{
+			SendTo(*sim, a, x, y, origin, count);
+			return;
+		}
+		Pass(*sim, a, t, origin);
+		count++;
+		a = t;
+	}
+}
+
+Particle& Element_PIPE::unpackStored(Simulation* sim, Particle& carrier, Particle& destination, bool fromStor)
+{
+	int& element = fromStor ? carrier.tmp : carrier.ctype;
+	int t = element & LOAD_MASK;
+	destination.type = t;
+	element = 0;
+	destination.temp = carrier.temp;
+	destination.life = carrier.tmp2;
+	destination.tmp = TruncateToInt(carrier.pavg0);
+	destination.ctype = TruncateToInt(carrier.pavg1);
+	if (!(sim->elements[t].Properties & TYPE_ENERGY))
+	{
+		destination.vx = 0.0f;
+		destination.vy = 0.0f;
+	}
+	else if (t == PT_PHOT && destination.ctype == PHOT_ROUNDED_SET)
+	{
+		destination.ctype = PHOT_FULL_SET;
+	}
+	destination.tmp2 = 0;
+	destination.flags = 0;
+	destination.dcolour = 0;
+	return destination;
+}
+
+int Element_PIPE::graphics(Renderer* renderer, Particle* particle, int nx, int ny, int& pixelMode, int& cola,
+	int& colr, int& colg, int& colb, int& firea, int& firer, int& fireg, int& fireb)
+{
+	const Simulation* sim = Element::rendererSimulation ? Element::rendererSimulation(renderer) : nullptr;
+	const std::vector<Element>& elements = sim ? sim->elements : GetElementTable();
+	int t = particle->ctype & LOAD_MASK;
+	if (t && elements[t].Enabled)
+	{
+		if (t == PT_STKM || t == PT_STKM2 || t == PT_FIGH)
+		{
+			return 0;
+		}
+		int look[9];
+		if (cachedLookOf && cachedLookOf(renderer, t, look))
+		{
+			pixelMode = look[0];
+			cola = look[1];
+			colr = look[2];
+			colg = look[3];
+			colb = look[4];
+			firea = look[5];
+			firer = look[6];
+			fireg = look[7];
+			fireb = look[8];
+			return 0;
+		}
+		Particle load = {};
+		load.type = t;
+		load.life = particle->tmp2;
+		load.ctype = TruncateToInt(particle->pavg1);
+		if (t == PT_PHOT && load.ctype == PHOT_ROUNDED_SET)
+		{
+			load.ctype = PHOT_FULL_SET;
+		}
+		load.temp = particle->temp;
+		load.tmp = TruncateToInt(particle->pavg0);
+		const Element& element = elements[t];
+		colr = (element.Colour >> 16) & 0xFF;
+		colg = (element.Colour >> 8) & 0xFF;
+		colb = element.Colour & 0xFF;
+		GraphicsCallback draw = element.Graphics ? element.Graphics : &Element::defaultGraphics;
+		draw(renderer, &load, nx, ny, pixelMode, cola, colr, colg, colb, firea, firer, fireg, fireb);
+		return 0;
+	}
+	int colour = ColourOf(*particle);
+	if (colour)
+	{
+		colr = colour == 1 ? COLOUR_SHADE : 1;
+		colg = colour == 2 ? COLOUR_SHADE : 1;
+		colb = colour == 3 ? COLOUR_SHADE : 1;
+	}
+	return 0;
+}
