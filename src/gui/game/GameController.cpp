@@ -9,7 +9,7 @@
 #include "gui/game/QuickOption.h"
 #include "gui/game/Tool.h"
 #include "graphics/Renderer.h"
-#include "scripting/CommandInterface.h"
+#include "scripting/LuaScriptInterface.h"
 #include "scripting/Event.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationSample.h"
@@ -46,7 +46,7 @@ GameController::GameController()
 	view->AttachController(this);
 	model->AddObserver(view);
 	view->SetDebugHUD(Client::Instance().LookUpPrefBool("Renderer.DebugMode", false));
-	interpreter = new CommandInterface(this, model);
+	interpreter = new LuaScriptInterface(this, model);
 	Client::Instance().AddListener(this);
 }
 
@@ -171,6 +171,7 @@ void GameController::AfterDraw()
 			Install();
 		}
 		firstFrame = false;
+		LuaScriptInterface::LoadAutorun();
 	}
 	interpreter->FrameTick();
 }
