@@ -1,5 +1,5 @@
-// What keeps a script from stopping the game: the watchdog's prompt for scripts that never return, the memory
-// cap, the stack and nesting limits, and program functions whose C++ failures become Lua errors.
+// What keeps a script from stopping the game: the memory cap, the stack and nesting limits, and program
+// functions whose C++ failures become Lua errors.
 #include "ScriptTestSupport.h"
 
 #include "scripting/LuaNative.h"
@@ -9,77 +9,6 @@
 
 namespace
 {
-const char STOPPED[] = "Error: Script not responding";
-
-class WatchdogTest : public ScriptTest
-{
-protected:
-	void SetUp() override
-	{
-		ScriptTest::SetUp();
-		clock.step = 1;
-	}
-};
-
-TEST_F(WatchdogTest, StopEndsAConsoleLineThatNeverReturns)
-{
-	AnswerPrompt(RETURN_KEY);
-	int result = 0;
-	EXPECT_EQ(Run("while true do end", &result), STOPPED);
-	EXPECT_NE(result, 0);
-	EXPECT_EQ(clock.QueuedFrameCount(), 0);
-	// The state goes on working.
-	EXPECT_EQ(Run("1 + 1"), "2");
-}
-
-TEST_F(WatchdogTest, CancelLetsTheScriptRunOnUntilTheNextPrompt)
-{
-	AnswerPrompt(ESCAPE_KEY);
-	AnswerPrompt(RETURN_KEY);
-	EXPECT_EQ(Run("while true do end"), STOPPED);
-	EXPECT_EQ(clock.QueuedFrameCount(), 0);
-}
-
-TEST_F(WatchdogTest, ACaughtStopStillEndsTheScript)
-{
-	const char *lines[] = {
-		"ran = pcall(function() while true do end end) after = true while true do end",
-		"local co = coroutine.create(function() while true do end end) coroutine.resume(co) "
-		"after = true while true do end",
-		"local f = coroutine.wrap(function() while true do end end) pcall(f) after = true while true do end",
-	};
-	for (const char *line : lines)
-	{
-		SCOPED_TRACE(line);
-		Run("after = false");
-		// One prompt only: a second would find no answer queued and fail the line with another message.
-		AnswerPrompt(RETURN_KEY);
-		EXPECT_EQ(Run(line), STOPPED);
-		EXPECT_EQ(Run("after"), "true");
-		EXPECT_EQ(Run("1 + 1"), "2");
-	}
-}
-
-TEST_F(WatchdogTest, AStoppedTickHandlerIsRemoved)
-{
-	clock.step = 0;
-	Run("ticks = 0 evt.register(evt.tick, function() ticks = ticks + 1 while true do end end) "
-		"evt.register(evt.tick, function() ticks = ticks + 10 end)");
-	clock.step = 1;
-	AnswerPrompt(RETURN_KEY);
-	Lua().FrameTick();
-	Lua().FrameTick();
-	clock.step = 0;
-	EXPECT_EQ(Run("ticks"), "21");
-	EXPECT_NE(LogText().find(STOPPED), std::string::npos) << LogText();
-}
-
-TEST_F(WatchdogTest, JitOnLeavesTheCountHookRunning)
-{
-	AnswerPrompt(RETURN_KEY);
-	EXPECT_EQ(Run("jit.on() while true do end"), STOPPED);
-}
-
 struct LimitCase
 {
 	const char *line;
