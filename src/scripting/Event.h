@@ -31,6 +31,7 @@ public:
 class KeyEvent : public Event
 {
 public:
+	int PushToStack(lua_State *state) const override;
 	KeyEvent(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt)
 		: key(key), scan(scan), repeat(repeat), shift(shift), ctrl(ctrl), alt(alt)
 	{
@@ -46,6 +47,7 @@ public:
 class TextInputEvent : public Event
 {
 public:
+	int PushToStack(lua_State *state) const override;
 	explicit TextInputEvent(String text) : text(std::move(text))
 	{
 	}
@@ -55,6 +57,7 @@ public:
 class MouseDownEvent : public Event
 {
 public:
+	int PushToStack(lua_State *state) const override;
 	MouseDownEvent(int x, int y, int button) : x(x), y(y), button(button)
 	{
 	}
@@ -66,6 +69,7 @@ public:
 class MouseUpEvent : public Event
 {
 public:
+	int PushToStack(lua_State *state) const override;
 	// Why the button went up.
 	enum Reason
 	{
@@ -85,6 +89,7 @@ public:
 class MouseMoveEvent : public Event
 {
 public:
+	int PushToStack(lua_State *state) const override;
 	MouseMoveEvent(int x, int y, int dx, int dy) : x(x), y(y), dx(dx), dy(dy)
 	{
 	}
@@ -97,6 +102,7 @@ public:
 class MouseWheelEvent : public Event
 {
 public:
+	int PushToStack(lua_State *state) const override;
 	MouseWheelEvent(int x, int y, int d) : x(x), y(y), d(d)
 	{
 	}

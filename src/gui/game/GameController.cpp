@@ -13,7 +13,7 @@
 #include "gui/game/QuickOption.h"
 #include "gui/game/Tool.h"
 #include "graphics/Renderer.h"
-#include "scripting/CommandInterface.h"
+#include "scripting/LuaScriptInterface.h"
 #include "scripting/Event.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationSample.h"
@@ -50,7 +50,7 @@ GameController::GameController()
 	view->AttachController(this);
 	model->AddObserver(view);
 	view->SetDebugHUD(Client::Instance().LookUpPrefBool("Renderer.DebugMode", false));
-	interpreter = new CommandInterface(this, model);
+	interpreter = new LuaScriptInterface(this, model);
 	Client::Instance().AddListener(this);
 	Simulation *simulation = model->GetSimulation();
 	overlays.push_back(new DebugParts(1, simulation));
@@ -188,6 +188,7 @@ void GameController::AfterDraw()
 			Install();
 		}
 		firstFrame = false;
+		LuaScriptInterface::LoadAutorun();
 	}
 	interpreter->FrameTick();
 	for (DebugInfo *overlay : overlays)

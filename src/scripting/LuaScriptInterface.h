@@ -1,0 +1,81 @@
+// LuaScriptInterface: the game screen's one Lua state (LuaJIT with its JIT engine off, so that the watchdog's
+// count hook runs in every piece of script), its start-up, console lines, events and the watchdog.
+#pragma once
+
+#include "scripting/CommandInterface.h"
+#include "scripting/LuaRegistryRef.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct lua_State;
+struct lua_Debug;
+
+class LuaScriptInterface : public CommandInterface
+{
+public:
+	// Memory that scripts may hold; beyond it allocations fail with "not enough memory".
+	static constexpr size_t MEMORY_LIMIT = size_t(1) << 30;
+	// Calls from the program into Lua, and coroutine resumes, nest no deeper than this.
+	static constexpr int MAX_NESTING = 200;
+	// Milliseconds a script may run since the last frame tick before the user is asked to stop it.
+	static constexpr uint32_t WATCHDOG_BUDGET = 3000;
+
+	LuaScriptInterface(GameController *controller, GameModel *model);
+	~LuaScriptInterface() override;
+
+	void FrameTick() override;
+	bool HandleEvent(int eventType, Event &event) override;
+	int Command(String command) override;
+	String FormatCommand(String command) override;
+
+	// Runs "autorun.lua" of the working directory, if there is one.
+	static void LoadAutorun();
+	// The interface built last; null when none lives.
+	static LuaScriptInterface *Current();
+
+	lua_State *State() const
+	{
+		return L;
+	}
+	// Runs body in one protected call, nested at most MAX_NESTING deep; the status of the call, the error text
+	// in error when it failed.
+	int RunProtected(const std::function<void(lua_State *)> &body, String &error);
+	// lua_pcall for a script the program starts; a watchdog stop ends with the call that it stopped.
+	int CallScript(int argumentCount, int resultCount);
+	// Text that a script prints: part of the console line's result while one runs, else a log line.
+	void Print(const String &text);
+	// Sets the watchdog's clock to now.
+	static void ResetWatchdog();
+
+	static void ScriptWatchdogHook(lua_State *L, lua_Debug *debug);
+	static int LuaPanicHandler(lua_State *L);
+
+private:
+	struct Allocator
+	{
+		size_t used = 0;
+	};
+	static void *Allocate(void *userData, void *block, size_t oldSize, size_t newSize);
+
+	// Runs one step of building the state; a failure ends the construction.
+	void SetUp(const char *what, void (*body)(lua_State *L));
+	static void OpenLibraries(lua_State *L);
+	static void OpenSockets(lua_State *L);
+	static void RegisterMainTable(lua_State *L);
+	bool Dispatch(const char *listKey, const Event &event);
+
+	bool currentCommand = false;
+	std::unique_ptr<CommandInterface> legacy;
+	Allocator allocator;
+	lua_State *L = nullptr;
+	// Lines of a Lua statement being continued, joined by line feeds.
+	String pendingCommand;
+	int nesting = 0;
+	// The nesting depth of the program's call whose script the user stopped; 0 while none is stopping.
+	int stoppedAt = 0;
+	friend int ResumeWithLimit(lua_State *L);
+};

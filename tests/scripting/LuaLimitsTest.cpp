@@ -1,0 +1,68 @@
+// What keeps a script from stopping the game: the memory cap, the stack and nesting limits, and program
+// functions whose C++ failures become Lua errors.
+#include "ScriptTestSupport.h"
+
+#include "scripting/LuaNative.h"
+#include "simulation/ElementNumbers.h"
+
+#include <stdexcept>
+
+namespace
+{
+struct LimitCase
+{
+	const char *line;
+	const char *message;
+};
+
+TEST_F(ScriptTest, LimitsAreScriptErrorsAndTheGameGoesOn)
+{
+	const LimitCase cases[] = {
+		{ "local s = string.rep('xx', 2 ^ 30)", "not enough memory" },
+		{ "local t = {} for i = 1, 1000 do t[i] = string.rep('x', 2 ^ 24) .. i end", "not enough memory" },
+		{ "local function f() return 1 + f() end return f()", "stack overflow" },
+		{ "local function nest() local ok, message = coroutine.resume(coroutine.create(nest)) "
+		  "if not ok then error(message, 0) end end nest()",
+			"too many nested coroutine resumes" },
+	};
+	for (const LimitCase &limit : cases)
+	{
+		SCOPED_TRACE(limit.line);
+		int result = 0;
+		std::string message = Run(limit.line, &result);
+		EXPECT_NE(result, 0);
+		EXPECT_NE(message.find(limit.message), std::string::npos) << message;
+		Run("collectgarbage()");
+		EXPECT_EQ(Run("1 + 1"), "2");
+	}
+	EXPECT_GE(Sim().CreatePart(-1, 10, 10, PT_DUST), 0);
+	controller->Update();
+	EXPECT_EQ(CountParticles(PT_DUST), 1);
+}
+
+TEST_F(ScriptTest, AFailingProgramFunctionRaisesItsTextAsALuaError)
+{
+	lua_State *L = Lua().State();
+	lua_pushcfunction(L, [](lua_State *L) {
+		int argument = int(luaL_checkinteger(L, 1));
+		return LuaNativeCall(L, [argument]() -> int { throw std::runtime_error("failed with " + std::to_string(argument)); });
+	});
+	lua_setglobal(L, "failing");
+	EXPECT_EQ(Run("select(2, pcall(failing, 3))"), "failed with 3");
+	EXPECT_NE(Run("failing('x')").find("bad argument #1"), std::string::npos);
+}
+
+TEST_F(ScriptTest, AutorunLogsItsOutcome)
+{
+	LuaScriptInterface::LoadAutorun();
+	EXPECT_EQ(LogText(), "");
+	WriteFile("autorun.lua", { 'x', ' ', '=' });
+	LuaScriptInterface::LoadAutorun();
+	EXPECT_NE(LogText().find("autorun.lua:1:"), std::string::npos) << LogText();
+	const std::string good = "print('started')";
+	WriteFile("autorun.lua", std::vector<unsigned char>(good.begin(), good.end()));
+	LuaScriptInterface::LoadAutorun();
+	EXPECT_NE(LogText().find("started"), std::string::npos) << LogText();
+	EXPECT_NE(LogText().find("Loaded autorun.lua"), std::string::npos) << LogText();
+}
+}
