@@ -5,8 +5,8 @@
 #include "graphics/HeatColours.h"
 #include "graphics/Pixel.h"
 #include "graphics/WindowSize.h"
+#include "simulation/DecorationSwitches.h"
 #include "simulation/Element.h"
-#include "simulation/elements/EMBR.h"
 #include "simulation/elements/FIRE.h"
 #include "simulation/elements/PIPE.h"
 #include "simulation/elements/PLSM.h"
@@ -27,15 +27,6 @@ const uint8_t *FlameTableOf(Renderer *renderer)
 	return renderer ? renderer->flameTable.data() : nullptr;
 }
 
-Element_EMBR::DecorationSwitches DecorationSwitchesOf(Renderer *renderer)
-{
-	if (!renderer)
-	{
-		return {false, false};
-	}
-	return {renderer->decorationsShown != 0, renderer->blackDecorationsOnly};
-}
-
 bool CachedLookOf(Renderer *renderer, int t, int *look)
 {
 	if (!renderer || t < 0 || t >= PT_NUM || !renderer->graphicsCache[t].ready)
@@ -54,6 +45,15 @@ const uint8_t *PlasmaTableOf(Renderer *renderer)
 	return renderer ? renderer->plasmaTable.data() : nullptr;
 }
 
+DecorationSwitches DecorationSwitchesOf(Renderer *renderer)
+{
+	if (!renderer)
+	{
+		return { false, false };
+	}
+	return { renderer->decorationsShown != 0, renderer->blackDecorationsOnly };
+}
+
 // The element code cannot depend on the renderer, so it reaches the renderer's state through lookups that
 // the renderer installs. Once per process, under the guard of a static initialisation, so that renderers
 // built on other threads (thumbnails) neither race nor repeat the writes.
@@ -63,7 +63,7 @@ void InstallElementHooks()
 		Element::rendererSimulation = &SimulationOf;
 		Element_FIRE::flameTableOf = &FlameTableOf;
 		Element_PLSM::plasmaTableOf = &PlasmaTableOf;
-		Element_EMBR::decorationSwitchesOf = &DecorationSwitchesOf;
+		decorationSwitchesOf = &DecorationSwitchesOf;
 		Element_PIPE::cachedLookOf = &CachedLookOf;
 		return true;
 	}();

@@ -21,11 +21,7 @@ inline void DefineStandIns(Simulation& sim)
 {
 	test::DefineElement(sim, PT_NBLE, TYPE_GAS | PROP_CONDUCTS | PROP_LIFE_DEC, 1);
 	test::DefineElement(sim, PT_IRON, TYPE_SOLID | PROP_CONDUCTS | PROP_LIFE_DEC, 100);
-	test::DefineElement(sim, PT_INWR, TYPE_SOLID | PROP_CONDUCTS | PROP_LIFE_DEC, 100);
-	test::DefineElement(sim, PT_INST, TYPE_SOLID | PROP_LIFE_DEC, 100);
 	test::DefineElement(sim, PT_QRTZ, TYPE_SOLID, 100);
-	test::DefineElement(sim, PT_LCRY, TYPE_SOLID, 100);
-	test::DefineElement(sim, PT_FILT, TYPE_SOLID, 100);
 	test::DefineElement(sim, PT_PLSM, TYPE_GAS | PROP_LIFE_DEC | PROP_LIFE_KILL, 1);
 	test::DefineElement(sim, PT_LIGH, TYPE_SOLID, 100);
 	test::DefineElement(sim, PT_O2, TYPE_GAS, 1);

@@ -1,5 +1,6 @@
 // EMBR: the spark thrown out by explosions and fireworks.
 #include "simulation/elements/EMBR.h"
+#include "simulation/DecorationSwitches.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -50,7 +51,6 @@ void Element::Element_EMBR()
 	Graphics = &Element_EMBR::graphics;
 }
 
-Element_EMBR::DecorationSwitches (*Element_EMBR::decorationSwitchesOf)(Renderer* renderer) = nullptr;
 
 namespace
 {
@@ -97,11 +97,7 @@ void CarriedColour(const Particle& particle, int& colr, int& colg, int& colb)
 
 void Decorate(Renderer* renderer, const Particle& particle, int& colr, int& colg, int& colb)
 {
-	if (!Element_EMBR::decorationSwitchesOf)
-	{
-		return;
-	}
-	Element_EMBR::DecorationSwitches switches = Element_EMBR::decorationSwitchesOf(renderer);
+	DecorationSwitches switches = RendererDecorationSwitches(renderer);
 	int a = int(particle.dcolour >> 24);
 	int red = int(particle.dcolour >> 16) & 0xFF;
 	int green = int(particle.dcolour >> 8) & 0xFF;

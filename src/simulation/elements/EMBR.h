@@ -12,13 +12,4 @@ public:
 	// decoration colour when the renderer shows decorations.
 	static int graphics(Renderer* renderer, Particle* particle, int x, int y, int& pixelMode, int& cola, int& colr,
 		int& colg, int& colb, int& firea, int& firer, int& fireg, int& fireb);
-
-	struct DecorationSwitches
-	{
-		bool decorationsShown;
-		bool blackDecorationsOnly;
-	};
-	// The renderer's decoration switches. The renderer installs this lookup, because the simulation does not
-	// depend on it; while none is installed decorations count as hidden.
-	static DecorationSwitches (*decorationSwitchesOf)(Renderer* renderer);
 };

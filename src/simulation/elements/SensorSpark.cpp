@@ -7,6 +7,7 @@
 namespace
 {
 constexpr int SCAN_RADIUS = 2;
+}
 
 // Water takes sparks only from other sparks, and the semiconductors and INWR only by the spark's pair rules.
 bool RefusesSensorSpark(int t)
@@ -22,7 +23,6 @@ bool RefusesSensorSpark(int t)
 	default:
 		return false;
 	}
-}
 }
 
 void SparkConductorsAround(Simulation* sim, int i, int x, int y)
