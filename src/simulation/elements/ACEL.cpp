@@ -74,8 +74,14 @@ float Multiplier(int life)
 
 int Element_ACEL::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
 {
+	scaleSideVelocities(sim, i, x, y, Multiplier(parts[i].life), parts, pmap);
+	return 0;
+}
+
+void Element_ACEL::scaleSideVelocities(Simulation* sim, int i, int x, int y, float factor, Particle* parts,
+	PositionMapRows pmap)
+{
 	Particle& self = parts[i];
-	float multiplier = Multiplier(self.life);
 	self.tmp = 0;
 	for (int k = 0; k < SIDES; k++)
 	{
@@ -91,11 +97,10 @@ int Element_ACEL::update(Simulation* sim, int i, int x, int y, int, int, Particl
 			continue;
 		}
 		Particle& neighbour = parts[PmapIndex(entry)];
-		neighbour.vx *= multiplier;
-		neighbour.vy *= multiplier;
+		neighbour.vx *= factor;
+		neighbour.vy *= factor;
 		self.tmp = 1;
 	}
-	return 0;
 }
 
 int Element_ACEL::graphics(Renderer*, Particle* particle, int, int, int& pixelMode, int&, int&, int&, int&, int&, int&,

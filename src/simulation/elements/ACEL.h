@@ -12,4 +12,9 @@ public:
 	// Glows after accelerating something; never kept.
 	static int graphics(Renderer* renderer, Particle* particle, int x, int y, int& pixelMode, int& cola, int& colr,
 		int& colg, int& colb, int& firea, int& firer, int& fireg, int& fireb);
+
+	// Multiplies the velocity of each movable particle (photons included) left, above, below and right of
+	// particle i by factor, and sets i's tmp to whether there was one; the decelerator shares it.
+	static void scaleSideVelocities(Simulation* sim, int i, int x, int y, float factor, Particle* parts,
+		PositionMapRows pmap);
 };

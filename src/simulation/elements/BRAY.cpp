@@ -2,11 +2,11 @@
 #include "simulation/elements/BRAY.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "simulation/MenuSection.h"
 #include "simulation/PixelModes.h"
 #include "simulation/Simulation.h"
+#include "simulation/WavelengthColour.h"
 
 void Element::Element_BRAY()
 {
@@ -54,10 +54,6 @@ constexpr int MEETING_POINT = 1;
 constexpr int ERASING_SEGMENT = 2;
 constexpr int OPAQUE = 255;
 constexpr uint32_t WAVELENGTHS = 0x3FFFFFFF;
-constexpr uint32_t RED_BANDS = 0x3FFC0000;    // bits 18..29
-constexpr uint32_t GREEN_BANDS = 0x1FFE00;    // bits 9..20
-constexpr uint32_t BLUE_BANDS = 0xFFF;        // bits 0..11
-constexpr int WAVELENGTH_BRIGHTNESS = 624;
 
 int AlphaOf(const Particle& particle)
 {
@@ -88,13 +84,10 @@ int Element_BRAY::graphics(Renderer*, Particle* particle, int, int, int& pixelMo
 	}
 	else if ((tmp == RAY_SEGMENT || tmp == MEETING_POINT) && wavelengths)
 	{
-		int red = std::popcount(wavelengths & RED_BANDS);
-		int green = std::popcount(wavelengths & GREEN_BANDS);
-		int blue = std::popcount(wavelengths & BLUE_BANDS);
-		int scale = WAVELENGTH_BRIGHTNESS / (red + green + blue + 1);
-		colr = red * scale;
-		colg = green * scale;
-		colb = blue * scale;
+		WavelengthColour colour = WavelengthColourOf(wavelengths);
+		colr = colour.red;
+		colg = colour.green;
+		colb = colour.blue;
 	}
 	cola = AlphaOf(*particle);
 	pixelMode = (pixelMode & ~PMODE) | PMODE_BLEND | PMODE_GLOW;

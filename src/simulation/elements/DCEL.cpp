@@ -1,5 +1,6 @@
 // DCEL: the decelerator.
 #include "simulation/elements/DCEL.h"
+#include "simulation/elements/ACEL.h"
 
 #include <algorithm>
 
@@ -52,10 +53,6 @@ constexpr float DEFAULT_FACTOR = 1.0f / 1.1f;
 constexpr int STOPPING_LIFE = 100;
 constexpr float PERCENT = 0.01f;
 constexpr int MOVABLE = TYPE_PART | TYPE_LIQUID | TYPE_GAS | TYPE_ENERGY;
-// Left, up, down, right.
-constexpr int NEIGHBOUR_X[] = {-1, 0, 0, 1};
-constexpr int NEIGHBOUR_Y[] = {0, -1, 1, 0};
-
 float FactorOf(int life)
 {
 	if (!life)
@@ -72,27 +69,7 @@ float FactorOf(int life)
 
 int Element_DCEL::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
 {
-	Particle& self = parts[i];
-	float factor = FactorOf(self.life);
-	self.tmp = 0;
-	for (int k = 0; k < 4; k++)
-	{
-		int nx = x + NEIGHBOUR_X[k];
-		int ny = y + NEIGHBOUR_Y[k];
-		uint32_t entry = pmap[ny][nx];
-		if (!entry)
-		{
-			entry = sim->photons[ny][nx];
-		}
-		if (!entry || !(sim->elements[PmapType(entry)].Properties & MOVABLE))
-		{
-			continue;
-		}
-		Particle& neighbour = parts[PmapIndex(entry)];
-		neighbour.vx *= factor;
-		neighbour.vy *= factor;
-		self.tmp = 1;
-	}
+	Element_ACEL::scaleSideVelocities(sim, i, x, y, FactorOf(parts[i].life), parts, pmap);
 	return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "common/Truncation.h"
 #include "simulation/MenuSection.h"
 #include "simulation/Simulation.h"
+#include "simulation/elements/FilterLine.h"
 #include "simulation/elements/SensorSpark.h"
 
 void Element::Element_PSNS()
@@ -54,29 +55,6 @@ constexpr int FIRE_WHEN_SMALLER = 2;
 constexpr float CELSIUS_OFFSET = 273.15f;
 // Pressures -256..256 become FILT numbers 0..512.
 constexpr uint32_t PRESSURE_NUMBER_BASE = 0x10000100;
-
-// Writes the number into each straight FILT line leaving the sensor, up to the first pixel that is not FILT.
-void WriteToFilt(Simulation* sim, int x, int y, uint32_t number)
-{
-	for (int dx = -1; dx <= 1; dx++)
-	{
-		for (int dy = -1; dy <= 1; dy++)
-		{
-			if (!dx && !dy)
-			{
-				continue;
-			}
-			int px = x + dx;
-			int py = y + dy;
-			while (Simulation::InBounds(px, py) && PmapType(sim->pmap[py][px]) == PT_FILT)
-			{
-				sim->parts[PmapIndex(sim->pmap[py][px])].ctype = int32_t(number);
-				px += dx;
-				py += dy;
-			}
-		}
-	}
-}
 }
 
 int Element_PSNS::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows)
@@ -94,7 +72,7 @@ int Element_PSNS::update(Simulation* sim, int i, int x, int y, int, int, Particl
 	if (self.tmp == WRITE_TO_FILT)
 	{
 		self.life = 0;
-		WriteToFilt(sim, x, y, PRESSURE_NUMBER_BASE + uint32_t(TruncateToInt(std::round(pressure))));
+		WriteFilterLines(sim, x, y, int32_t(PRESSURE_NUMBER_BASE + uint32_t(TruncateToInt(std::round(pressure)))));
 	}
 	return 0;
 }

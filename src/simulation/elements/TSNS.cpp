@@ -4,6 +4,7 @@
 #include "common/Truncation.h"
 #include "simulation/MenuSection.h"
 #include "simulation/Simulation.h"
+#include "simulation/elements/FilterLine.h"
 #include "simulation/elements/SensorSpark.h"
 
 void Element::Element_TSNS()
@@ -63,24 +64,6 @@ const Particle* ParticleAt(const Simulation* sim, int x, int y)
 	return entry ? &sim->parts[PmapIndex(entry)] : nullptr;
 }
 
-void WriteToFilt(Simulation* sim, int x, int y, uint32_t number)
-{
-	for (int dx = -1; dx <= 1; dx++)
-	{
-		for (int dy = -1; dy <= 1; dy++)
-		{
-			if ((!dx && !dy) || PmapType(sim->pmap[y + dy][x + dx]) != PT_FILT)
-			{
-				continue;
-			}
-			for (int px = x + dx, py = y + dy; Simulation::InBounds(px, py) && PmapType(sim->pmap[py][px]) == PT_FILT;
-				px += dx, py += dy)
-			{
-				sim->parts[PmapIndex(sim->pmap[py][px])].ctype = int32_t(number);
-			}
-		}
-	}
-}
 }
 
 int Element_TSNS::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows)
@@ -130,7 +113,7 @@ int Element_TSNS::update(Simulation* sim, int i, int x, int y, int, int, Particl
 	}
 	if (self.tmp == WRITE_TO_FILT && found)
 	{
-		WriteToFilt(sim, x, y, FILT_NUMBER_BASE + uint32_t(value));
+		WriteFilterLines(sim, x, y, int32_t(FILT_NUMBER_BASE + uint32_t(value)));
 	}
 	return 0;
 }
