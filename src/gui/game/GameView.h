@@ -163,6 +163,21 @@ public:
 	void OnTick(float timeStep) override;
 	void DispatchDraw() override;
 
+	// Layout and buttons (GameView.cpp).
+
+	// Drawing and the per-frame tick.
+
+	// Mouse, keys and dispatch.
+	// Goes on drawing the stroke under way while the mouse is held, once per tick.
+	void ContinueStroke();
+
+	// Recording and screenshots.
+	// Starts or stops a recording; the folder number, 0 when none runs.
+	int Record(bool record, bool particles);
+	// The captures, taken inside the draw after the field and its overlays.
+	void TakeScreenshot();
+	void RecordFrame();
+
 private:
 	GameController *c = nullptr;
 	Renderer *ren = nullptr;
@@ -184,6 +199,14 @@ private:
 	int buttonTipShow = 0;
 	ui::Point placeSaveOffset;
 	SimulationSample sample;
+
+	// Layout and buttons.
+
+	// Drawing and the per-frame tick.
+
+	// Mouse, keys and dispatch.
+
+	// Recording and screenshots.
 
 	friend class GameViewTestAccess;
 };
