@@ -174,12 +174,74 @@ Resampler::Resampler(int sourceWidth, int sourceHeight, int destinationWidth, in
 			}
 			lastRowNeeded[row] = last;
 		}
+		MakeColumnBlocks();
 		scaledRows.reserve(sourceHeight);
 		outputRow.resize(destinationWidth);
 	}
 	catch (const std::bad_alloc &)
 	{
 		currentStatus = STATUS_OUT_OF_MEMORY;
+	}
+}
+
+void Resampler::MakeColumnBlocks()
+{
+	const std::vector<std::vector<Contrib>> &columns = contributorsX->destinations;
+	for (int first = 0; first + BLOCK_COLUMNS <= destinationWidth; first += BLOCK_COLUMNS)
+	{
+		size_t taps = columns[first].size();
+		for (int column = first; column < first + BLOCK_COLUMNS; ++column)
+		{
+			taps = std::min(taps, columns[column].size());
+		}
+		columnBlocks.push_back({ first, int(taps), blockPixels.size() });
+		for (size_t tap = 0; tap < taps; ++tap)
+		{
+			for (int column = first; column < first + BLOCK_COLUMNS; ++column)
+			{
+				blockPixels.push_back(columns[column][tap].pixel);
+				blockWeights.push_back(columns[column][tap].weight);
+			}
+		}
+	}
+}
+
+Resampler::Sample Resampler::ScaleColumn(const Sample *row, int column, size_t firstTap, Sample sum) const
+{
+	const std::vector<Contrib> &contributions = contributorsX->destinations[column];
+	for (size_t tap = firstTap; tap < contributions.size(); ++tap)
+	{
+		sum += row[contributions[tap].pixel] * contributions[tap].weight;
+	}
+	return sum;
+}
+
+void Resampler::ScaleRow(const Sample *row, Sample *scaled) const
+{
+	for (const ColumnBlock &block : columnBlocks)
+	{
+		Sample sums[BLOCK_COLUMNS] = {};
+		const int *pixels = blockPixels.data() + block.firstEntry;
+		const Sample *weights = blockWeights.data() + block.firstEntry;
+		for (int tap = 0; tap < block.sharedTaps; ++tap)
+		{
+			for (int lane = 0; lane < BLOCK_COLUMNS; ++lane)
+			{
+				sums[lane] += row[pixels[lane]] * weights[lane];
+			}
+			pixels += BLOCK_COLUMNS;
+			weights += BLOCK_COLUMNS;
+		}
+		for (int lane = 0; lane < BLOCK_COLUMNS; ++lane)
+		{
+			int column = block.firstColumn + lane;
+			scaled[column] = ScaleColumn(row, column, size_t(block.sharedTaps), sums[lane]);
+		}
+	}
+	int blocked = int(columnBlocks.size()) * BLOCK_COLUMNS;
+	for (int column = blocked; column < destinationWidth; ++column)
+	{
+		scaled[column] = ScaleColumn(row, column, 0, 0.0f);
 	}
 }
 
@@ -206,15 +268,7 @@ bool Resampler::put_line(const Sample *row)
 	try
 	{
 		std::vector<Sample> scaled(destinationWidth);
-		for (int column = 0; column < destinationWidth; ++column)
-		{
-			Sample sum = 0.0f;
-			for (const Contrib &contribution : contributorsX->destinations[column])
-			{
-				sum += row[contribution.pixel] * contribution.weight;
-			}
-			scaled[column] = sum;
-		}
+		ScaleRow(row, scaled.data());
 		scaledRows.push_back(std::move(scaled));
 	}
 	catch (const std::bad_alloc &)
@@ -232,15 +286,21 @@ const Resampler::Sample *Resampler::get_line()
 	{
 		return nullptr;
 	}
-	const std::vector<Contrib> &contributions = contributorsY->destinations[nextDestinationRow];
-	for (int column = 0; column < destinationWidth; ++column)
+	// Row by row rather than column by column: each column still sums in its list's order, but the columns'
+	// sums no longer wait on one another.
+	std::fill(outputRow.begin(), outputRow.end(), 0.0f);
+	for (const Contrib &contribution : contributorsY->destinations[nextDestinationRow])
 	{
-		Sample sum = 0.0f;
-		for (const Contrib &contribution : contributions)
+		const Sample *scaled = scaledRows[contribution.pixel].data();
+		Sample weight = contribution.weight;
+		for (int column = 0; column < destinationWidth; ++column)
 		{
-			sum += scaledRows[contribution.pixel][column] * contribution.weight;
+			outputRow[column] += scaled[column] * weight;
 		}
-		outputRow[column] = Limit(sum);
+	}
+	for (Sample &value : outputRow)
+	{
+		value = Limit(value);
 	}
 	++nextDestinationRow;
 	return outputRow.data();

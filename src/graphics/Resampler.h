@@ -84,6 +84,23 @@ private:
 	std::vector<int> lastRowNeeded;
 	int nextDestinationRow = 0;
 	std::vector<Sample> outputRow;
+	// The horizontal contributions of each block of BLOCK_COLUMNS neighbouring columns, tap by tap and column by
+	// column within a tap, as far as the block's shortest list goes. The columns' sums are independent of one
+	// another, so the processor works on a whole block at once; each column then adds the rest of its own list,
+	// so its sum still adds in its list's order.
+	static constexpr int BLOCK_COLUMNS = 8;
+	struct ColumnBlock
+	{
+		int firstColumn;
+		int sharedTaps;
+		size_t firstEntry;
+	};
+	std::vector<ColumnBlock> columnBlocks;
+	std::vector<int> blockPixels;
+	std::vector<Sample> blockWeights;
 
+	void MakeColumnBlocks();
+	void ScaleRow(const Sample *row, Sample *scaled) const;
+	Sample ScaleColumn(const Sample *row, int column, size_t firstTap, Sample sum) const;
 	Sample Limit(Sample value) const;
 };
