@@ -1,24 +1,11 @@
-// The abandonable task: after its work ends under the mutex, the worker touches the task only to delete it, so
-// whoever sees the end under the mutex knows the worker has let go.
+// The abandonable task: an owner may also wait for the end of the work.
 #include "tasks/AbandonableTask.h"
 
 AbandonableTask::~AbandonableTask() = default;
 
-void AbandonableTask::RunWork()
+void AbandonableTask::WorkEnded()
 {
-	bool result = DoWorkSafely();
-	bool wasAbandoned;
-	{
-		std::lock_guard lock(taskMutex);
-		workerDone = true;
-		workerSuccess = result;
-		wasAbandoned = abandoned;
-		doneCondition.notify_one();
-	}
-	if (wasAbandoned)
-	{
-		delete this;
-	}
+	doneCondition.notify_one();
 }
 
 void AbandonableTask::WaitForWork()
@@ -31,18 +18,5 @@ void AbandonableTask::Finish()
 {
 	WaitForWork();
 	Poll();
-	delete this;
-}
-
-void AbandonableTask::Abandon()
-{
-	{
-		std::lock_guard lock(taskMutex);
-		if (!workerDone)
-		{
-			abandoned = true;
-			return;
-		}
-	}
 	delete this;
 }

@@ -13,17 +13,12 @@ public:
 
 	// GUI thread: waits for the end of the work, polls once and deletes the task.
 	void Finish();
-	// GUI thread: deletes a finished task at once; a running one deletes itself when its work ends. Either way
-	// the owner must not use the task afterwards.
-	void Abandon();
 
 protected:
-	void RunWork() override;
+	void WorkEnded() override;
 	// Waits, under taskMutex, until the work has ended.
 	void WaitForWork();
 
 private:
 	std::condition_variable doneCondition;
-	// Guarded by taskMutex.
-	bool abandoned = false;
 };

@@ -104,12 +104,40 @@ bool Task::DoWorkSafely()
 	return false;
 }
 
+// After the end is recorded under the mutex the worker touches the task only to delete it, so whoever sees the
+// end under the mutex knows the worker has let go.
 void Task::RunWork()
 {
 	bool result = DoWorkSafely();
-	std::lock_guard lock(taskMutex);
-	workerDone = true;
-	workerSuccess = result;
+	bool wasAbandoned;
+	{
+		std::lock_guard lock(taskMutex);
+		workerDone = true;
+		workerSuccess = result;
+		wasAbandoned = abandoned;
+		WorkEnded();
+	}
+	if (wasAbandoned)
+	{
+		delete this;
+	}
+}
+
+void Task::WorkEnded()
+{
+}
+
+void Task::Abandon()
+{
+	{
+		std::lock_guard lock(taskMutex);
+		if (!workerDone)
+		{
+			abandoned = true;
+			return;
+		}
+	}
+	delete this;
 }
 
 void Task::SetProgress(int newProgress)

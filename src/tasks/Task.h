@@ -22,6 +22,10 @@ public:
 	virtual void Poll();
 	virtual ~Task();
 
+	// GUI thread: deletes a finished task at once; a running one deletes itself when its work ends. Either way
+	// the owner must not use the task afterwards.
+	void Abandon();
+
 	// Replaces any earlier listener and tells it the current progress and status at once. Not owned.
 	void AddTaskListener(TaskListener *newListener);
 	// The GUI thread's copies, which change only inside Poll.
@@ -53,8 +57,10 @@ protected:
 	virtual void After();
 	// The work, on the worker thread; returns success. By default it counts its progress from 0 to 99.
 	virtual bool DoWork();
-	// The worker thread's body around DoWork.
+	// The worker thread's body around DoWork. After the end is recorded the task may be gone.
 	virtual void RunWork();
+	// Worker thread, under taskMutex, right after the end of the work is recorded.
+	virtual void WorkEnded();
 	// Worker side.
 	virtual void SetProgress(int newProgress);
 	virtual void SetError(String newError);
@@ -79,6 +85,7 @@ protected:
 	bool workerSuccess = false;
 	String workerStatus;
 	String workerError;
+	bool abandoned = false;
 	// Not owned; GUI thread only.
 	TaskListener *listener = nullptr;
 	// Held only to copy or assign the worker fields, never while work, hooks or listeners run.

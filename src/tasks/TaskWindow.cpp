@@ -45,9 +45,10 @@ TaskWindow::TaskWindow(String title, Task *task, bool closeWhenDone)
 	task->Start();
 }
 
+// Taken down early, the window leaves a task that still runs to its worker, which deletes it at the end.
 TaskWindow::~TaskWindow()
 {
-	delete task;
+	task->Abandon();
 }
 
 void TaskWindow::Exit()

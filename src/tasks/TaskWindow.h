@@ -18,7 +18,8 @@ class TaskWindow : public ui::Window, public TaskListener
 public:
 	// The task must be new: not started and without a listener. The window owns it.
 	TaskWindow(String title, Task *task, bool closeWhenDone);
-	// Deletes the task, which has ended by then.
+	// Deletes the task, or, when the window was taken down while the task still runs, leaves it to delete itself
+	// when its work ends.
 	~TaskWindow() override;
 
 	// Closes the window and marks it for deletion when it is the top window; otherwise nothing.

@@ -209,4 +209,42 @@ TEST_F(TaskWindowTest, AnErrorOpensADialogAndTheWindowWaitsForTheWorker)
 	ASSERT_TRUE(TickUntilTop(screen));
 	EXPECT_TRUE(deleted.IsSet());
 }
+
+// An owner reacting inside the window's frame, the one place a covered owner can act while the window is on top.
+class EarlyExitWindow : public TaskWindow
+{
+public:
+	using TaskWindow::TaskWindow;
+	void OnTick(float timeStep) override
+	{
+		if (takeDown)
+		{
+			Exit();
+			return;
+		}
+		TaskWindow::OnTick(timeStep);
+	}
+	bool takeDown = false;
+};
+
+TEST_F(TaskWindowTest, TakenDownEarlyItLeavesTheRunningTaskToItsWorker)
+{
+	Gate gate;
+	Latch deleted;
+	auto *task = new PlainTask(
+		[&](PlainTask &) {
+			gate.Arrive(1);
+			return true;
+		},
+		nullptr, &deleted);
+	auto *window = new EarlyExitWindow("Working", task, false);
+	ASSERT_TRUE(gate.WaitUntilReached(1));
+	window->takeDown = true;
+	Engine().Tick();
+	ASSERT_EQ(Engine().GetTopWindow(), screen);
+	EXPECT_FALSE(deleted.IsSet());
+	gate.Open(1);
+	ASSERT_TRUE(deleted.Wait());
+	EXPECT_NE(deleted.Setter(), std::this_thread::get_id());
+}
 }
