@@ -160,6 +160,8 @@ std::unique_ptr<uint32_t[]> ResizePixelsNearest(const uint32_t *pixels, int sour
 	return result;
 }
 
+// The three colour channels go through one instance, interleaved with an unused fourth, so that each pixel's
+// channels are filtered together; each channel comes out as from an instance of its own.
 std::unique_ptr<uint32_t[]> ResamplePixels(const uint32_t *pixels, int sourceWidth, int sourceHeight,
 	int destinationWidth, int destinationHeight)
 {
@@ -167,68 +169,41 @@ std::unique_ptr<uint32_t[]> ResamplePixels(const uint32_t *pixels, int sourceWid
 	{
 		return nullptr;
 	}
-	constexpr int channelCount = 3;
+	constexpr int colourChannels = 3;
+	constexpr int channelCount = 4;
 	constexpr float filterScale = 0.75f;
 	// Allocated first so that a destination beyond the size limit fails before any filter work.
 	std::unique_ptr<uint32_t[]> result = AllocatePixels(destinationWidth, destinationHeight);
-	std::array<std::unique_ptr<Resampler>, channelCount> channels;
-	for (int channel = 0; channel < channelCount; ++channel)
-	{
-		std::shared_ptr<const Resampler::Contrib_List> listX, listY;
-		if (channel > 0)
-		{
-			listX = channels[0]->get_clist_x();
-			listY = channels[0]->get_clist_y();
-		}
-		channels[channel] = std::make_unique<Resampler>(sourceWidth, sourceHeight, destinationWidth,
-			destinationHeight, Resampler::BOUNDARY_CLAMP, 0.0f, 1.0f, "lanczos12", listX, listY, filterScale,
-			filterScale, 0.0f, 0.0f);
-	}
-	std::array<std::vector<float>, channelCount> samples;
-	for (std::vector<float> &row : samples)
-	{
-		row.resize(sourceWidth);
-	}
+	Resampler resampler(sourceWidth, sourceHeight, destinationWidth, destinationHeight, Resampler::BOUNDARY_CLAMP,
+		0.0f, 1.0f, "lanczos12", nullptr, nullptr, filterScale, filterScale, 0.0f, 0.0f, channelCount);
+	std::vector<float> samples(size_t(sourceWidth) * channelCount);
 	int destinationRow = 0;
 	for (int sourceRow = 0; sourceRow < sourceHeight; ++sourceRow)
 	{
 		const uint32_t *source = pixels + int64_t(sourceRow) * sourceWidth;
-		for (int channel = 0; channel < channelCount; ++channel)
+		for (int column = 0; column < sourceWidth; ++column)
 		{
-			for (int column = 0; column < sourceWidth; ++column)
+			for (int channel = 0; channel < colourChannels; ++channel)
 			{
-				samples[channel][column] = float((source[column] >> (8 * channel)) & 0xFF) * (1.0f / 255.0f);
+				samples[size_t(column) * channelCount + channel] =
+					float((source[column] >> (8 * channel)) & 0xFF) * (1.0f / 255.0f);
 			}
 		}
-		for (int channel = 0; channel < channelCount; ++channel)
+		if (!resampler.put_line(samples.data()))
 		{
-			if (!channels[channel]->put_line(samples[channel].data()))
-			{
-				std::printf("Out of memory!\n");
-				return nullptr;
-			}
+			std::printf("Out of memory!\n");
+			return nullptr;
 		}
-		for (;;)
+		while (const float *row = resampler.get_line())
 		{
-			std::array<const float *, channelCount> rows{};
-			bool complete = true;
-			for (int channel = 0; channel < channelCount && complete; ++channel)
-			{
-				rows[channel] = channels[channel]->get_line();
-				complete = rows[channel] != nullptr;
-			}
-			if (!complete)
-			{
-				break;
-			}
 			uint32_t *destination = result.get() + int64_t(destinationRow) * destinationWidth;
 			for (int column = 0; column < destinationWidth; ++column)
 			{
 				uint32_t pixel = 0;
-				for (int channel = 0; channel < channelCount; ++channel)
+				for (int channel = 0; channel < colourChannels; ++channel)
 				{
-					int value = std::clamp(int(rows[channel][column] * 255.0f + 0.5f), 0, 255);
-					pixel |= uint32_t(value) << (8 * channel);
+					float value = row[size_t(column) * channelCount + channel];
+					pixel |= uint32_t(std::clamp(int(value * 255.0f + 0.5f), 0, 255)) << (8 * channel);
 				}
 				destination[column] = pixel;
 			}

@@ -2,6 +2,7 @@
 #include "graphics/Resampler.h"
 
 #include <algorithm>
+#include <immintrin.h>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -129,13 +130,13 @@ bool Matches(const Resampler::Contrib_List &list, int sourceSize, int destinatio
 Resampler::Resampler(int sourceWidth, int sourceHeight, int destinationWidth, int destinationHeight,
 	Boundary_Op boundary, Sample sampleLow, Sample sampleHigh, const char *filterName,
 	std::shared_ptr<const Contrib_List> contributorsX, std::shared_ptr<const Contrib_List> contributorsY,
-	Sample filterScaleX, Sample filterScaleY, Sample sourceOffsetX, Sample sourceOffsetY) :
+	Sample filterScaleX, Sample filterScaleY, Sample sourceOffsetX, Sample sourceOffsetY, int channels) :
 	sourceWidth(sourceWidth), sourceHeight(sourceHeight), destinationWidth(destinationWidth),
-	destinationHeight(destinationHeight), sampleLow(sampleLow), sampleHigh(sampleHigh),
+	destinationHeight(destinationHeight), channels(channels), sampleLow(sampleLow), sampleHigh(sampleHigh),
 	contributorsX(std::move(contributorsX)), contributorsY(std::move(contributorsY))
 {
 	if (sourceWidth < 1 || sourceHeight < 1 || destinationWidth < 1 || destinationHeight < 1 ||
-		!(filterScaleX > 0.0f) || !(filterScaleY > 0.0f))
+		!(filterScaleX > 0.0f) || !(filterScaleY > 0.0f) || channels < 1 || channels > MAX_CHANNELS)
 	{
 		currentStatus = STATUS_BAD_SIZE;
 		return;
@@ -176,7 +177,7 @@ Resampler::Resampler(int sourceWidth, int sourceHeight, int destinationWidth, in
 		}
 		MakeColumnBlocks();
 		scaledRows.reserve(sourceHeight);
-		outputRow.resize(destinationWidth);
+		outputRow.resize(size_t(destinationWidth) * size_t(channels));
 	}
 	catch (const std::bad_alloc &)
 	{
@@ -199,49 +200,114 @@ void Resampler::MakeColumnBlocks()
 		{
 			for (int column = first; column < first + BLOCK_COLUMNS; ++column)
 			{
-				blockPixels.push_back(columns[column][tap].pixel);
+				blockPixels.push_back(columns[column][tap].pixel * channels);
 				blockWeights.push_back(columns[column][tap].weight);
 			}
 		}
 	}
 }
 
-Resampler::Sample Resampler::ScaleColumn(const Sample *row, int column, size_t firstTap, Sample sum) const
+template<int CHANNELS>
+void Resampler::ScaleColumn(const Sample *row, int column, size_t firstTap, const Sample *sums, Sample *scaled) const
 {
+	Sample columnSums[CHANNELS];
+	std::copy(sums, sums + CHANNELS, columnSums);
 	const std::vector<Contrib> &contributions = contributorsX->destinations[column];
 	for (size_t tap = firstTap; tap < contributions.size(); ++tap)
 	{
-		sum += row[contributions[tap].pixel] * contributions[tap].weight;
+		const Sample *source = row + size_t(contributions[tap].pixel) * CHANNELS;
+		for (int channel = 0; channel < CHANNELS; ++channel)
+		{
+			columnSums[channel] += source[channel] * contributions[tap].weight;
+		}
 	}
-	return sum;
+	std::copy(columnSums, columnSums + CHANNELS, scaled + size_t(column) * CHANNELS);
+}
+
+template<int CHANNELS>
+void Resampler::SumSharedTaps(const Sample *row, const ColumnBlock &block, Sample (&sums)[BLOCK_COLUMNS][CHANNELS]) const
+{
+	const int *pixels = blockPixels.data() + block.firstEntry;
+	const Sample *weights = blockWeights.data() + block.firstEntry;
+	for (int tap = 0; tap < block.sharedTaps; ++tap)
+	{
+		for (int lane = 0; lane < BLOCK_COLUMNS; ++lane)
+		{
+			const Sample *source = row + pixels[lane];
+			for (int channel = 0; channel < CHANNELS; ++channel)
+			{
+				sums[lane][channel] += source[channel] * weights[lane];
+			}
+		}
+		pixels += BLOCK_COLUMNS;
+		weights += BLOCK_COLUMNS;
+	}
+}
+
+// Four channels fill one register: a lane's pixel is one load, its four sums one register. The compiler left to
+// itself shuffles the lanes about instead.
+template<>
+void Resampler::SumSharedTaps<4>(const Sample *row, const ColumnBlock &block, Sample (&sums)[BLOCK_COLUMNS][4]) const
+{
+	const int *pixels = blockPixels.data() + block.firstEntry;
+	const Sample *weights = blockWeights.data() + block.firstEntry;
+	__m128 lanes[BLOCK_COLUMNS];
+	for (__m128 &lane : lanes)
+	{
+		lane = _mm_setzero_ps();
+	}
+	for (int tap = 0; tap < block.sharedTaps; ++tap)
+	{
+		for (int lane = 0; lane < BLOCK_COLUMNS; ++lane)
+		{
+			__m128 source = _mm_loadu_ps(row + pixels[lane]);
+			lanes[lane] = _mm_add_ps(lanes[lane], _mm_mul_ps(source, _mm_set1_ps(weights[lane])));
+		}
+		pixels += BLOCK_COLUMNS;
+		weights += BLOCK_COLUMNS;
+	}
+	for (int lane = 0; lane < BLOCK_COLUMNS; ++lane)
+	{
+		_mm_storeu_ps(sums[lane], lanes[lane]);
+	}
+}
+
+template<int CHANNELS>
+void Resampler::ScaleRowOf(const Sample *row, Sample *scaled) const
+{
+	for (const ColumnBlock &block : columnBlocks)
+	{
+		Sample sums[BLOCK_COLUMNS][CHANNELS] = {};
+		SumSharedTaps<CHANNELS>(row, block, sums);
+		for (int lane = 0; lane < BLOCK_COLUMNS; ++lane)
+		{
+			ScaleColumn<CHANNELS>(row, block.firstColumn + lane, size_t(block.sharedTaps), sums[lane], scaled);
+		}
+	}
+	constexpr Sample zeros[CHANNELS] = {};
+	int blocked = int(columnBlocks.size()) * BLOCK_COLUMNS;
+	for (int column = blocked; column < destinationWidth; ++column)
+	{
+		ScaleColumn<CHANNELS>(row, column, 0, zeros, scaled);
+	}
 }
 
 void Resampler::ScaleRow(const Sample *row, Sample *scaled) const
 {
-	for (const ColumnBlock &block : columnBlocks)
+	switch (channels)
 	{
-		Sample sums[BLOCK_COLUMNS] = {};
-		const int *pixels = blockPixels.data() + block.firstEntry;
-		const Sample *weights = blockWeights.data() + block.firstEntry;
-		for (int tap = 0; tap < block.sharedTaps; ++tap)
-		{
-			for (int lane = 0; lane < BLOCK_COLUMNS; ++lane)
-			{
-				sums[lane] += row[pixels[lane]] * weights[lane];
-			}
-			pixels += BLOCK_COLUMNS;
-			weights += BLOCK_COLUMNS;
-		}
-		for (int lane = 0; lane < BLOCK_COLUMNS; ++lane)
-		{
-			int column = block.firstColumn + lane;
-			scaled[column] = ScaleColumn(row, column, size_t(block.sharedTaps), sums[lane]);
-		}
-	}
-	int blocked = int(columnBlocks.size()) * BLOCK_COLUMNS;
-	for (int column = blocked; column < destinationWidth; ++column)
-	{
-		scaled[column] = ScaleColumn(row, column, 0, 0.0f);
+	case 1:
+		ScaleRowOf<1>(row, scaled);
+		return;
+	case 2:
+		ScaleRowOf<2>(row, scaled);
+		return;
+	case 3:
+		ScaleRowOf<3>(row, scaled);
+		return;
+	default:
+		ScaleRowOf<4>(row, scaled);
+		return;
 	}
 }
 
@@ -267,7 +333,7 @@ bool Resampler::put_line(const Sample *row)
 	}
 	try
 	{
-		std::vector<Sample> scaled(destinationWidth);
+		std::vector<Sample> scaled(size_t(destinationWidth) * size_t(channels));
 		ScaleRow(row, scaled.data());
 		scaledRows.push_back(std::move(scaled));
 	}
@@ -293,9 +359,9 @@ const Resampler::Sample *Resampler::get_line()
 	{
 		const Sample *scaled = scaledRows[contribution.pixel].data();
 		Sample weight = contribution.weight;
-		for (int column = 0; column < destinationWidth; ++column)
+		for (size_t sample = 0; sample < outputRow.size(); ++sample)
 		{
-			outputRow[column] += scaled[column] * weight;
+			outputRow[sample] += scaled[sample] * weight;
 		}
 	}
 	for (Sample &value : outputRow)

@@ -1,4 +1,5 @@
-// A separable image resampler for one channel of float samples, fed and drained one row at a time.
+// A separable image resampler for rows of float samples, fed and drained one row at a time. A row may hold
+// several channels interleaved, each resampled as if on its own.
 #pragma once
 
 #include <memory>
@@ -42,16 +43,18 @@ public:
 	// Filter scale below 1 narrows the filter (a sharper result); the filter also widens by the reduction
 	// factor when shrinking. Source offsets shift the sampling grid. When sampleLow < sampleHigh every result is
 	// clamped to that range. Given contributor lists must have been made for the same sizes; without them the
-	// instance computes its own.
+	// instance computes its own. Rows hold 1 to MAX_CHANNELS channels, pixel by pixel; the channels of one
+	// instance come out exactly as from one instance each, only faster.
+	static constexpr int MAX_CHANNELS = 4;
 	Resampler(int sourceWidth, int sourceHeight, int destinationWidth, int destinationHeight,
 		Boundary_Op boundary, Sample sampleLow, Sample sampleHigh, const char *filterName,
 		std::shared_ptr<const Contrib_List> contributorsX, std::shared_ptr<const Contrib_List> contributorsY,
-		Sample filterScaleX, Sample filterScaleY, Sample sourceOffsetX, Sample sourceOffsetY);
+		Sample filterScaleX, Sample filterScaleY, Sample sourceOffsetX, Sample sourceOffsetY, int channels = 1);
 
-	// Takes the next source row of sourceWidth samples; false (and a status) when the instance is not usable,
+	// Takes the next source row of sourceWidth pixels; false (and a status) when the instance is not usable,
 	// all rows have been given already or memory ran out.
 	bool put_line(const Sample *row);
-	// The next destination row of destinationWidth samples once every source row it needs has arrived, else
+	// The next destination row of destinationWidth pixels once every source row it needs has arrived, else
 	// null. The row stays valid until the next call.
 	const Sample *get_line();
 
@@ -73,6 +76,7 @@ private:
 	int sourceHeight;
 	int destinationWidth;
 	int destinationHeight;
+	int channels;
 	Sample sampleLow;
 	Sample sampleHigh;
 	Status currentStatus = STATUS_OKAY;
@@ -101,6 +105,11 @@ private:
 
 	void MakeColumnBlocks();
 	void ScaleRow(const Sample *row, Sample *scaled) const;
-	Sample ScaleColumn(const Sample *row, int column, size_t firstTap, Sample sum) const;
+	template<int CHANNELS>
+	void SumSharedTaps(const Sample *row, const ColumnBlock &block, Sample (&sums)[BLOCK_COLUMNS][CHANNELS]) const;
+	template<int CHANNELS>
+	void ScaleRowOf(const Sample *row, Sample *scaled) const;
+	template<int CHANNELS>
+	void ScaleColumn(const Sample *row, int column, size_t firstTap, const Sample *sums, Sample *scaled) const;
 	Sample Limit(Sample value) const;
 };

@@ -1,4 +1,5 @@
-// The separable resampler: row pipeline sizes, constant and linear images, shared lists and failure paths.
+// The separable resampler: row pipeline sizes, constant and linear images, shared lists, interleaved channels and
+// failure paths.
 #include "graphics/Resampler.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,57 @@ TEST(Resampler, SharedContributorListsGiveTheSameResult)
 	EXPECT_EQ(mismatched.status(), Resampler::STATUS_BAD_SIZE);
 }
 
+// Each channel of an interleaved instance equals, bit for bit, a single-channel instance over that channel alone,
+// for destination widths below, at and across the blocks of columns summed side by side.
+TEST(Resampler, InterleavedChannelsMatchOneInstanceEach)
+{
+	auto channelValue = [](int x, int y, int channel) {
+		return float((x * 37 + y * 11 + channel * 5) % 23) / 23.0f - 0.1f;
+	};
+	for (int channels = 2; channels <= Resampler::MAX_CHANNELS; ++channels)
+	{
+		for (auto [sourceWidth, destinationWidth] : { std::pair{ 61, 5 }, std::pair{ 61, 8 }, std::pair{ 61, 21 },
+				 std::pair{ 20, 45 } })
+		{
+			Resampler interleaved(sourceWidth, 9, destinationWidth, 4, Resampler::BOUNDARY_CLAMP, 0.0f, 1.0f,
+				"lanczos12", nullptr, nullptr, 0.75f, 0.75f, 0.0f, 0.0f, channels);
+			std::vector<std::vector<float>> rows;
+			std::vector<float> row(size_t(sourceWidth) * channels);
+			for (int y = 0; y < 9; ++y)
+			{
+				for (int x = 0; x < sourceWidth; ++x)
+				{
+					for (int channel = 0; channel < channels; ++channel)
+					{
+						row[size_t(x) * channels + channel] = channelValue(x, y, channel);
+					}
+				}
+				ASSERT_TRUE(interleaved.put_line(row.data()));
+				while (const float *line = interleaved.get_line())
+				{
+					rows.emplace_back(line, line + destinationWidth * channels);
+				}
+			}
+			for (int channel = 0; channel < channels; ++channel)
+			{
+				Resampler single = Make(sourceWidth, 9, destinationWidth, 4);
+				auto expected = ResampleAll(single, sourceWidth, 9, destinationWidth,
+					[&](int x, int y) { return channelValue(x, y, channel); });
+				ASSERT_EQ(expected.size(), rows.size());
+				for (size_t y = 0; y < rows.size(); ++y)
+				{
+					for (int x = 0; x < destinationWidth; ++x)
+					{
+						EXPECT_EQ(rows[y][size_t(x) * channels + channel], expected[y][x])
+							<< channels << " channels, " << sourceWidth << " to " << destinationWidth << ", channel "
+							<< channel << " at " << x << ", " << y;
+					}
+				}
+			}
+		}
+	}
+}
+
 TEST(Resampler, BoundariesFoldOutsidePositionsIntoTheSource)
 {
 	for (auto boundary : { Resampler::BOUNDARY_WRAP, Resampler::BOUNDARY_REFLECT, Resampler::BOUNDARY_CLAMP })
@@ -145,6 +197,13 @@ TEST(Resampler, FailurePaths)
 		Resampler badSize = Make(4, 4, width, height);
 		EXPECT_EQ(badSize.status(), Resampler::STATUS_BAD_SIZE);
 		EXPECT_FALSE(badSize.put_line(row));
+	}
+
+	for (int channels : { 0, Resampler::MAX_CHANNELS + 1 })
+	{
+		Resampler badChannels(4, 4, 2, 2, Resampler::BOUNDARY_CLAMP, 0.0f, 1.0f, "lanczos12", nullptr, nullptr, 0.75f,
+			0.75f, 0.0f, 0.0f, channels);
+		EXPECT_EQ(badChannels.status(), Resampler::STATUS_BAD_SIZE);
 	}
 
 	Resampler full = Make(4, 2, 2, 1);
