@@ -1,5 +1,6 @@
 // The matter elements acting on one another through the frame step: hydrogen and oxygen feeding one flame, freeze
-// vuzido spreading through water, ice melting with salt, and gel soaking up a pool of water.
+// vuzido spreading through water, ice melting with salt, gel soaking up a pool of water, and gel and sponge sharing
+// their water.
 #include <gtest/gtest.h>
 
 #include "../simulation/ElementUpdateSupport.h"
@@ -126,5 +127,36 @@ TEST(MatterReactions, GelSoaksUpAPoolOfWaterUnitByUnit)
 		ASSERT_EQ(waterUnits(), units) << "after frame " << frame;
 	}
 	EXPECT_LT(sim->elementCount[PT_WATR], water);
+}
+
+// A dry gel held in a diamond cell beside one wet sponge: the sponge gives a unit a frame while it holds at least as
+// much as the gel, after which the two hand one unit back and forth; the sponge's own update leaves its water alone.
+TEST(MatterReactions, GelAndSpongeShareTheirWaterUntilLevel)
+{
+	std::unique_ptr<Simulation> sim = test::MakeSimulation();
+	RandomGenerator::Instance().Seed(7);
+	scene::FillRect(*sim, PT_DMND, X - 1, Y - 1, X + 1, Y + 1);
+	sim->KillPart(PmapIndex(sim->pmap[Y][X]));
+	sim->KillPart(PmapIndex(sim->pmap[Y][X + 1]));
+	int gel = sim->CreatePart(-1, X, Y, PT_GEL);
+	int sponge = sim->CreatePart(-1, X + 1, Y, PT_SPNG);
+	ASSERT_GE(gel, 0);
+	ASSERT_GE(sponge, 0);
+	sim->parts[sponge].life = 40;
+	for (int frame = 1; frame <= 20; frame++)
+	{
+		StepFrame(*sim);
+		ASSERT_EQ(sim->parts[gel].tmp, frame);
+		ASSERT_EQ(sim->parts[sponge].life, 40 - frame);
+	}
+	for (int frame = 21; frame <= 30; frame++)
+	{
+		StepFrame(*sim);
+		bool spongeGave = frame % 2 == 1;
+		ASSERT_EQ(sim->parts[gel].tmp, spongeGave ? 21 : 20) << "frame " << frame;
+		ASSERT_EQ(sim->parts[sponge].life, spongeGave ? 19 : 20) << "frame " << frame;
+	}
+	EXPECT_EQ(sim->parts[gel].type, PT_GEL);
+	EXPECT_EQ(sim->parts[sponge].type, PT_SPNG);
 }
 }
