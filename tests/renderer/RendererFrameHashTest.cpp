@@ -1,0 +1,132 @@
+// Whole frames of full fields and of the mixed scene in every preset, pinned by a hash of their pixels: a speed
+// change in any pass must leave every blended value as it was. A failure prints the new hashes; take them over
+// only for a change that means to alter the picture.
+#include "RendererScenes.h"
+#include "RendererTestSupport.h"
+
+#include "common/GlobalRandom.h"
+#include "graphics/PixelBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <string>
+
+namespace
+{
+// Not a preset: the default modes with blur added, so that liquids are drawn blurred.
+constexpr int DEFAULT_WITH_BLUR = PRESET_COUNT;
+constexpr int MODE_COUNT = PRESET_COUNT + 1;
+
+enum SceneKind
+{
+	FULL_DUST,
+	FULL_WATER,
+	FULL_FIRE,
+	MIXED,
+	SCENE_COUNT,
+};
+
+const char *const sceneNames[SCENE_COUNT] = { "full dust", "full water", "full fire", "mixed scene" };
+
+// Rows: scenes; columns: presets 0 to 10, then the default modes with blur.
+constexpr uint64_t expectedHashes[SCENE_COUNT][MODE_COUNT] = {
+	{
+		0x4064c1a26c164b83ull, 0x4064c1a26c164b83ull, 0x4064c1a26c164b83ull, 0x4064c1a26c164b83ull,
+		0x4064c1a26c164b83ull, 0x0f1683c1ca1881b9ull, 0x68fadadcb9411583ull, 0x4064c1a26c164b83ull,
+		0x4064c1a26c164b83ull, 0x44103411cb6e4383ull, 0x1b857e88615f0b83ull, 0x4064c1a26c164b83ull,
+	},
+	{
+		0xefad7e1a44adeb83ull, 0xefad7e1a44adeb83ull, 0xefad7e1a44adeb83ull, 0xefad7e1a44adeb83ull,
+		0xefad7e1a44adeb83ull, 0xe745d8919dfd0779ull, 0x68fadadcb9411583ull, 0x75e770c9b6bed452ull,
+		0xefad7e1a44adeb83ull, 0x3f6aa968ef5f6183ull, 0x1b857e88615f0b83ull, 0x75e770c9b6bed452ull,
+	},
+	{
+		0x1546c42269d8d688ull, 0x1546c42269d8d688ull, 0x1546c42269d8d688ull, 0x1546c42269d8d688ull,
+		0x269f88c68baeb368ull, 0x59d778d05f99fb7dull, 0x45642885f2d3a583ull, 0x269f88c68baeb368ull,
+		0x1546c42269d8d688ull, 0x57c54f406ebe022aull, 0x1e2d7132d797c2edull, 0x269f88c68baeb368ull,
+	},
+	{
+		0x0e1a18a47ebe19a1ull, 0x0e1a18a47ebe19a1ull, 0x0e1a18a47ebe19a1ull, 0x75f08a4c07fd829cull,
+		0x9f7da926e4ea1bc0ull, 0xfbbd70ab4450da6aull, 0x8bde5703d173e96aull, 0x2dbecb74a77699d0ull,
+		0x1e4a5411c39352d7ull, 0xf0a13b7c91bcc52dull, 0x4499f2d8699f4d74ull, 0xd88cd46c6a464a9aull,
+	},
+};
+
+uint64_t Hash(const PixelBuffer &picture)
+{
+	uint64_t hash = 1469598103934665603ull;
+	for (int i = 0; i < picture.Width() * picture.Height(); ++i)
+	{
+		hash ^= picture.Pixels()[i];
+		hash *= 1099511628211ull;
+	}
+	return hash;
+}
+
+uint64_t FrameHash(SceneKind kind, int mode)
+{
+	GlobalRandom = RandomGenerator(3, 5);
+	test::Scene scene;
+	switch (kind)
+	{
+	case FULL_DUST:
+		scenes::FullField(*scene.simulation, PT_DUST);
+		break;
+	case FULL_WATER:
+		scenes::FullField(*scene.simulation, PT_WATR);
+		break;
+	case FULL_FIRE:
+		scenes::FullField(*scene.simulation, PT_FIRE);
+		break;
+	default:
+		scenes::MixedScene(*scene.simulation);
+		break;
+	}
+	Renderer &renderer = *scene.renderer;
+	if (mode == DEFAULT_WITH_BLUR)
+	{
+		renderer.AddRenderMode(RENDER_BLUR);
+	}
+	else
+	{
+		const DisplayPreset &preset = renderer.presets[mode];
+		renderer.SetRenderModes(preset.renderModes);
+		renderer.SetDisplayModes(preset.displayModes);
+		renderer.SetColourMode(preset.colourMode);
+	}
+	// Three frames, so that the fire planes and persistent displays carry something from frame to frame.
+	for (int frame = 0; frame < 3; ++frame)
+	{
+		renderer.ClearScreen();
+		renderer.RenderSimulation();
+	}
+	return Hash(*renderer.CopySimulationArea());
+}
+
+TEST(RendererFrameHashes, EveryPresetOnFullFieldsAndTheMixedScene)
+{
+	std::string table;
+	bool allMatch = true;
+	for (int kind = 0; kind < SCENE_COUNT; ++kind)
+	{
+		table += "\t{";
+		for (int mode = 0; mode < MODE_COUNT; ++mode)
+		{
+			uint64_t hash = FrameHash(SceneKind(kind), mode);
+			char text[32];
+			std::snprintf(text, sizeof text, "%s0x%016" PRIx64 "ull", mode ? ", " : " ", hash);
+			table += text;
+			bool matches = hash == expectedHashes[kind][mode];
+			allMatch = allMatch && matches;
+			EXPECT_TRUE(matches) << sceneNames[kind] << ", mode " << mode;
+		}
+		table += " },\n";
+	}
+	if (!allMatch)
+	{
+		std::printf("The frames' hashes now:\n%s", table.c_str());
+	}
+}
+}
