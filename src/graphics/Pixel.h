@@ -48,6 +48,27 @@ constexpr uint32_t BlendedPixel(uint32_t old, int red, int green, int blue, int 
 		BlendChannel(blue, PixelBlue(old), alpha));
 }
 
+// BlendedPixel for a colour whose channels lie in 0..255 and an alpha in 0..254, red and blue worked in one word
+// and green in another: no channel's sum reaches into its neighbour, so each comes out exactly as on its own.
+struct PackedBlend
+{
+	uint32_t redBlue;
+	uint32_t green;
+	uint32_t inverse;
+
+	constexpr PackedBlend(int red, int green, int blue, int alpha)
+		: redBlue(((uint32_t(red) << 16) | uint32_t(blue)) * uint32_t(alpha)),
+		  green((uint32_t(green) << 8) * uint32_t(alpha)), inverse(uint32_t(255 - alpha))
+	{
+	}
+	constexpr uint32_t operator()(uint32_t old) const
+	{
+		uint32_t redBlueSum = redBlue + (old & 0xFF00FFu) * inverse;
+		uint32_t greenSum = green + (old & 0x00FF00u) * inverse;
+		return ((redBlueSum >> 8) & 0xFF00FFu) | ((greenSum >> 8) & 0x00FF00u);
+	}
+};
+
 constexpr uint32_t AddedPixel(uint32_t old, int red, int green, int blue, int alpha)
 {
 	return PixelRgb(AddChannel(red, PixelRed(old), alpha), AddChannel(green, PixelGreen(old), alpha),

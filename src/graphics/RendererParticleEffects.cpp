@@ -74,6 +74,17 @@ constexpr std::array<BlurStep, BLUR_STEP_COUNT> BuildBlurSteps()
 constexpr std::array<BlurStep, BLUR_STEP_COUNT> blurSteps = BuildBlurSteps();
 static_assert(blurSteps.back().alpha != 0, "every step of the blur is filled");
 
+// The blur away from the screen's edges, unrolled: offsets and alphas become constants in the code.
+void BlurInterior(uint32_t *centre, const PackedBlend (&blends)[3])
+{
+#pragma GCC unroll 37
+	for (const BlurStep &step : blurSteps)
+	{
+		uint32_t &pixel = centre[step.dy * WINDOWW + step.dx];
+		pixel = blends[step.alpha / 10 - 1](pixel);
+	}
+}
+
 // (int)min(value, 255); a NaN value counts as large.
 int CappedAlpha(float value)
 {
@@ -238,10 +249,8 @@ void Renderer::DrawBlur(int nx, int ny, const ParticleLook &look)
 	// Whole fields of liquid are blurred: away from the screen's edges the pixels need no test.
 	if (nx >= BLUR_REACH && ny >= BLUR_REACH && nx + BLUR_REACH < WINDOWW && ny + BLUR_REACH < WINDOWH)
 	{
-		for (const BlurStep &step : blurSteps)
-		{
-			BlendPixelUnchecked(nx + step.dx, ny + step.dy, r, g, b, step.alpha);
-		}
+		const PackedBlend blends[] = { { r, g, b, 10 }, { r, g, b, 20 }, { r, g, b, 30 } };
+		BlurInterior(target->Pixels() + ny * WINDOWW + nx, blends);
 		return;
 	}
 	for (const BlurStep &step : blurSteps)

@@ -37,6 +37,25 @@ TEST(PixelArithmetic, BlendAndAddFollowTheShiftByEight)
 	}
 }
 
+// The packed form is exact wherever it may be used: every alpha below 255, channels at and between the extremes.
+TEST(PixelArithmetic, PackedBlendMatchesTheBlendChannelByChannel)
+{
+	const int levels[] = { 0, 1, 2, 127, 128, 129, 200, 254, 255 };
+	for (int alpha = 0; alpha < 255; ++alpha)
+	{
+		for (int colour : levels)
+		{
+			for (int old : levels)
+			{
+				int r = colour, g = 255 - colour, b = (colour * 7) % 256;
+				uint32_t oldPixel = PixelRgb(old, (old * 3) % 256, 255 - old) | 0xFF000000u;
+				ASSERT_EQ(PackedBlend(r, g, b, alpha)(oldPixel), BlendedPixel(oldPixel, r, g, b, alpha))
+					<< "alpha " << alpha << ", colour " << colour << ", old " << old;
+			}
+		}
+	}
+}
+
 TEST(PixelArithmetic, ContrastGreyDependsOnBrightness)
 {
 	EXPECT_EQ(ContrastGrey(0x808080), 0x404040u);
