@@ -8,7 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -79,6 +83,62 @@ void BM_FireFancyDisplay(benchmark::State &state)
 	RenderFrame(state, PT_FIRE, FANCY_DISPLAY);
 }
 
+// The median of a number of frames, in milliseconds.
+double MedianFrameMs(Renderer &renderer, Canvas &canvas, int frames)
+{
+	std::vector<double> times;
+	for (int frame = 0; frame < frames; ++frame)
+	{
+		auto start = std::chrono::steady_clock::now();
+		renderer.ClearScreen();
+		renderer.RenderSimulation();
+		benchmark::DoNotOptimize(canvas.Pixels()[1000]);
+		times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+	}
+	std::sort(times.begin(), times.end());
+	return times[times.size() / 2];
+}
+
+// Every preset on full fields of dust, water and fire, each as a ratio to the full-dust frame in the default
+// modes measured in the same run (the least of its medians before each field, against a busy machine).
+void BM_EveryPresetOnFullFields(benchmark::State &state)
+{
+	constexpr int FRAMES = 15;
+	const int elements[] = { PT_DUST, PT_WATR, PT_FIRE };
+	const char *const names[] = { "dust", "water", "fire" };
+	for (auto _ : state)
+	{
+		GlobalRandom = RandomGenerator(3, 5);
+		auto canvas = std::make_unique<Canvas>();
+		auto dust = std::make_unique<Simulation>();
+		scenes::FullField(*dust, PT_DUST);
+		Renderer dustRenderer(canvas.get(), dust.get());
+		double dustDefault = 1e9;
+		std::vector<std::pair<std::string, double>> times;
+		for (int e = 0; e < 3; ++e)
+		{
+			dustDefault = std::min(dustDefault, MedianFrameMs(dustRenderer, *canvas, FRAMES));
+			auto simulation = std::make_unique<Simulation>();
+			scenes::FullField(*simulation, elements[e]);
+			Renderer renderer(canvas.get(), simulation.get());
+			for (int preset = 0; preset < PRESET_COUNT; ++preset)
+			{
+				const DisplayPreset &modes = renderer.presets[preset];
+				renderer.SetRenderModes(modes.renderModes);
+				renderer.SetDisplayModes(modes.displayModes);
+				renderer.SetColourMode(modes.colourMode);
+				std::string name = std::string(names[e]) + "_" + (preset < 10 ? "0" : "") + std::to_string(preset);
+				times.emplace_back(name, MedianFrameMs(renderer, *canvas, FRAMES));
+			}
+		}
+		state.counters["dust_default_ms"] = dustDefault;
+		for (const auto &[name, ms] : times)
+		{
+			state.counters[name] = ms / dustDefault;
+		}
+	}
+}
+
 BENCHMARK(BM_DustDefault)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DustHeatDisplay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WaterDefault)->Unit(benchmark::kMillisecond);
@@ -88,3 +148,4 @@ BENCHMARK(BM_FireDefault)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FireHeatDisplay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FireFancyDisplay)->Unit(benchmark::kMillisecond);
 }
+BENCHMARK(BM_EveryPresetOnFullFields)->Iterations(1)->Unit(benchmark::kMillisecond);

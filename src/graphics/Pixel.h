@@ -56,6 +56,12 @@ struct PackedBlend
 	uint32_t green;
 	uint32_t inverse;
 
+	// Whether the packed form gives BlendedPixel's result for these values.
+	static constexpr bool Exact(int red, int green, int blue, int alpha)
+	{
+		return uint32_t(red) <= 255 && uint32_t(green) <= 255 && uint32_t(blue) <= 255 && uint32_t(alpha) < 255;
+	}
+
 	constexpr PackedBlend(int red, int green, int blue, int alpha)
 		: redBlue(((uint32_t(red) << 16) | uint32_t(blue)) * uint32_t(alpha)),
 		  green((uint32_t(green) << 8) * uint32_t(alpha)), inverse(uint32_t(255 - alpha))
