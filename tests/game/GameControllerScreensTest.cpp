@@ -139,6 +139,27 @@ TEST_F(ControllerScreensTest, OpeningChecksWhatItNeeds)
 	DismissTopWindow();
 }
 
+// Signed out, the profile button opens the sign-in screen too; a screen dismissed with Escape never exits, and the
+// next one replaces it.
+TEST_F(ControllerScreensTest, SignInScreensReplaceADismissedOne)
+{
+	ChildScreen **login = GameControllerTestAccess::Screens(*controller)[3];
+	controller->OpenLogin();
+	ASSERT_NE(*login, nullptr);
+	ui::Window *first = (*login)->GetView();
+	EXPECT_EQ(ui::Engine::Instance().GetTopWindow(), first);
+	ui::Engine::Instance().Tick();
+	ui::Engine::Instance().onKeyPress(27, 0, false, false, false, false);
+	EXPECT_NE(ui::Engine::Instance().GetTopWindow(), first);
+	EXPECT_FALSE((*login)->HasExited);
+	controller->OpenProfile();
+	ASSERT_NE(*login, nullptr);
+	EXPECT_EQ(ui::Engine::Instance().GetTopWindow(), (*login)->GetView());
+	ui::Engine::Instance().Tick();
+	ui::Engine::Instance().onKeyPress(27, 0, false, false, false, false);
+	EXPECT_EQ(ui::Engine::Instance().GetTopWindow(), controller->GetView());
+}
+
 TEST_F(ControllerScreensTest, AnUploadBecomesTheCurrentSaveWithTheUsersVote)
 {
 	SaveInfo uploaded(321, 0, 0, 0, 0, "me", "Mine");

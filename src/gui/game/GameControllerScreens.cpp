@@ -17,6 +17,8 @@
 #include "gui/game/GameView.h"
 #include "gui/game/Menu.h"
 #include "gui/game/Notification.h"
+#include "gui/login/LoginController.h"
+#include "gui/toolkit/Engine.h"
 #include "scripting/CommandInterface.h"
 #include "scripting/Event.h"
 #include "simulation/Simulation.h"
@@ -39,9 +41,13 @@ void GameController::OpenSavePreview()
 	}
 }
 
+// A sign-in screen dismissed with Escape never exits: it goes when the next one opens.
 void GameController::OpenLogin()
 {
-	// The sign-in screen is opened here.
+	delete loginScreen;
+	auto *login = new LoginController();
+	loginScreen = login;
+	ui::Engine::Instance().ShowWindow(login->GetView());
 }
 
 void GameController::OpenProfile()
@@ -49,6 +55,7 @@ void GameController::OpenProfile()
 	if (!Client::Instance().GetSignedInUser().UserID)
 	{
 		OpenLogin();
+		return;
 	}
 	// Signed in, the profile of the user is opened here.
 }
