@@ -18,6 +18,7 @@
 #include "gui/game/Menu.h"
 #include "gui/game/Notification.h"
 #include "gui/login/LoginController.h"
+#include "gui/tags/TagsController.h"
 #include "gui/toolkit/Engine.h"
 #include "scripting/CommandInterface.h"
 #include "scripting/Event.h"
@@ -69,8 +70,9 @@ void GameController::OpenTags()
 		return;
 	}
 	delete tagsScreen;
-	tagsScreen = nullptr;
-	// The tag editor of the current save is opened here.
+	auto *tags = new TagsController([this] { view->NotifySaveChanged(model); }, save);
+	tagsScreen = tags;
+	ui::Engine::Instance().ShowWindow(tags->GetView());
 }
 
 void GameController::OpenStamps()
