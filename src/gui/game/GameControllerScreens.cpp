@@ -18,6 +18,7 @@
 #include "gui/game/Menu.h"
 #include "gui/game/Notification.h"
 #include "gui/login/LoginController.h"
+#include "gui/profile/ProfileActivity.h"
 #include "gui/tags/TagsController.h"
 #include "gui/toolkit/Engine.h"
 #include "scripting/CommandInterface.h"
@@ -53,12 +54,14 @@ void GameController::OpenLogin()
 
 void GameController::OpenProfile()
 {
-	if (!Client::Instance().GetSignedInUser().UserID)
+	User user = Client::Instance().GetSignedInUser();
+	if (!user.UserID)
 	{
 		OpenLogin();
 		return;
 	}
-	// Signed in, the profile of the user is opened here.
+	// The profile window shows itself and deletes itself when it closes.
+	new ProfileActivity(user.Username);
 }
 
 void GameController::OpenTags()
