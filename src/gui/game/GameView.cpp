@@ -110,12 +110,3 @@ void GameView::OnTick(float)
 		c->Update();
 	}
 }
-
-void GameView::DispatchDraw()
-{
-	ui::Window::DispatchDraw();
-	if (c)
-	{
-		c->AfterDraw();
-	}
-}
