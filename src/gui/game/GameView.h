@@ -178,7 +178,7 @@ public:
 	// The zoom window follows the mouse until a click fixes it.
 	bool IsZoomFollowing() const
 	{
-		return zoomEnabled && !zoomCursorFixed;
+		return ZoomEnabled() && !zoomCursorFixed;
 	}
 	// The draw mode that the held modifiers select.
 	void UpdateDrawMode();
@@ -277,8 +277,10 @@ private:
 	ui::Point lastPoint;
 	// The save being placed, drawn at full size; null when none.
 	std::unique_ptr<PixelBuffer> placeSaveThumb;
-	bool zoomEnabled = false;
+	// Set by the click that fixes the zoom window where it is.
 	bool zoomCursorFixed = false;
+	// The model's zoom state.
+	bool ZoomEnabled() const;
 	bool StrokeDrawing() const
 	{
 		return isMouseDown && selectMode == 0;

@@ -39,6 +39,11 @@ bool IsSimulationTool(const Tool *tool)
 }
 }
 
+bool GameView::ZoomEnabled() const
+{
+	return c->GetModel()->GetZoomEnabled();
+}
+
 void GameView::UpdateDrawMode()
 {
 	if (ctrlBehaviour && shiftBehaviour)
