@@ -4,17 +4,19 @@
 
 #include "common/Point.h"
 #include "common/String.h"
+#include "graphics/PixelBuffer.h"
 #include "gui/toolkit/Window.h"
 #include "simulation/SimulationSample.h"
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
 class Brush;
 class MenuButton;
-class PixelBuffer;
 class SplitButton;
 class StringBuilder;
 class ToolButton;
@@ -226,6 +228,37 @@ public:
 	// Mouse, keys and dispatch.
 	// Goes on drawing the stroke under way while the mouse is held, once per tick.
 	void ContinueStroke();
+	// The zoom window follows the mouse until a click fixes it.
+	bool IsZoomFollowing() const
+	{
+		return ZoomEnabled() && !zoomCursorFixed;
+	}
+	// The draw mode that the held modifiers select.
+	void UpdateDrawMode();
+	void UpdateToolStrength();
+	void EnableShiftBehaviour();
+	void DisableShiftBehaviour();
+	void EnableCtrlBehaviour();
+	void DisableCtrlBehaviour();
+	void EnableAltBehaviour();
+	void DisableAltBehaviour();
+	// Every event goes to the controller, and through it to scripts, before the window sees it.
+	void DispatchMouseMove(int x, int y, int dx, int dy) override;
+	void DispatchMouseDown(int x, int y, int button) override;
+	void DispatchMouseUp(int x, int y, int button) override;
+	void DispatchMouseWheel(int x, int y, int delta) override;
+	void DispatchKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt) override;
+	void DispatchKeyRelease(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt) override;
+	void DispatchTextInput(const String &text) override;
+	void DispatchExit() override;
+	void OnMouseMove(int x, int y, int dx, int dy) override;
+	void OnMouseDown(int x, int y, int button) override;
+	void OnMouseUp(int x, int y, int button) override;
+	void OnMouseWheel(int x, int y, int delta) override;
+	void OnKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt) override;
+	void OnKeyRelease(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt) override;
+	void OnBlur() override;
+	void OnFileDrop(const ByteString &path) override;
 
 	// Recording and screenshots.
 	// Starts or stops a recording; the folder number, 0 when none runs.
@@ -233,6 +266,28 @@ public:
 	// The captures, taken inside the draw after the field and its overlays.
 	void TakeScreenshot();
 	void RecordFrame();
+	int GetRecordInterval() const
+	{
+		return recordInterval;
+	}
+	void SetRecordInterval(int interval)
+	{
+		recordInterval = interval;
+	}
+	bool IsRecordingParticles() const
+	{
+		return recordingParticles;
+	}
+	// The next capture's number.
+	int GetScreenshotIndex() const
+	{
+		return screenshotIndex;
+	}
+	// Seconds since the epoch that name a new recording's folder; the system clock unless a test sets one.
+	void SetRecordingClock(std::function<int64_t()> clock)
+	{
+		recordingClock = std::move(clock);
+	}
 
 private:
 	GameController *c = nullptr;
@@ -306,11 +361,6 @@ private:
 	// A decoration tool is in the left or right slot.
 	bool decoBrush = false;
 	bool windTool = false;
-	// Kept by the mouse and key handlers; the layout, the tick and the draw read them. Null when nothing is placed.
-	ui::Point mousePosition;
-	bool zoomEnabled = false;
-	bool zoomCursorFixed = false;
-	std::unique_ptr<PixelBuffer> placeSaveThumb;
 
 	// Drawing and the per-frame tick.
 	static String BuildIntroText();
@@ -343,15 +393,66 @@ private:
 	unsigned int wavelengthGfx = 0;
 	int introText = 2048;
 	String introTextMessage;
-	// Kept by the recording code; the draw takes the captures and shows the recording indicator from them.
-	bool doScreenshot = false;
-	bool recording = false;
-	int screenshotIndex = 0;
 	friend class GameViewScreenTestAccess;
 
 	// Mouse, keys and dispatch.
+	// currentMouse in field coordinates, through the zoom window.
+	ui::Point mousePosition;
+	// A mouse move drew this frame: the tick does not continue the stroke once more.
+	bool skipDraw = false;
+	// Whether the previous mouse move was over the zoom window.
+	bool mouseInZoom = false;
+	// The mouse slot whose tool the stroke uses.
+	int toolIndex = 0;
+	ui::Point drawPoint2;
+	// The newest and the previous point of a free-hand stroke, in field coordinates.
+	ui::Point currentPoint;
+	ui::Point lastPoint;
+	// The save being placed, drawn at full size; null when none.
+	std::unique_ptr<PixelBuffer> placeSaveThumb;
+	// Set by the click that fixes the zoom window where it is.
+	bool zoomCursorFixed = false;
+	// The model's zoom state.
+	bool ZoomEnabled() const;
+	bool StrokeDrawing() const
+	{
+		return isMouseDown && selectMode == 0;
+	}
+	void BeginAreaSelection(int mode, const char *tip);
+	void PlaceUnderMouse();
+	void ContinueStrokeOnMove(ui::Point point, bool sameSideOfZoom);
+	void EndSelection(int button);
+	void EndStroke(ui::Point release);
+	bool PlacingKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl);
+	void TableKeyPress(int key, int scan, bool shift, bool ctrl, bool alt);
+	void LetterKeyPress(int scan, bool shift, bool ctrl);
+	void ZoomKeyPress(bool shift, bool ctrl);
+	void OtherKeyPress(int key, int scan, bool shift, bool ctrl, bool alt);
+	// Delete, Insert and Tab, which the scan-code table does not name.
+	void UnlistedKeyPress(int key, bool ctrl);
+	void RenderPresetKey(int key, bool shift);
+	// Shown to administrators, moderators and the configured reader only.
+	void ShowAuthorship();
+	void ToggleReplaceModeFlag(int flag);
+	void AdjustSize(int delta, bool alt);
+	void HighlightLeftElement();
+	// The first stamp of the list becomes the save being placed; with no stamp the stamp browser opens.
+	void LoadNewestStamp();
 
 	// Recording and screenshots.
+	bool doScreenshot = false;
+	// The number of the next capture, shared by screenshots and recorded frames; never reset.
+	int screenshotIndex = 0;
+	bool recording = false;
+	bool recordingParticles = false;
+	// The running recording's folder number, 0 when none.
+	int64_t recordingFolder = 0;
+	int recordInterval = 1;
+	int recordFrameCounter = 0;
+	std::function<int64_t()> recordingClock;
+	void StartParticleRecording();
+	// The capture number for a file name; numbers whose file exists are passed over.
+	int NextCaptureIndex(const std::function<ByteString(int)> &fileName);
 
 	friend class GameViewTestAccess;
 };

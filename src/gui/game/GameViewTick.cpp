@@ -36,7 +36,7 @@ void GameView::OnTick(float timeStep)
 	{
 		selectMode = 0;
 	}
-	if (zoomEnabled && !zoomCursorFixed)
+	if (IsZoomFollowing())
 	{
 		c->SetZoomPosition(currentMouse);
 	}
