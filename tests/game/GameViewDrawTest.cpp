@@ -6,6 +6,7 @@
 #include "graphics/Renderer.h"
 #include "gui/game/Brush.h"
 #include "simulation/ElementNumbers.h"
+#include "simulation/Sign.h"
 
 #include <cstring>
 
@@ -314,6 +315,34 @@ TEST_F(GameViewDrawTest, TipsBesideTheColumnAboveTheBottomRowOrOverTheField)
 	String hint = View().GetButtonTip();
 	View().ToolTip(ui::Point(1, 408), "bottom");
 	EXPECT_EQ(View().GetButtonTip(), hint);
+}
+
+TEST_F(GameViewDrawTest, LinkSignsUnderTheMouseSayWhereTheyLead)
+{
+	struct Case
+	{
+		const char *text;
+		const char *tip;
+	};
+	const Case cases[] = {
+		{ "{c:123|Bridge}", "Go to save ID:123" },
+		{ "{t:77|Forum}", "Open forum thread 77 in browser" },
+		{ "{s:dam|Dams}", "Search for dam" },
+		{ "{b|Spark}", "" },
+		{ "Plain", "" },
+	};
+	ui::Engine::Instance().Tick();
+	for (const Case &c : cases)
+	{
+		Sim().signs.clear();
+		Sim().signs.emplace_back(String::Build(c.text), 200, 200, Sign::Middle);
+		int left, top, width, height;
+		Sim().signs[0].GetDisplayText(&Sim(), left, top, width, height, true, nullptr, Canvas::TextWidth);
+		ui::Engine::Instance().onMouseMove(left + width / 2, top + height / 2);
+		View().ToolTip(ui::Point(1, 408), "");
+		View().OnTick(1);
+		EXPECT_EQ(View().GetButtonTip(), String::Build(c.tip)) << c.text;
+	}
 }
 
 TEST_F(GameViewDrawTest, TipsFadeInWhileRenewedAndOutOtherwise)

@@ -379,6 +379,8 @@ private:
 	void DrawDebugLine(int y0, int hudAlpha);
 	void DrawStatusLine();
 	void DrawTips();
+	// A link sign under the mouse says where it leads, above the bottom row.
+	void ShowSignTip();
 	// Counts a tip's presence up while it is renewed and down otherwise.
 	static void FadeTip(int &presence, bool &fadingIn, bool keepShown, float timeStep);
 	// Newest first, at most LOG_LINES; the number is the line's remaining life in drawn frames times 3.

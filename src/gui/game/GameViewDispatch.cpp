@@ -163,6 +163,7 @@ void GameView::EnableCtrlBehaviour()
 		UpdateDrawMode();
 	}
 	c->SetToolStrength(shiftBehaviour ? STRONG : WEAK);
+	UpdateCtrlButtonLook();
 }
 
 void GameView::DisableCtrlBehaviour()
@@ -177,6 +178,7 @@ void GameView::DisableCtrlBehaviour()
 		UpdateDrawMode();
 	}
 	c->SetToolStrength(shiftBehaviour ? STRONG : NORMAL);
+	UpdateCtrlButtonLook();
 }
 
 void GameView::EnableAltBehaviour()
