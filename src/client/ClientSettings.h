@@ -22,6 +22,8 @@ struct ClientSettings
 	std::chrono::seconds stallTimeout{ 60 };
 	// The largest answer body accepted, in bytes.
 	int64_t replyLimit = int64_t(256) * 1024 * 1024;
+	// A user name that may read the authorship record besides administrators and moderators; empty matches nobody.
+	ByteString authorshipReader;
 
 	// A copy of the settings in force; safe on any thread.
 	static ClientSettings Current();

@@ -125,6 +125,7 @@ void GameController::Update()
 	else if (model->GetDebugStepping())
 	{
 		StepParticles();
+		EndParticleRecording();
 	}
 	SetStickFigureElements();
 	DeleteExitedScreens();

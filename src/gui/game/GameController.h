@@ -208,6 +208,24 @@ public:
 	bool KeyRelease(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt);
 	// Offers a key to the overlays shown: false when any of them consumed it.
 	bool OverlaysKeyPress(int key, int scan, bool shift, bool ctrl, bool alt);
+	// Mouse, text and focus events reach scripts first; false swallows the event. Window coordinates.
+	bool MouseMove(int x, int y, int dx, int dy);
+	bool MouseDown(int x, int y, int button);
+	// reason: 0 a real release, 1 the focus was lost, 2 a stroke left the zoom window.
+	bool MouseUp(int x, int y, int button, int reason);
+	bool MouseWheel(int x, int y, int delta);
+	bool TextInput(String text);
+	void Blur();
+	// The last sign whose box holds the field point, -1 when none.
+	int GetSignAt(ui::Point position) const;
+	// The bar that ends the sign's link target and the link's kind; (0, 0) for no link.
+	std::pair<int, int> GetSignSplit(int index) const;
+	String GetSignText(int index) const;
+
+	// Recording of drawn frames, carried out by the view.
+	int Record(bool record, bool particles);
+	int GetRecordInterval() const;
+	void SetRecordInterval(int interval);
 
 private:
 	bool IncludePressureOnSave() const;
@@ -219,6 +237,12 @@ private:
 	void SetStickFigureElements();
 	// W, D and S while no second stick figure is in the field, or with Ctrl.
 	void SecondKeyMeaning(int scan, bool shift);
+	// The sign tool on the left button keeps left clicks for itself.
+	bool SignToolHeld(int button) const;
+	// True when a release followed a sign link.
+	bool FollowSignLink(int x, int y, int button);
+	// A particle-mode recording ends with the simulation frame it recorded.
+	void EndParticleRecording();
 	// A paused frame with particle stepping on advances by the stepper's passes instead.
 	void StepParticles();
 	void DeleteExitedScreens();
@@ -241,6 +265,8 @@ private:
 	CommandInterface *interpreter = nullptr;
 	std::vector<ChildScreen *> replacedPreviews;
 	std::vector<DebugInfo *> overlays;
+	// The sign under the last press inside the field, -1 when none.
+	int pressedSign = -1;
 
 	// Tests hand the controller child screens of their own.
 	friend class GameControllerTestAccess;
