@@ -4,15 +4,26 @@
 
 #include "common/Point.h"
 #include "common/String.h"
-#include "graphics/PixelBuffer.h"
 #include "gui/toolkit/Window.h"
 #include "simulation/SimulationSample.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class Brush;
+class MenuButton;
+class PixelBuffer;
+class SplitButton;
+class StringBuilder;
+class ToolButton;
+namespace ui
+{
+class Button;
+}
 class GameController;
 class GameModel;
 class Renderer;
@@ -24,6 +35,8 @@ public:
 	static constexpr int HEIGHT = 424;
 
 	GameView();
+	// Deletes the colour row's buttons while they are out of the window.
+	~GameView() override;
 
 	// Set once by the controller that owns the view, before the model first notifies it.
 	void AttachController(GameController *controller)
@@ -168,9 +181,49 @@ public:
 	void OnTick(float timeStep) override;
 	void DispatchDraw() override;
 
-	// Layout and buttons (GameView.cpp).
+	// Layout and buttons.
+	// The save button's two tips, from who is signed in, Ctrl and the divider.
+	void SetSaveButtonTooltips();
+	// Slides the tool strip under the mouse and tells its buttons whether the mouse is over them.
+	void UpdateToolButtonScroll();
+	// The save and open buttons' look for the Ctrl state just set (white while Ctrl is held).
+	void UpdateCtrlButtonLook();
+	// The menu chosen by hovering, for the next mouse move to open; -1 none.
+	int GetDelayedActiveMenu() const
+	{
+		return delayedActiveMenu;
+	}
+	void ClearDelayedActiveMenu()
+	{
+		delayedActiveMenu = -1;
+	}
+	// The last-used tool is a simulation tool: Ctrl+Shift then draws points rather than flood-filling.
+	bool ToolBrush() const
+	{
+		return toolBrush;
+	}
+	// The wind tool is in the left slot: a line with it blows every frame.
+	bool WindTool() const
+	{
+		return windTool;
+	}
 
 	// Drawing and the per-frame tick.
+	void OnDraw() override;
+	// Every component's tip comes here: the right-column and field tips beside the column, the bottom row's
+	// (and a sign's) above the bottom row.
+	void ToolTip(ui::Point position, const String &text) override;
+	// Appends a 30-bit wavelength in the chosen notation (hexadecimal, signed or plain decimal).
+	void FormatWavelength(StringBuilder &builder, int value) const;
+	// Counts down from 2048; the intro shows while it is non-zero and fades from 51 on.
+	int GetIntroText() const
+	{
+		return introText;
+	}
+	void SetIntroText(int frames)
+	{
+		introText = frames;
+	}
 
 	// Mouse, keys and dispatch.
 	// Goes on drawing the stroke under way while the mouse is held, once per tick.
@@ -178,7 +231,7 @@ public:
 	// The zoom window follows the mouse until a click fixes it.
 	bool IsZoomFollowing() const
 	{
-		return ZoomEnabled() && !zoomCursorFixed;
+		return zoomEnabled && !zoomCursorFixed;
 	}
 	// The draw mode that the held modifiers select.
 	void UpdateDrawMode();
@@ -259,12 +312,99 @@ private:
 	SimulationSample sample;
 
 	// Layout and buttons.
+	class OptionListener;
+	void CreateFixedButtons();
+	void CreateBottomRow();
+	// A tool button's click: a favourites edit with Ctrl+Shift, else the tool for the slot its button chose.
+	void ToolButtonAction(ToolButton *button);
+	void ShowOrHideColourRow(bool visible);
+	void MarkActiveColourPreset(GameModel *sender);
+	void ShowOnlineSave(GameModel *sender);
+	void ShowLocalFile(GameModel *sender);
+	void ShowNoSave();
+	void DisableVoting();
+	void SaveLeftAction();
+	void SaveRightAction();
+	void SearchAction();
+	// Owned through the window while they are in it; the lists keep creation order.
+	std::vector<ui::Button *> quickOptionButtons;
+	std::vector<MenuButton *> menuButtons;
+	std::vector<ToolButton *> toolButtons;
+	std::vector<ui::Button *> notificationComponents;
+	// In the window only while the colour selector is shown; deleted by the view otherwise.
+	std::vector<ToolButton *> colourPresets;
+	ui::Button *scrollBar = nullptr;
+	ui::Button *searchButton = nullptr;
+	ui::Button *reloadButton = nullptr;
+	SplitButton *saveSimulationButton = nullptr;
+	ui::Button *downVoteButton = nullptr;
+	ui::Button *upVoteButton = nullptr;
+	ui::Button *tagSimulationButton = nullptr;
+	ui::Button *clearSimButton = nullptr;
+	SplitButton *loginButton = nullptr;
+	ui::Button *simulationOptionButton = nullptr;
+	ui::Button *displayModeButton = nullptr;
+	ui::Button *pauseButton = nullptr;
+	// Like the preset buttons, in the window only while the colour selector is shown.
+	ui::Button *colourPicker = nullptr;
+	bool saveSimulationButtonEnabled = false;
+	bool saveSimulationAllowed = true;
+	// 0 no save, 1 an online save, 2 a local file.
+	int currentSaveType = 0;
+	// The last active menu other than the decoration menu; -1 none yet.
+	int lastMenu = -1;
+	int delayedActiveMenu = -1;
+	// The last-used tool works on whole wall cells.
+	bool wallBrush = false;
+	// The last-used tool is a simulation tool.
+	bool toolBrush = false;
+	// A decoration tool is in the left or right slot.
+	bool decoBrush = false;
+	bool windTool = false;
+	// Kept by the mouse and key handlers; the layout, the tick and the draw read them. Null when nothing is placed.
+	ui::Point mousePosition;
+	bool zoomEnabled = false;
+	bool zoomCursorFixed = false;
+	std::unique_ptr<PixelBuffer> placeSaveThumb;
 
 	// Drawing and the per-frame tick.
+	static String BuildIntroText();
+	void DrawBrushOverlay();
+	void DrawSelectionOverlay();
+	void DrawLog();
+	void DrawHud();
+	// hudAlpha: the HUD's alpha, lowered while a tip near the top is shown; boxes take half, texts three quarters.
+	void DrawRecordingIndicator(int hudAlpha);
+	// The lines about the particles under the mouse; returns the y of the last line drawn.
+	int DrawParticleLines(int hudAlpha);
+	void DrawParticleLine(const Particle &particle, int y, int hudAlpha);
+	String ParticleText(const Particle &particle) const;
+	String DebugNamePart(const Particle &particle) const;
+	void DrawSpectrum(int bits, int width, int y, int alpha);
+	void DrawDebugLine(int y0, int hudAlpha);
+	void DrawStatusLine();
+	void DrawTips();
+	// Counts a tip's presence up while it is renewed and down otherwise.
+	static void FadeTip(int &presence, bool &fadingIn, bool keepShown, float timeStep);
+	// Newest first, at most LOG_LINES; the number is the line's remaining life in drawn frames times 3.
+	std::deque<std::pair<String, int>> logEntries;
+	String toolTip;
+	ui::Point toolTipPosition = ui::Point(-1, -1);
+	int toolTipPresence = 0;
+	bool isToolTipFadingIn = false;
+	String infoTip;
+	int infoTipPresence = 0;
+	bool isButtonTipFadingIn = false;
+	unsigned int wavelengthGfx = 0;
+	int introText = 2048;
+	String introTextMessage;
+	// Kept by the recording code; the draw takes the captures and shows the recording indicator from them.
+	bool doScreenshot = false;
+	bool recording = false;
+	int screenshotIndex = 0;
+	friend class GameViewScreenTestAccess;
 
 	// Mouse, keys and dispatch.
-	// currentMouse in field coordinates, through the zoom window.
-	ui::Point mousePosition;
 	// A mouse move drew this frame: the tick does not continue the stroke once more.
 	bool skipDraw = false;
 	// Whether the previous mouse move was over the zoom window.
@@ -275,12 +415,6 @@ private:
 	// The newest and the previous point of a free-hand stroke, in field coordinates.
 	ui::Point currentPoint;
 	ui::Point lastPoint;
-	// The save being placed, drawn at full size; null when none.
-	std::unique_ptr<PixelBuffer> placeSaveThumb;
-	// Set by the click that fixes the zoom window where it is.
-	bool zoomCursorFixed = false;
-	// The model's zoom state.
-	bool ZoomEnabled() const;
 	bool StrokeDrawing() const
 	{
 		return isMouseDown && selectMode == 0;
@@ -303,14 +437,13 @@ private:
 	void ToggleReplaceModeFlag(int flag);
 	void AdjustSize(int delta, bool alt);
 	void HighlightLeftElement();
+	// F1 and Ctrl+H: the intro off, or shown again from the start.
+	void ToggleIntroText();
+	void SwitchWavelengthGfx();
 	// The first stamp of the list becomes the save being placed; with no stamp the stamp browser opens.
 	void LoadNewestStamp();
 
 	// Recording and screenshots.
-	bool doScreenshot = false;
-	// The number of the next capture, shared by screenshots and recorded frames; never reset.
-	int screenshotIndex = 0;
-	bool recording = false;
 	bool recordingParticles = false;
 	// The running recording's folder number, 0 when none.
 	int64_t recordingFolder = 0;
