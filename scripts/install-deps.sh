@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libluajit-5.1-dev lua-socket-dev libfftw3-dev libbz2-dev zlib1g-dev
   libcurl4-openssl-dev libjsoncpp-dev libssl-dev
   xvfb python3 openssl
+  xdotool
 )
 
 missing=()

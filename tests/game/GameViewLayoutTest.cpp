@@ -277,9 +277,10 @@ TEST_F(GameViewLayoutTest, HoveringAMenuChoosesItForTheNextMoveButTheDecorationM
 	}
 	ASSERT_NE(decoration, nullptr);
 	ASSERT_NE(other, nullptr);
+	// The view's own handler runs after the buttons have seen the move, and opens the hovered menu.
 	ui::Engine::Instance().onMouseMove(other->position.X + 3, other->position.Y + 3);
-	EXPECT_EQ(Access::DelayedMenu(View()), other->menuID);
-	View().ClearDelayedActiveMenu();
+	EXPECT_EQ(Model().GetActiveMenu(), other->menuID);
+	EXPECT_EQ(Access::DelayedMenu(View()), -1);
 	ui::Engine::Instance().onMouseMove(decoration->position.X + 3, decoration->position.Y + 3);
 	EXPECT_EQ(Access::DelayedMenu(View()), -1);
 	ClickOn(*decoration, LEFT);

@@ -388,3 +388,75 @@ TEST_F(GameViewMouseTest, AScriptThatRefusesAPressStopsTheStroke)
 	EXPECT_EQ(TypeAt(150, 50), PT_DUST);
 }
 }
+
+namespace
+{
+class GameViewPlacingTest : public GameViewMouseTest
+{
+protected:
+	// Copies the rectangle and pastes it: the copy becomes the save being placed, under the mouse.
+	void PasteCopyOf(ui::Point topLeft, ui::Point bottomRight)
+	{
+		controller->CopyRegion(topLeft, bottomRight);
+		Engine().onKeyPress('v', 25, false, false, true, false);
+		ReleaseModifiers();
+		ASSERT_NE(Model().GetPlaceSave(), nullptr);
+		ASSERT_TRUE(View().IsSelecting());
+	}
+};
+
+TEST_F(GameViewPlacingTest, AReleaseOnTheFieldPlacesTheSaveCentredOnTheMouse)
+{
+	Sim().CreatePart(-1, 20, 20, PT_STNE);
+	PasteCopyOf(ui::Point(16, 16), ui::Point(23, 23));
+	Click(200, 200);
+	EXPECT_FALSE(View().IsSelecting());
+	ASSERT_EQ(CountParticles(PT_STNE), 2);
+	int placed = 0;
+	for (int y = 190; y <= 210; y++)
+	{
+		for (int x = 190; x <= 210; x++)
+		{
+			placed += TypeAt(x, y) == PT_STNE;
+		}
+	}
+	EXPECT_EQ(placed, 1);
+}
+
+TEST_F(GameViewPlacingTest, AReleaseOnTheBottomRowOrARightClickPlacesNothing)
+{
+	Sim().CreatePart(-1, 20, 20, PT_STNE);
+	PasteCopyOf(ui::Point(16, 16), ui::Point(23, 23));
+	Engine().onMouseMove(200, 200);
+	Engine().onMouseDown(200, 200, LEFT);
+	Engine().onMouseUp(200, 408, LEFT);
+	EXPECT_FALSE(View().IsSelecting());
+	EXPECT_EQ(CountParticles(PT_STNE), 1);
+
+	PasteCopyOf(ui::Point(16, 16), ui::Point(23, 23));
+	Click(200, 200, RIGHT);
+	EXPECT_FALSE(View().IsSelecting());
+	EXPECT_EQ(CountParticles(PT_STNE), 1);
+}
+
+TEST_F(GameViewPlacingTest, RTurnsTheSaveOnceAndTheArrowsLeaveTheStickFigureAlone)
+{
+	PasteCopyOf(ui::Point(0, 0), ui::Point(39, 7));
+	int width = Model().GetPlaceSave()->blockWidth;
+	int height = Model().GetPlaceSave()->blockHeight;
+	ASSERT_NE(width, height);
+	Engine().onKeyPress('r', 21, false, false, false, false);
+	EXPECT_EQ(Model().GetPlaceSave()->blockWidth, height);
+	EXPECT_EQ(Model().GetPlaceSave()->blockHeight, width);
+	Engine().onKeyPress('r', 21, true, false, false, false);
+	EXPECT_EQ(Model().GetPlaceSave()->blockWidth, height);
+
+	Engine().onKeyPress(0x4000004F, 79, false, false, false, false);
+	Engine().onKeyPress(0x4000004F, 79, true, false, false, false);
+	EXPECT_EQ(Sim().player.controls, 0);
+	EXPECT_TRUE(View().IsSelecting());
+	Sim().player.controls = 2;
+	Engine().onKeyRelease(0x4000004F, 79, false, false, false, false);
+	EXPECT_EQ(Sim().player.controls, 0);
+}
+}

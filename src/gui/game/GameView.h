@@ -4,7 +4,6 @@
 
 #include "common/Point.h"
 #include "common/String.h"
-#include "graphics/PixelBuffer.h"
 #include "gui/toolkit/Window.h"
 #include "simulation/SimulationSample.h"
 
@@ -231,7 +230,7 @@ public:
 	// The zoom window follows the mouse until a click fixes it.
 	bool IsZoomFollowing() const
 	{
-		return ZoomEnabled() && !zoomCursorFixed;
+		return zoomEnabled && !zoomCursorFixed;
 	}
 	// The draw mode that the held modifiers select.
 	void UpdateDrawMode();
@@ -398,8 +397,6 @@ private:
 	friend class GameViewScreenTestAccess;
 
 	// Mouse, keys and dispatch.
-	// currentMouse in field coordinates, through the zoom window.
-	ui::Point mousePosition;
 	// A mouse move drew this frame: the tick does not continue the stroke once more.
 	bool skipDraw = false;
 	// Whether the previous mouse move was over the zoom window.
@@ -410,12 +407,6 @@ private:
 	// The newest and the previous point of a free-hand stroke, in field coordinates.
 	ui::Point currentPoint;
 	ui::Point lastPoint;
-	// The save being placed, drawn at full size; null when none.
-	std::unique_ptr<PixelBuffer> placeSaveThumb;
-	// Set by the click that fixes the zoom window where it is.
-	bool zoomCursorFixed = false;
-	// The model's zoom state.
-	bool ZoomEnabled() const;
 	bool StrokeDrawing() const
 	{
 		return isMouseDown && selectMode == 0;
@@ -438,14 +429,13 @@ private:
 	void ToggleReplaceModeFlag(int flag);
 	void AdjustSize(int delta, bool alt);
 	void HighlightLeftElement();
+	// F1 and Ctrl+H: the intro off, or shown again from the start.
+	void ToggleIntroText();
+	void SwitchWavelengthGfx();
 	// The first stamp of the list becomes the save being placed; with no stamp the stamp browser opens.
 	void LoadNewestStamp();
 
 	// Recording and screenshots.
-	bool doScreenshot = false;
-	// The number of the next capture, shared by screenshots and recorded frames; never reset.
-	int screenshotIndex = 0;
-	bool recording = false;
 	bool recordingParticles = false;
 	// The running recording's folder number, 0 when none.
 	int64_t recordingFolder = 0;

@@ -4,9 +4,13 @@
 
 #include "gui/game/GameController.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr int POINTS_MODE = 0;
+// Input cuts the intro short: it fades out over these frames.
+constexpr int INTRO_SHORTENED = 50;
 constexpr float STRONG = 10.0f;
 constexpr float WEAK = 0.1f;
 constexpr float NORMAL = 1.0f;
@@ -22,6 +26,7 @@ void GameView::DispatchMouseMove(int x, int y, int dx, int dy)
 
 void GameView::DispatchMouseDown(int x, int y, int button)
 {
+	introText = std::min(introText, INTRO_SHORTENED);
 	if (c->MouseDown(x, y, button))
 	{
 		ui::Window::DispatchMouseDown(x, y, button);

@@ -24,4 +24,5 @@ void GameView::OnFileDrop(const ByteString &path)
 		return;
 	}
 	c->LoadSaveFile(file.get());
+	introText = 0;
 }

@@ -14,6 +14,8 @@
 
 #include <json/json.h>
 
+#include <algorithm>
+
 namespace
 {
 enum Scan
@@ -26,6 +28,7 @@ enum Scan
 	SCAN_G = 10,
 	SCAN_H = 11,
 	SCAN_I = 12,
+	SCAN_J = 13,
 	SCAN_K = 14,
 	SCAN_L = 15,
 	SCAN_N = 17,
@@ -44,6 +47,7 @@ enum Scan
 	SCAN_RIGHT_BRACKET = 48,
 	SCAN_SEMICOLON = 51,
 	SCAN_GRAVE = 53,
+	SCAN_F1 = 58,
 	SCAN_F2 = 59,
 	SCAN_F3 = 60,
 	SCAN_F5 = 62,
@@ -62,6 +66,16 @@ constexpr int CUT_SELECTION = 3;
 constexpr int PLACING = 4;
 constexpr int DECORATION_MENU = 15;
 constexpr int TIP_FRAMES = 120;
+// Input cuts the intro short: it fades out over these frames.
+constexpr int INTRO_SHORTENED = 50;
+// The intro's full countdown when it is asked for again.
+constexpr int INTRO_AGAIN = 8047;
+constexpr unsigned WAVELENGTH_GFX_MODES = 3;
+const char *const WAVELENGTH_GFX_TIPS[WAVELENGTH_GFX_MODES] = {
+	"Wavelength Gfx Mode: Hex",
+	"Wavelength Gfx Mode: Decimal (with 30th-bit handling)",
+	"Wavelength Gfx Mode: Decimal (no 30th-bit handling)",
+};
 // Presets 0 to 9 are on the digit keys; the debug HUD puts preset 10 on Shift+1.
 constexpr int DEBUG_RENDER_PRESET = 10;
 const ui::Point UNSET(-1, -1);
@@ -92,6 +106,7 @@ String SelectionTip(const char *text)
 
 void GameView::OnKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt)
 {
+	introText = std::min(introText, INTRO_SHORTENED);
 	if (selectMode == PLACING && PlacingKeyPress(key, scan, repeat, shift, ctrl))
 	{
 		return;
@@ -180,7 +195,11 @@ void GameView::LetterKeyPress(int scan, bool shift, bool ctrl)
 		{
 			c->ToggleDecoration();
 		}
-		else if (!model->GetColourSelectorVisibility())
+		else if (model->GetColourSelectorVisibility())
+		{
+			c->SetActiveMenu(lastMenu);
+		}
+		else
 		{
 			c->SetDecoration(true);
 			c->SetPaused(true);
@@ -221,7 +240,11 @@ void GameView::LetterKeyPress(int scan, bool shift, bool ctrl)
 		}
 		break;
 	case SCAN_H:
-		if (!ctrl)
+		if (ctrl)
+		{
+			ToggleIntroText();
+		}
+		else
 		{
 			showHud = !showHud;
 		}
@@ -234,6 +257,12 @@ void GameView::LetterKeyPress(int scan, bool shift, bool ctrl)
 		else
 		{
 			c->InvertAirSim();
+		}
+		break;
+	case SCAN_J:
+		if (ctrl)
+		{
+			SwitchWavelengthGfx();
 		}
 		break;
 	case SCAN_K:
@@ -356,6 +385,9 @@ void GameView::OtherKeyPress(int key, int scan, bool shift, bool ctrl, bool alt)
 	case SCAN_GRAVE:
 		c->ShowConsole();
 		break;
+	case SCAN_F1:
+		ToggleIntroText();
+		break;
 	case SCAN_F2:
 		if (ctrl)
 		{
@@ -456,6 +488,19 @@ void GameView::LoadNewestStamp()
 	}
 	c->LoadStamp(stamp->GetGameSave());
 	PlaceUnderMouse();
+}
+
+void GameView::ToggleIntroText()
+{
+	introText = introText ? 0 : INTRO_AGAIN;
+}
+
+void GameView::SwitchWavelengthGfx()
+{
+	wavelengthGfx = (wavelengthGfx + 1) % WAVELENGTH_GFX_MODES;
+	infoTip = ByteString(WAVELENGTH_GFX_TIPS[wavelengthGfx]).DecodeUtf8(false);
+	infoTipPresence = TIP_FRAMES;
+	Client::Instance().StorePref("Renderer.WavelengthGfxMode", Json::Value(wavelengthGfx));
 }
 
 void GameView::ShowAuthorship()

@@ -1,10 +1,9 @@
 // The mouse over the field: strokes in the four draw modes, area selections, placing a save and the zoom window.
 #include "gui/game/GameView.h"
 
-#include "graphics/Renderer.h"
+#include "graphics/PixelBuffer.h"
 #include "gui/game/GameController.h"
 #include "gui/game/GameModel.h"
-#include "gui/game/Tool.h"
 #include "scripting/Event.h"
 #include "simulation/SimulationConfig.h"
 
@@ -33,22 +32,13 @@ bool OnField(int x, int y)
 	return unsigned(x) < unsigned(XRES) && unsigned(y) < unsigned(YRES);
 }
 
-bool IsSimulationTool(const Tool *tool)
-{
-	return tool && tool->GetIdentifier().starts_with("DEFAULT_TOOL_");
-}
-}
-
-bool GameView::ZoomEnabled() const
-{
-	return c->GetModel()->GetZoomEnabled();
 }
 
 void GameView::UpdateDrawMode()
 {
 	if (ctrlBehaviour && shiftBehaviour)
 	{
-		drawMode = IsSimulationTool(c->GetModel()->GetLastTool()) ? POINTS_MODE : FILL_MODE;
+		drawMode = toolBrush ? POINTS_MODE : FILL_MODE;
 	}
 	else if (ctrlBehaviour)
 	{
@@ -149,6 +139,12 @@ void GameView::OnMouseMove(int x, int y, int, int)
 		ContinueStrokeOnMove(point, overZoom == mouseInZoom);
 	}
 	mouseInZoom = overZoom;
+	if (delayedActiveMenu != -1)
+	{
+		c->SetActiveMenu(delayedActiveMenu);
+		delayedActiveMenu = -1;
+	}
+	UpdateToolButtonScroll();
 }
 
 void GameView::ContinueStrokeOnMove(ui::Point point, bool sameSideOfZoom)

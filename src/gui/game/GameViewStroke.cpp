@@ -2,18 +2,12 @@
 #include "gui/game/GameView.h"
 
 #include "gui/game/GameController.h"
-#include "gui/game/Tool.h"
 
 namespace
 {
 constexpr int POINTS_MODE = 0;
 constexpr int LINE_MODE = 1;
 constexpr int FILL_MODE = 3;
-
-bool IsWindTool(const Tool *tool)
-{
-	return tool && tool->GetIdentifier() == "DEFAULT_UI_WIND";
-}
 }
 
 void GameView::ContinueStroke()
@@ -37,7 +31,7 @@ void GameView::ContinueStroke()
 	{
 		c->DrawFill(toolIndex, c->TranslatePoint(currentMouse));
 	}
-	else if (drawMode == LINE_MODE && IsWindTool(c->GetActiveTool(GameController::SLOT_LEFT)))
+	else if (drawMode == LINE_MODE && windTool)
 	{
 		// Wind blows along the line every frame, not only when it is released.
 		ui::Point start = c->TranslatePoint(drawPoint1);
