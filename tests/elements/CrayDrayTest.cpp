@@ -219,19 +219,20 @@ TEST_F(Duplicator, CopiesByItsThreeStopRules)
 	struct Case
 	{
 		const char* name;
-		int length, gap, marker;
+		int sparkElement, length, gap, marker;
 		std::vector<int> source, row;
 	} cases[] = {
-		{"up to the first empty pixel", 0, 0, 0, {D, M, D, 0}, {D, M, D, D, M, D, 0, 0, 0}},
-		{"up to the first empty pixel with a gap", 0, 2, 0, {D, M, 0}, {D, M, 0, 0, D, M, 0, 0, 0}},
-		{"up to the marker", 0, 1, PT_WATR, {D, 0, M, PT_WATR}, {D, 0, M, PT_WATR, D, 0, M, 0, 0}},
-		{"the marker's own pixel refuses the copy", 0, 0, PT_WATR, {D, PT_WATR}, {D, PT_WATR, 0, 0, 0, 0, 0, 0, 0}},
-		{"a fixed length", 2, 1, 0, {D, M, D}, {D, M, D, D, M, 0, 0, 0, 0}},
+		{"up to the first empty pixel", PT_NSCN, 0, 0, 0, {D, M, D, 0}, {D, M, D, D, M, D, 0, 0, 0}},
+		{"up to the first empty pixel with a gap", PT_NSCN, 0, 2, 0, {D, M, 0}, {D, M, 0, 0, D, M, 0, 0, 0}},
+		{"up to the marker", PT_NSCN, 0, 1, PT_WATR, {D, 0, M, PT_WATR}, {D, 0, M, PT_WATR, D, 0, M, 0, 0}},
+		{"the marker's own pixel refuses the copy", PT_NSCN, 0, 0, PT_WATR, {D, PT_WATR}, {D, PT_WATR, 0, 0, 0, 0, 0, 0, 0}},
+		{"a PSCN spark removes the marker first", PT_PSCN, 0, 0, PT_WATR, {D, PT_WATR}, {D, D, 0, 0, 0, 0, 0, 0, 0}},
+		{"a fixed length", PT_NSCN, 2, 1, 0, {D, M, D}, {D, M, D, D, M, 0, 0, 0, 0}},
 	};
 	for (const Case& c : cases)
 	{
 		sim->ClearSim();
-		int dray = PlaceFiring(PT_DRAY, PT_NSCN);
+		int dray = PlaceFiring(PT_DRAY, c.sparkElement);
 		sim->parts[dray].tmp = c.length;
 		sim->parts[dray].tmp2 = c.gap;
 		sim->parts[dray].ctype = c.marker;
