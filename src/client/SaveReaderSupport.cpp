@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "client/FireworkColours.h"
+#include "simulation/elements/FireworkColours.h"
 #include "common/CleanText.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/LifeRules.h"

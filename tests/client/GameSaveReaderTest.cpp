@@ -1,7 +1,7 @@
 // Tests of save reading: the dispatch by magic and the reader of the current format, on files built by hand.
 #include "SaveFileBuilders.h"
 
-#include "client/FireworkColours.h"
+#include "simulation/elements/FireworkColours.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/SimulationConfig.h"
 

@@ -2,7 +2,7 @@
 // per-particle sections, temperatures, conversions of old particles, signs and the failures.
 #include "SaveFileBuilders.h"
 
-#include "client/FireworkColours.h"
+#include "simulation/elements/FireworkColours.h"
 #include "simulation/Element.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/SimulationConfig.h"

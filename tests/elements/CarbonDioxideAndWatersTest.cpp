@@ -47,7 +47,6 @@ TEST(CarbonDioxideAndWaterRecords, MatchTheDefinitionTables)
 std::unique_ptr<Simulation> MakeSimulationWithStandIns()
 {
 	std::unique_ptr<Simulation> sim = test::MakeSimulation();
-	test::DefineElement(*sim, PT_CBNW, TYPE_LIQUID, 30);
 	for (int t : { PT_NEUT, PT_ELEC })
 	{
 		test::DefineElement(*sim, t, TYPE_ENERGY, -1);

@@ -44,16 +44,14 @@ TEST(DestDmgEmbrElecRecords, MatchTheDefinitionTables)
 	});
 }
 
-// Stand-ins for the neutron, the proton, liquid crystal and exotic matter, which are not built here.
+// Stand-ins for the neutron and liquid crystal, which are not built here.
 class Energetic : public testing::Test
 {
 protected:
 	void SetUp() override
 	{
 		test::DefineElement(*sim, PT_NEUT, TYPE_ENERGY, -1);
-		test::DefineElement(*sim, PT_PROT, TYPE_ENERGY, -1);
 		test::DefineElement(*sim, PT_LCRY, TYPE_SOLID, 100);
-		test::DefineElement(*sim, PT_EXOT, TYPE_LIQUID, 46);
 	}
 
 	float Pressure(int x, int y) const

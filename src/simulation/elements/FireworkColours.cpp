@@ -1,6 +1,6 @@
-// The firework colour table (200 colours from magenta through blue, cyan, green and yellow to red) that the save
-// readers need to turn the sparks of old saves into EMBR particles.
-#include "client/FireworkColours.h"
+// The firework colour table (200 colours from magenta through blue, cyan, green and yellow to red): FIRW takes its
+// burst colour from it, and the save readers the colour of the sparks of old saves.
+#include "simulation/elements/FireworkColours.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-// The firework colour table that old firework particles take their spark colour from.
+// The firework colour table of FIRW bursts and of old firework particles in saves.
 #pragma once
 
 #include <cstdint>
