@@ -91,6 +91,7 @@ constexpr std::initializer_list<ElementRegistration> registrations = {
 	{PT_HSWC, &Element::Element_HSWC},
 	{PT_IRON, &Element::Element_IRON},
 	{PT_MORT, &Element::Element_MORT},
+	{PT_LIFE, &Element::Element_LIFE},
 	{PT_DLAY, &Element::Element_DLAY},
 	{PT_CO2, &Element::Element_CO2},
 	{PT_DRIC, &Element::Element_DRIC},

@@ -403,10 +403,6 @@ TEST_F(SimulationRoundTrip, LoadingAlsoMarksThePipesAndTheStackingCheck)
 TEST(SimulationLoad, LifeCellsKeepTheirRule)
 {
 	auto source = MakeField();
-	if (!source->elements[PT_LIFE].Enabled)
-	{
-		GTEST_SKIP() << "LIFE is not defined yet";
-	}
 	for (int rule = 0; rule < 24; rule++)
 	{
 		Particle &cell = Put(*source, PT_LIFE, float(rule), 5.0f);
