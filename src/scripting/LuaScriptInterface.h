@@ -46,6 +46,11 @@ public:
 	int RunProtected(const std::function<void(lua_State *)> &body, String &error);
 	// lua_pcall for a script the program starts; a watchdog stop ends with the call that it stopped.
 	int CallScript(int argumentCount, int resultCount);
+	// Whether the user stopped the script of the last RunProtected or CallScript through the watchdog.
+	bool CallStopped() const
+	{
+		return callStopped;
+	}
 	// Text that a script prints: part of the console line's result while one runs, else a log line.
 	void Print(const String &text);
 	// Sets the watchdog's clock to now.
@@ -74,8 +79,14 @@ private:
 	lua_State *L = nullptr;
 	// Lines of a Lua statement being continued, joined by line feeds.
 	String pendingCommand;
+	// Program calls into Lua and coroutine resumes in progress, counted together against MAX_NESTING.
 	int nesting = 0;
-	// The nesting depth of the program's call whose script the user stopped; 0 while none is stopping.
+	// Program calls into Lua alone: resumes run inside the call that started their script.
+	int programCallDepth = 0;
+	// The programCallDepth of the call whose script the user stopped; 0 while none is stopping.
 	int stoppedAt = 0;
+	bool callStopped = false;
+	// Ends a stop that belongs to the call at the current programCallDepth; true when there was one.
+	bool TakeStop();
 	friend int ResumeWithLimit(lua_State *L);
 };
