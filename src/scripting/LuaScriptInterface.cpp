@@ -6,6 +6,7 @@
 #include "gui/game/GameModel.h"
 #include "gui/toolkit/Engine.h"
 #include "scripting/Event.h"
+#include "scripting/LuaElementCallbacks.h"
 #include "scripting/LuaEvents.h"
 #include "scripting/LuaHighlight.h"
 #include "scripting/LuaNative.h"
@@ -147,11 +148,13 @@ LuaScriptInterface::LuaScriptInterface(GameController *controller, GameModel *mo
 	pendingCommand.clear();
 	SetUp("the main table", RegisterMainTable);
 	lua_sethook(L, ScriptWatchdogHook, LUA_MASKCOUNT, 200);
+	FillElementFunctions();
 	ResetWatchdog();
 }
 
 LuaScriptInterface::~LuaScriptInterface()
 {
+	ReleaseElementFunctions();
 	lua_close(L);
 	if (currentInterface == this)
 	{
@@ -245,10 +248,11 @@ void LuaScriptInterface::RegisterMainTable(lua_State *L)
 				lua_setfield(L, -2, name);
 			}
 			lua_setfield(L, -2, "version");
+			RegisterElementFunctions(L);
 			lua_setglobal(L, "qzl");
 }
 
-int LuaScriptInterface::RunProtected(const std::function<void(lua_State *)> &body, String &error)
+int LuaScriptInterface::RunProtectedCall(lua_CFunction body, void *data, String &error)
 {
 	if (nesting >= MAX_NESTING)
 	{
@@ -257,16 +261,7 @@ int LuaScriptInterface::RunProtected(const std::function<void(lua_State *)> &bod
 	}
 	++nesting;
 	++programCallDepth;
-	auto *run = &body;
-	int status = lua_cpcall(
-		L,
-		[](lua_State *L) {
-			auto *body = static_cast<const std::function<void(lua_State *)> *>(lua_touserdata(L, 1));
-			lua_pop(L, 1);
-			(*body)(L);
-			return 0;
-		},
-		const_cast<std::function<void(lua_State *)> *>(run));
+	int status = lua_cpcall(L, body, data);
 	if (status != 0)
 	{
 		error = LuaGetError(L);

@@ -2,19 +2,19 @@
 // count hook runs in every piece of script), its start-up, console lines, events and the watchdog.
 #pragma once
 
+#include "graphics/Renderer.h"
 #include "scripting/CommandInterface.h"
 #include "scripting/LuaRegistryRef.h"
 
+#include <lua.hpp>
+
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
-struct lua_State;
-struct lua_Debug;
-
-class LuaScriptInterface : public CommandInterface
+class LuaScriptInterface : public CommandInterface, public ElementGraphicsHook
 {
 public:
 	// Memory that scripts may hold; beyond it allocations fail with "not enough memory".
@@ -41,9 +41,24 @@ public:
 	{
 		return L;
 	}
-	// Runs body in one protected call, nested at most MAX_NESTING deep; the status of the call, the error text
-	// in error when it failed.
-	int RunProtected(const std::function<void(lua_State *)> &body, String &error);
+	GameModel *GetModel() const
+	{
+		return model;
+	}
+	// Runs body(L) in one protected call, nested at most MAX_NESTING deep; the status of the call, the error
+	// text in error when it failed.
+	template<class Body>
+	int RunProtected(Body &&body, String &error)
+	{
+		using BodyType = std::remove_reference_t<Body>;
+		lua_CFunction run = [](lua_State *L) -> int {
+			auto *body = static_cast<BodyType *>(lua_touserdata(L, 1));
+			lua_pop(L, 1);
+			(*body)(L);
+			return 0;
+		};
+		return RunProtectedCall(run, const_cast<void *>(static_cast<const void *>(&body)), error);
+	}
 	// lua_pcall for a script the program starts; a watchdog stop ends with the call that it stopped.
 	int CallScript(int argumentCount, int resultCount);
 	// Whether the user stopped the script of the last RunProtected or CallScript through the watchdog.
@@ -55,6 +70,23 @@ public:
 	void Print(const String &text);
 	// Sets the watchdog's clock to now.
 	static void ResetWatchdog();
+
+	// Element callbacks written in Lua, one list entry per element number, each holding a function or nothing.
+	struct ElementFunctions
+	{
+		std::vector<LuaRegistryRef> update, graphics, create, createAllowed, changeType, ctypeDraw;
+	};
+	ElementFunctions &GetElementFunctions()
+	{
+		return elementFunctions;
+	}
+	// The script update function of the element (its list entry set) as the particle loop calls it.
+	int LuaElementUpdate(int i, int x, int y, int surroundSpace, int nt, int type);
+	bool IsSet(int element) const override;
+	int LuaElementGraphics(Renderer *renderer, Particle *particle, int nx, int ny, int &pixelMode, int &cola,
+		int &colr, int &colg, int &colb, int &firea, int &firer, int &fireg, int &fireb, int index) override;
+	// Forgets the element's script graphics function and asks the renderer to ask again.
+	void ClearGraphicsCache(int element);
 
 	static void ScriptWatchdogHook(lua_State *L, lua_Debug *debug);
 	static int LuaPanicHandler(lua_State *L);
@@ -71,6 +103,9 @@ private:
 	static void OpenLibraries(lua_State *L);
 	static void OpenSockets(lua_State *L);
 	static void RegisterMainTable(lua_State *L);
+	void FillElementFunctions();
+	void ReleaseElementFunctions();
+	int RunProtectedCall(lua_CFunction body, void *data, String &error);
 	bool Dispatch(const char *listKey, const Event &event);
 
 	bool currentCommand = false;
@@ -86,6 +121,7 @@ private:
 	// The programCallDepth of the call whose script the user stopped; 0 while none is stopping.
 	int stoppedAt = 0;
 	bool callStopped = false;
+	ElementFunctions elementFunctions;
 	// Ends a stop that belongs to the call at the current programCallDepth; true when there was one.
 	bool TakeStop();
 	friend int ResumeWithLimit(lua_State *L);

@@ -1,0 +1,349 @@
+// Element behaviour written in Lua: the per-element function lists, the trampolines through which the
+// simulation and the renderer call them, and the main table's element, element_func and graphics_func.
+#include "scripting/LuaElementCallbacks.h"
+
+#include "gui/game/GameModel.h"
+#include "scripting/LuaInteger.h"
+#include "scripting/LuaScriptInterface.h"
+#include "simulation/ElementScripts.h"
+#include "simulation/Simulation.h"
+
+#include <string>
+
+namespace
+{
+// qzl.element_func's mode argument to the particle loop's update mode.
+int UpdateModeFor(int mode)
+{
+	switch (mode)
+	{
+	case 0:
+		return SCRIPT_UPDATE_AFTER;
+	case 2:
+		return SCRIPT_UPDATE_BEFORE;
+	default:
+		return SCRIPT_UPDATE_REPLACE;
+	}
+}
+
+bool IsElementNumber(int number)
+{
+	return number >= 0 && number < PT_NUM;
+}
+
+bool IsEnabledElement(int number)
+{
+	Simulation *simulation = LuaScriptInterface::Current()->GetModel()->GetSimulation();
+	return IsElementNumber(number) && simulation->elements[number].Enabled;
+}
+
+// The API's own errors carry the message alone, without a position.
+int RaiseMessage(lua_State *L, const std::string &message)
+{
+	lua_pushlstring(L, message.data(), message.size());
+	return lua_error(L);
+}
+
+// Runs one callback in its own protected call. A failure is logged after the prefix; a callback that the user
+// stopped through the watchdog is forgotten with forget, so that it cannot ask again for every particle.
+template<class Body, class Forget>
+void RunElementCallback(LuaScriptInterface &lua, const char *prefix, Body &&body, Forget &&forget)
+{
+	String error;
+	if (lua.RunProtected(body, error) == 0)
+	{
+		return;
+	}
+	if (lua.CallStopped())
+	{
+		forget();
+		LuaScriptInterface::ResetWatchdog();
+	}
+	lua.Log(CommandInterface::Error, ByteString(prefix).DecodeUtf8(true) + error);
+}
+
+void PushFunction(lua_State *L, const LuaRegistryRef &function)
+{
+	lua_rawgeti(L, LUA_REGISTRYINDEX, function.Get());
+}
+
+int ElementUpdateTrampoline(Simulation *, int i, int x, int y, int surroundSpace, int nt, Particle *parts)
+{
+	LuaScriptInterface *lua = LuaScriptInterface::Current();
+	return lua ? lua->LuaElementUpdate(i, x, y, surroundSpace, nt, parts[i].type) : 0;
+}
+
+int ElementName(lua_State *L)
+{
+	Simulation *simulation = LuaScriptInterface::Current()->GetModel()->GetSimulation();
+	if (lua_isnumber(L, 1))
+	{
+		int number = LuaToInt32(L, 1);
+		if (!IsEnabledElement(number))
+		{
+			return RaiseMessage(L, "Unrecognised element number '" + std::to_string(number) + "'");
+		}
+		ByteString name = simulation->elements[number].Name.EncodeUtf8();
+		lua_pushlstring(L, name.data(), name.size());
+		return 1;
+	}
+	ByteString name = luaL_checkstring(L, 1);
+	int number = simulation->ElementIdByName(name);
+	if (number < 0)
+	{
+		return RaiseMessage(L, "Unrecognised element '" + name + "'");
+	}
+	lua_pushinteger(L, number);
+	return 1;
+}
+
+// The checks that qzl.element_func and qzl.graphics_func share; the element number.
+int CheckedElementArgument(lua_State *L)
+{
+	int type = lua_type(L, 1);
+	if (type != LUA_TFUNCTION && type != LUA_TNIL)
+	{
+		RaiseMessage(L, "Not a function");
+	}
+	if (!lua_isnoneornil(L, 2))
+	{
+		luaL_checknumber(L, 2);
+	}
+	int number = LuaToInt32(L, 2);
+	if (!IsEnabledElement(number))
+	{
+		RaiseMessage(L, "Invalid element");
+	}
+	return number;
+}
+
+int ElementFunction(lua_State *L)
+{
+	int number = CheckedElementArgument(L);
+	if (!lua_isnoneornil(L, 3))
+	{
+		luaL_checknumber(L, 3);
+	}
+	int mode = LuaToInt32(L, 3);
+	LuaRegistryRef &function = LuaScriptInterface::Current()->GetElementFunctions().update[number];
+	if (lua_isfunction(L, 1))
+	{
+		function.Assign(1);
+		ElementScripts::updateModes[number] = UpdateModeFor(mode);
+		return 0;
+	}
+	function.Clear();
+	ElementScripts::updateModes[number] = SCRIPT_UPDATE_NONE;
+	return 0;
+}
+
+int GraphicsFunction(lua_State *L)
+{
+	int number = CheckedElementArgument(L);
+	LuaScriptInterface *lua = LuaScriptInterface::Current();
+	LuaRegistryRef &function = lua->GetElementFunctions().graphics[number];
+	if (lua_isfunction(L, 1))
+	{
+		function.Assign(1);
+	}
+	else
+	{
+		function.Clear();
+	}
+	lua->GetModel()->GetRenderer()->graphicsCache[number].ready = 0;
+	return 0;
+}
+}
+
+void RegisterElementFunctions(lua_State *L)
+{
+	const luaL_Reg functions[] = {
+		{ "element", ElementName },
+		{ "element_func", ElementFunction },
+		{ "graphics_func", GraphicsFunction },
+	};
+	for (const luaL_Reg &function : functions)
+	{
+		lua_pushcfunction(L, function.func);
+		lua_setfield(L, -2, function.name);
+	}
+}
+
+void LuaScriptInterface::FillElementFunctions()
+{
+	for (auto *list : { &elementFunctions.update, &elementFunctions.graphics, &elementFunctions.create,
+			 &elementFunctions.createAllowed, &elementFunctions.changeType, &elementFunctions.ctypeDraw })
+	{
+		list->assign(PT_NUM, LuaRegistryRef(L));
+	}
+	for (int32_t &mode : ElementScripts::updateModes)
+	{
+		mode = SCRIPT_UPDATE_NONE;
+	}
+	ElementScripts::update = ElementUpdateTrampoline;
+	model->GetRenderer()->scriptGraphics = this;
+}
+
+void LuaScriptInterface::ReleaseElementFunctions()
+{
+	model->GetRenderer()->scriptGraphics = nullptr;
+	ElementScripts::update = nullptr;
+	for (int32_t &mode : ElementScripts::updateModes)
+	{
+		mode = SCRIPT_UPDATE_NONE;
+	}
+	for (auto *list : { &elementFunctions.update, &elementFunctions.graphics, &elementFunctions.create,
+			 &elementFunctions.createAllowed, &elementFunctions.changeType, &elementFunctions.ctypeDraw })
+	{
+		list->clear();
+	}
+}
+
+int LuaScriptInterface::LuaElementUpdate(int i, int x, int y, int surroundSpace, int nt, int type)
+{
+	LuaRegistryRef &function = elementFunctions.update[type];
+	if (!function.IsSet())
+	{
+		return 0;
+	}
+	int result = 0;
+	RunElementCallback(
+		*this, "",
+		[&](lua_State *L) {
+			PushFunction(L, function);
+			for (int argument : { i, x, y, surroundSpace, nt })
+			{
+				lua_pushinteger(L, argument);
+			}
+			lua_call(L, 5, 1);
+			result = lua_isboolean(L, -1) && lua_toboolean(L, -1);
+			lua_pop(L, 1);
+		},
+		[&] {
+			function.Clear();
+			ElementScripts::updateModes[type] = SCRIPT_UPDATE_NONE;
+		});
+	return result;
+}
+
+bool LuaScriptInterface::IsSet(int element) const
+{
+	return IsElementNumber(element) && elementFunctions.graphics[element].IsSet();
+}
+
+int LuaScriptInterface::LuaElementGraphics(Renderer *, Particle *particle, int, int, int &pixelMode, int &cola,
+	int &colr, int &colg, int &colb, int &firea, int &firer, int &fireg, int &fireb, int index)
+{
+	constexpr int RESULTS = 10;
+	int type = particle->type;
+	int cache = 0;
+	int *values[RESULTS - 1] = { &pixelMode, &cola, &colr, &colg, &colb, &firea, &firer, &fireg, &fireb };
+	RunElementCallback(
+		*this, "",
+		[&](lua_State *L) {
+			PushFunction(L, elementFunctions.graphics[type]);
+			for (int argument : { index, colr, colg, colb })
+			{
+				lua_pushinteger(L, argument);
+			}
+			lua_call(L, 4, RESULTS);
+			int first = lua_gettop(L) - RESULTS + 1;
+			for (int result = first; result <= lua_gettop(L); ++result)
+			{
+				if (!lua_isnil(L, result) && lua_type(L, result) != LUA_TNUMBER)
+				{
+					lua_pop(L, RESULTS);
+					return;
+				}
+			}
+			cache = LuaToInt32(L, first);
+			for (int value = 0; value < RESULTS - 1; ++value)
+			{
+				if (!lua_isnil(L, first + 1 + value))
+				{
+					*values[value] = LuaToInt32(L, first + 1 + value);
+				}
+			}
+			lua_pop(L, RESULTS);
+		},
+		[&] { ClearGraphicsCache(type); });
+	return cache;
+}
+
+void LuaScriptInterface::ClearGraphicsCache(int element)
+{
+	elementFunctions.graphics[element].Clear();
+	model->GetRenderer()->graphicsCache[element].ready = 0;
+}
+
+void LuaElementCreate(Simulation *simulation, int i, int x, int y, int t, int v)
+{
+	LuaScriptInterface *lua = LuaScriptInterface::Current();
+	int type = simulation->parts[i].type;
+	LuaRegistryRef &function = lua->GetElementFunctions().create[type];
+	if (!function.IsSet())
+	{
+		return;
+	}
+	RunElementCallback(
+		*lua, "In create func: ",
+		[&](lua_State *L) {
+			PushFunction(L, function);
+			for (int argument : { i, x, y, t, v })
+			{
+				lua_pushinteger(L, argument);
+			}
+			lua_call(L, 5, 0);
+		},
+		[&] { function.Clear(); });
+}
+
+bool LuaElementCreateAllowed(Simulation *, int i, int x, int y, int t)
+{
+	LuaScriptInterface *lua = LuaScriptInterface::Current();
+	if (!IsElementNumber(t))
+	{
+		return false;
+	}
+	LuaRegistryRef &function = lua->GetElementFunctions().createAllowed[t];
+	if (!function.IsSet())
+	{
+		return false;
+	}
+	bool allowed = false;
+	RunElementCallback(
+		*lua, "In create allowed: ",
+		[&](lua_State *L) {
+			PushFunction(L, function);
+			for (int argument : { i, x, y, t })
+			{
+				lua_pushinteger(L, argument);
+			}
+			lua_call(L, 4, 1);
+			allowed = lua_isboolean(L, -1) && lua_toboolean(L, -1);
+			lua_pop(L, 1);
+		},
+		[&] { function.Clear(); });
+	return allowed;
+}
+
+void LuaElementChangeType(Simulation *simulation, int i, int x, int y, int from, int to)
+{
+	LuaScriptInterface *lua = LuaScriptInterface::Current();
+	LuaRegistryRef &function = lua->GetElementFunctions().changeType[simulation->parts[i].type];
+	if (!function.IsSet())
+	{
+		return;
+	}
+	RunElementCallback(
+		*lua, "In change type: ",
+		[&](lua_State *L) {
+			PushFunction(L, function);
+			for (int argument : { i, x, y, from, to })
+			{
+				lua_pushinteger(L, argument);
+			}
+			lua_call(L, 5, 0);
+		},
+		[&] { function.Clear(); });
+}
