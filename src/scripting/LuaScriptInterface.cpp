@@ -12,6 +12,7 @@
 #include "scripting/LuaNative.h"
 #include "scripting/LuaSocketModule.h"
 #include "scripting/LuaValueText.h"
+#include "scripting/QZLScriptInterface.h"
 #include "simulation/Simulation.h"
 
 #include <lua.hpp>
@@ -127,7 +128,7 @@ int ResumeWithLimitTrampoline(lua_State *L)
 }
 
 LuaScriptInterface::LuaScriptInterface(GameController *controller, GameModel *model)
-	: CommandInterface(controller, model), legacy(std::make_unique<CommandInterface>(controller, model))
+	: CommandInterface(controller, model), legacy(std::make_unique<QZLScriptInterface>(controller, model))
 {
 	currentInterface = this;
 	L = lua_newstate(Allocate, &allocator);
