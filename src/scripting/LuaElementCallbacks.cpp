@@ -8,6 +8,7 @@
 #include "simulation/ElementScripts.h"
 #include "simulation/Simulation.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace
@@ -44,15 +45,17 @@ int RaiseMessage(lua_State *L, const std::string &message)
 	return lua_error(L);
 }
 
-// Runs one callback in its own protected call. A failure is logged after the prefix; a callback that the user
-// stopped through the watchdog is forgotten with forget, so that it cannot ask again for every particle.
-template<class Body, class Forget>
-void RunElementCallback(LuaScriptInterface &lua, const char *prefix, Body &&body, Forget &&forget)
+// Calls one callback; a failure is logged after the prefix, and a callback that the user stopped through the
+// watchdog is forgotten with forget, so that it cannot ask again for every particle. True on success, with the
+// results on the stack.
+template<class Forget>
+bool CallElementCallback(LuaScriptInterface &lua, const char *prefix, const LuaRegistryRef &function,
+	std::initializer_list<int> arguments, int resultCount, Forget &&forget)
 {
 	String error;
-	if (lua.RunProtected(body, error) == 0)
+	if (lua.CallElementFunction(function, arguments, resultCount, error) == 0)
 	{
-		return;
+		return true;
 	}
 	if (lua.CallStopped())
 	{
@@ -60,11 +63,7 @@ void RunElementCallback(LuaScriptInterface &lua, const char *prefix, Body &&body
 		LuaScriptInterface::ResetWatchdog();
 	}
 	lua.Log(CommandInterface::Error, ByteString(prefix).DecodeUtf8(true) + error);
-}
-
-void PushFunction(lua_State *L, const LuaRegistryRef &function)
-{
-	lua_rawgeti(L, LUA_REGISTRYINDEX, function.Get());
+	return false;
 }
 
 int ElementUpdateTrampoline(Simulation *, int i, int x, int y, int surroundSpace, int nt, Particle *parts)
@@ -206,23 +205,16 @@ int LuaScriptInterface::LuaElementUpdate(int i, int x, int y, int surroundSpace,
 	{
 		return 0;
 	}
-	int result = 0;
-	RunElementCallback(
-		*this, "",
-		[&](lua_State *L) {
-			PushFunction(L, function);
-			for (int argument : { i, x, y, surroundSpace, nt })
-			{
-				lua_pushinteger(L, argument);
-			}
-			lua_call(L, 5, 1);
-			result = lua_isboolean(L, -1) && lua_toboolean(L, -1);
-			lua_pop(L, 1);
-		},
-		[&] {
-			function.Clear();
-			ElementScripts::updateModes[type] = SCRIPT_UPDATE_NONE;
-		});
+	bool called = CallElementCallback(*this, "", function, { i, x, y, surroundSpace, nt }, 1, [&] {
+		function.Clear();
+		ElementScripts::updateModes[type] = SCRIPT_UPDATE_NONE;
+	});
+	if (!called)
+	{
+		return 0;
+	}
+	int result = lua_isboolean(L, -1) && lua_toboolean(L, -1);
+	lua_pop(L, 1);
 	return result;
 }
 
@@ -236,37 +228,30 @@ int LuaScriptInterface::LuaElementGraphics(Renderer *, Particle *particle, int, 
 {
 	constexpr int RESULTS = 10;
 	int type = particle->type;
-	int cache = 0;
-	int *values[RESULTS - 1] = { &pixelMode, &cola, &colr, &colg, &colb, &firea, &firer, &fireg, &fireb };
-	RunElementCallback(
-		*this, "",
-		[&](lua_State *L) {
-			PushFunction(L, elementFunctions.graphics[type]);
-			for (int argument : { index, colr, colg, colb })
-			{
-				lua_pushinteger(L, argument);
-			}
-			lua_call(L, 4, RESULTS);
-			int first = lua_gettop(L) - RESULTS + 1;
-			for (int result = first; result <= lua_gettop(L); ++result)
-			{
-				if (!lua_isnil(L, result) && lua_type(L, result) != LUA_TNUMBER)
-				{
-					lua_pop(L, RESULTS);
-					return;
-				}
-			}
-			cache = LuaToInt32(L, first);
-			for (int value = 0; value < RESULTS - 1; ++value)
-			{
-				if (!lua_isnil(L, first + 1 + value))
-				{
-					*values[value] = LuaToInt32(L, first + 1 + value);
-				}
-			}
+	if (!CallElementCallback(*this, "", elementFunctions.graphics[type], { index, colr, colg, colb }, RESULTS,
+			[&] { ClearGraphicsCache(type); }))
+	{
+		return 0;
+	}
+	int first = lua_gettop(L) - RESULTS + 1;
+	for (int result = first; result <= lua_gettop(L); ++result)
+	{
+		if (!lua_isnil(L, result) && lua_type(L, result) != LUA_TNUMBER)
+		{
 			lua_pop(L, RESULTS);
-		},
-		[&] { ClearGraphicsCache(type); });
+			return 0;
+		}
+	}
+	int cache = LuaToInt32(L, first);
+	int *values[RESULTS - 1] = { &pixelMode, &cola, &colr, &colg, &colb, &firea, &firer, &fireg, &fireb };
+	for (int value = 0; value < RESULTS - 1; ++value)
+	{
+		if (!lua_isnil(L, first + 1 + value))
+		{
+			*values[value] = LuaToInt32(L, first + 1 + value);
+		}
+	}
+	lua_pop(L, RESULTS);
 	return cache;
 }
 
@@ -279,23 +264,11 @@ void LuaScriptInterface::ClearGraphicsCache(int element)
 void LuaElementCreate(Simulation *simulation, int i, int x, int y, int t, int v)
 {
 	LuaScriptInterface *lua = LuaScriptInterface::Current();
-	int type = simulation->parts[i].type;
-	LuaRegistryRef &function = lua->GetElementFunctions().create[type];
-	if (!function.IsSet())
+	LuaRegistryRef &function = lua->GetElementFunctions().create[simulation->parts[i].type];
+	if (function.IsSet())
 	{
-		return;
+		CallElementCallback(*lua, "In create func: ", function, { i, x, y, t, v }, 0, [&] { function.Clear(); });
 	}
-	RunElementCallback(
-		*lua, "In create func: ",
-		[&](lua_State *L) {
-			PushFunction(L, function);
-			for (int argument : { i, x, y, t, v })
-			{
-				lua_pushinteger(L, argument);
-			}
-			lua_call(L, 5, 0);
-		},
-		[&] { function.Clear(); });
 }
 
 bool LuaElementCreateAllowed(Simulation *, int i, int x, int y, int t)
@@ -306,24 +279,14 @@ bool LuaElementCreateAllowed(Simulation *, int i, int x, int y, int t)
 		return false;
 	}
 	LuaRegistryRef &function = lua->GetElementFunctions().createAllowed[t];
-	if (!function.IsSet())
+	if (!function.IsSet() ||
+		!CallElementCallback(*lua, "In create allowed: ", function, { i, x, y, t }, 1, [&] { function.Clear(); }))
 	{
 		return false;
 	}
-	bool allowed = false;
-	RunElementCallback(
-		*lua, "In create allowed: ",
-		[&](lua_State *L) {
-			PushFunction(L, function);
-			for (int argument : { i, x, y, t })
-			{
-				lua_pushinteger(L, argument);
-			}
-			lua_call(L, 4, 1);
-			allowed = lua_isboolean(L, -1) && lua_toboolean(L, -1);
-			lua_pop(L, 1);
-		},
-		[&] { function.Clear(); });
+	lua_State *L = lua->State();
+	bool allowed = lua_isboolean(L, -1) && lua_toboolean(L, -1);
+	lua_pop(L, 1);
 	return allowed;
 }
 
@@ -331,19 +294,9 @@ void LuaElementChangeType(Simulation *simulation, int i, int x, int y, int from,
 {
 	LuaScriptInterface *lua = LuaScriptInterface::Current();
 	LuaRegistryRef &function = lua->GetElementFunctions().changeType[simulation->parts[i].type];
-	if (!function.IsSet())
+	if (function.IsSet())
 	{
-		return;
+		CallElementCallback(
+			*lua, "In change type: ", function, { i, x, y, from, to }, 0, [&] { function.Clear(); });
 	}
-	RunElementCallback(
-		*lua, "In change type: ",
-		[&](lua_State *L) {
-			PushFunction(L, function);
-			for (int argument : { i, x, y, from, to })
-			{
-				lua_pushinteger(L, argument);
-			}
-			lua_call(L, 5, 0);
-		},
-		[&] { function.Clear(); });
 }

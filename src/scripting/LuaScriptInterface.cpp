@@ -137,6 +137,11 @@ LuaScriptInterface::LuaScriptInterface(GameController *controller, GameModel *mo
 		throw std::runtime_error("Could not create the Lua state");
 	}
 	lua_atpanic(L, LuaPanicHandler);
+	if (lua_cpcall(L, StoreProtectedEntry, &protectedEntry) != 0)
+	{
+		lua_close(L);
+		throw std::runtime_error("Could not create the Lua state");
+	}
 	SetUp("the Lua libraries", OpenLibraries);
 	// Compiled traces run no count hook: without the JIT engine the watchdog reaches every loop. Opening the
 	// "jit" library switches the engine on, so this comes after it.
@@ -253,7 +258,23 @@ void LuaScriptInterface::RegisterMainTable(lua_State *L)
 			lua_setglobal(L, "qzl");
 }
 
-int LuaScriptInterface::RunProtectedCall(lua_CFunction body, void *data, String &error)
+int LuaScriptInterface::RunProtectedBody(lua_State *L)
+{
+	auto *body = static_cast<ProtectedBody *>(lua_touserdata(L, 1));
+	lua_pop(L, 1);
+	body->run(L, body->data);
+	return 0;
+}
+
+int LuaScriptInterface::StoreProtectedEntry(lua_State *L)
+{
+	auto *reference = static_cast<int *>(lua_touserdata(L, 1));
+	lua_pushcfunction(L, RunProtectedBody);
+	*reference = luaL_ref(L, LUA_REGISTRYINDEX);
+	return 0;
+}
+
+int LuaScriptInterface::RunProtectedCall(ProtectedBody &body, String &error)
 {
 	if (nesting >= MAX_NESTING)
 	{
@@ -262,7 +283,36 @@ int LuaScriptInterface::RunProtectedCall(lua_CFunction body, void *data, String 
 	}
 	++nesting;
 	++programCallDepth;
-	int status = lua_cpcall(L, body, data);
+	lua_rawgeti(L, LUA_REGISTRYINDEX, protectedEntry);
+	lua_pushlightuserdata(L, &body);
+	int status = lua_pcall(L, 1, 0, 0);
+	if (status != 0)
+	{
+		error = LuaGetError(L);
+		lua_pop(L, 1);
+	}
+	callStopped = TakeStop();
+	--programCallDepth;
+	--nesting;
+	return status;
+}
+
+int LuaScriptInterface::CallElementFunction(const LuaRegistryRef &function, std::initializer_list<int> arguments,
+	int resultCount, String &error)
+{
+	if (nesting >= MAX_NESTING)
+	{
+		error = "too many nested script calls";
+		return LUA_ERRRUN;
+	}
+	++nesting;
+	++programCallDepth;
+	lua_rawgeti(L, LUA_REGISTRYINDEX, function.Get());
+	for (int argument : arguments)
+	{
+		lua_pushinteger(L, argument);
+	}
+	int status = lua_pcall(L, int(arguments.size()), resultCount, 0);
 	if (status != 0)
 	{
 		error = LuaGetError(L);

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -51,14 +52,16 @@ public:
 	int RunProtected(Body &&body, String &error)
 	{
 		using BodyType = std::remove_reference_t<Body>;
-		lua_CFunction run = [](lua_State *L) -> int {
-			auto *body = static_cast<BodyType *>(lua_touserdata(L, 1));
-			lua_pop(L, 1);
-			(*body)(L);
-			return 0;
-		};
-		return RunProtectedCall(run, const_cast<void *>(static_cast<const void *>(&body)), error);
+		ProtectedBody entry{ [](lua_State *L, void *data) { (*static_cast<BodyType *>(data))(L); },
+			const_cast<void *>(static_cast<const void *>(&body)) };
+		return RunProtectedCall(entry, error);
 	}
+	// Calls the held function with the integer arguments in one protected call, nested at most MAX_NESTING deep,
+	// leaving resultCount results on the stack after success; the status, the error text in error on failure.
+	// Only the function and the numbers are pushed before the call, which cannot fail: the particle loop's
+	// callbacks then cost one call into Lua each.
+	int CallElementFunction(const LuaRegistryRef &function, std::initializer_list<int> arguments, int resultCount,
+		String &error);
 	// lua_pcall for a script the program starts; a watchdog stop ends with the call that it stopped.
 	int CallScript(int argumentCount, int resultCount);
 	// Whether the user stopped the script of the last RunProtected or CallScript through the watchdog.
@@ -105,7 +108,15 @@ private:
 	static void RegisterMainTable(lua_State *L);
 	void FillElementFunctions();
 	void ReleaseElementFunctions();
-	int RunProtectedCall(lua_CFunction body, void *data, String &error);
+	// What the protected entry function runs: run(L, data).
+	struct ProtectedBody
+	{
+		void (*run)(lua_State *L, void *data);
+		void *data;
+	};
+	int RunProtectedCall(ProtectedBody &body, String &error);
+	static int RunProtectedBody(lua_State *L);
+	static int StoreProtectedEntry(lua_State *L);
 	bool Dispatch(const char *listKey, const Event &event);
 
 	bool currentCommand = false;
@@ -121,6 +132,9 @@ private:
 	// The programCallDepth of the call whose script the user stopped; 0 while none is stopping.
 	int stoppedAt = 0;
 	bool callStopped = false;
+	// Registry reference of RunProtectedBody's function, made once: a call into Lua then allocates nothing, which
+	// matters for callbacks that run for every particle, as allocations alone would never wake the collector.
+	int protectedEntry = -1;
 	ElementFunctions elementFunctions;
 	// Ends a stop that belongs to the call at the current programCallDepth; true when there was one.
 	bool TakeStop();
