@@ -121,6 +121,20 @@ TEST_F(ElementCallbackTest, AFailingOrStoppedUpdateFunctionLeavesTheGameRunning)
 	EXPECT_EQ(Sim().parts[dust].tmp, runs + 1);
 }
 
+// Calls that allocate nothing run no collection step either: garbage made per call would pile up unseen.
+TEST_F(ElementCallbackTest, CallbacksLeaveNoGarbagePerCall)
+{
+	ExpectRun("collectgarbage('stop') qzl.element_func(function() end, 1) evt.register(evt.tick, function() end)");
+	double before = std::stod(Run("collectgarbage('count')"));
+	for (int call = 0; call < 20000; ++call)
+	{
+		Lua().LuaElementUpdate(dust, 100, 100, 8, 8, PT_DUST);
+		Lua().FrameTick();
+	}
+	double grown = std::stod(Run("collectgarbage('count')")) - before;
+	EXPECT_LT(grown, 64.0) << "kilobytes";
+}
+
 struct GraphicsCase
 {
 	const char *returned;
