@@ -1,16 +1,18 @@
 #include "scripting/LuaScriptInterface.h"
 
 #include "client/Client.h"
+#include "common/Platform.h"
 #include "gui/dialogs/ConfirmPrompt.h"
 #include "gui/game/GameModel.h"
 #include "gui/toolkit/Engine.h"
-#include "gui/toolkit/FrontEnd.h"
 #include "scripting/Event.h"
+#include "scripting/LuaElementCallbacks.h"
 #include "scripting/LuaEvents.h"
 #include "scripting/LuaHighlight.h"
 #include "scripting/LuaNative.h"
 #include "scripting/LuaSocketModule.h"
 #include "scripting/LuaValueText.h"
+#include "scripting/QZLScriptInterface.h"
 #include "simulation/Simulation.h"
 
 #include <lua.hpp>
@@ -26,6 +28,13 @@ namespace
 LuaScriptInterface *currentInterface = nullptr;
 
 const char STOPPED_MESSAGE[] = "Error: Script not responding";
+
+// Without a position: the message is the same wherever the script was stopped, so callers can recognise it.
+void RaiseStopped(lua_State *L)
+{
+	lua_pushstring(L, STOPPED_MESSAGE);
+	lua_error(L);
+}
 
 int IgnoreJitSwitch(lua_State *)
 {
@@ -53,19 +62,27 @@ int LogFunction(lua_State *L)
 // Each resume runs in a protected call of its own so that the count of nested resumes always comes back down.
 int ResumeWithLimitTrampoline(lua_State *L);
 
+// Upvalues: the limited resume, then the coroutine. Like the library's own wrap, a text error gains the caller's
+// position.
 int WrappedCoroutine(lua_State *L)
 {
-	lua_pushvalue(L, lua_upvalueindex(1));
-	lua_insert(L, 1);
 	lua_pushvalue(L, lua_upvalueindex(2));
 	lua_insert(L, 1);
+	lua_pushvalue(L, lua_upvalueindex(1));
+	lua_insert(L, 1);
 	lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-	if (!lua_toboolean(L, 1))
+	if (lua_toboolean(L, 1))
 	{
-		lua_settop(L, 2);
-		return lua_error(L);
+		return lua_gettop(L) - 1;
 	}
-	return lua_gettop(L) - 1;
+	lua_settop(L, 2);
+	if (lua_isstring(L, 2))
+	{
+		luaL_where(L, 1);
+		lua_insert(L, 2);
+		lua_concat(L, 2);
+	}
+	return lua_error(L);
 }
 
 int WrapWithLimit(lua_State *L)
@@ -111,7 +128,7 @@ int ResumeWithLimitTrampoline(lua_State *L)
 }
 
 LuaScriptInterface::LuaScriptInterface(GameController *controller, GameModel *model)
-	: CommandInterface(controller, model), legacy(std::make_unique<CommandInterface>(controller, model))
+	: CommandInterface(controller, model), legacy(std::make_unique<QZLScriptInterface>(controller, model))
 {
 	currentInterface = this;
 	L = lua_newstate(Allocate, &allocator);
@@ -120,9 +137,15 @@ LuaScriptInterface::LuaScriptInterface(GameController *controller, GameModel *mo
 		throw std::runtime_error("Could not create the Lua state");
 	}
 	lua_atpanic(L, LuaPanicHandler);
-	// Compiled traces run no count hook: without the JIT engine the watchdog reaches every loop.
-	luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
+	if (lua_cpcall(L, StoreProtectedEntry, &protectedEntry) != 0)
+	{
+		lua_close(L);
+		throw std::runtime_error("Could not create the Lua state");
+	}
 	SetUp("the Lua libraries", OpenLibraries);
+	// Compiled traces run no count hook: without the JIT engine the watchdog reaches every loop. Opening the
+	// "jit" library switches the engine on, so this comes after it.
+	luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
 	SetUp("LuaSocket", OpenSockets);
 	lua_pushlightuserdata(L, this);
 	lua_setfield(L, LUA_REGISTRYINDEX, "Luacon_ci");
@@ -131,11 +154,13 @@ LuaScriptInterface::LuaScriptInterface(GameController *controller, GameModel *mo
 	pendingCommand.clear();
 	SetUp("the main table", RegisterMainTable);
 	lua_sethook(L, ScriptWatchdogHook, LUA_MASKCOUNT, 200);
+	FillElementFunctions();
 	ResetWatchdog();
 }
 
 LuaScriptInterface::~LuaScriptInterface()
 {
+	ReleaseElementFunctions();
 	lua_close(L);
 	if (currentInterface == this)
 	{
@@ -229,10 +254,27 @@ void LuaScriptInterface::RegisterMainTable(lua_State *L)
 				lua_setfield(L, -2, name);
 			}
 			lua_setfield(L, -2, "version");
+			RegisterElementFunctions(L);
 			lua_setglobal(L, "qzl");
 }
 
-int LuaScriptInterface::RunProtected(const std::function<void(lua_State *)> &body, String &error)
+int LuaScriptInterface::RunProtectedBody(lua_State *L)
+{
+	auto *body = static_cast<ProtectedBody *>(lua_touserdata(L, 1));
+	lua_pop(L, 1);
+	body->run(L, body->data);
+	return 0;
+}
+
+int LuaScriptInterface::StoreProtectedEntry(lua_State *L)
+{
+	auto *reference = static_cast<int *>(lua_touserdata(L, 1));
+	lua_pushcfunction(L, RunProtectedBody);
+	*reference = luaL_ref(L, LUA_REGISTRYINDEX);
+	return 0;
+}
+
+int LuaScriptInterface::RunProtectedCall(ProtectedBody &body, String &error)
 {
 	if (nesting >= MAX_NESTING)
 	{
@@ -240,25 +282,44 @@ int LuaScriptInterface::RunProtected(const std::function<void(lua_State *)> &bod
 		return LUA_ERRRUN;
 	}
 	++nesting;
-	auto *run = &body;
-	int status = lua_cpcall(
-		L,
-		[](lua_State *L) {
-			auto *body = static_cast<const std::function<void(lua_State *)> *>(lua_touserdata(L, 1));
-			lua_pop(L, 1);
-			(*body)(L);
-			return 0;
-		},
-		const_cast<std::function<void(lua_State *)> *>(run));
+	++programCallDepth;
+	lua_rawgeti(L, LUA_REGISTRYINDEX, protectedEntry);
+	lua_pushlightuserdata(L, &body);
+	int status = lua_pcall(L, 1, 0, 0);
 	if (status != 0)
 	{
 		error = LuaGetError(L);
 		lua_pop(L, 1);
 	}
-	if (stoppedAt == nesting)
+	callStopped = TakeStop();
+	--programCallDepth;
+	--nesting;
+	return status;
+}
+
+int LuaScriptInterface::CallElementFunction(const LuaRegistryRef &function, std::initializer_list<int> arguments,
+	int resultCount, String &error)
+{
+	if (nesting >= MAX_NESTING)
 	{
-		stoppedAt = 0;
+		error = "too many nested script calls";
+		return LUA_ERRRUN;
 	}
+	++nesting;
+	++programCallDepth;
+	lua_rawgeti(L, LUA_REGISTRYINDEX, function.Get());
+	for (int argument : arguments)
+	{
+		lua_pushinteger(L, argument);
+	}
+	int status = lua_pcall(L, int(arguments.size()), resultCount, 0);
+	if (status != 0)
+	{
+		error = LuaGetError(L);
+		lua_pop(L, 1);
+	}
+	callStopped = TakeStop();
+	--programCallDepth;
 	--nesting;
 	return status;
 }
@@ -266,11 +327,18 @@ int LuaScriptInterface::RunProtected(const std::function<void(lua_State *)> &bod
 int LuaScriptInterface::CallScript(int argumentCount, int resultCount)
 {
 	int status = lua_pcall(L, argumentCount, resultCount, 0);
-	if (stoppedAt == nesting)
-	{
-		stoppedAt = 0;
-	}
+	callStopped = TakeStop();
 	return status;
+}
+
+bool LuaScriptInterface::TakeStop()
+{
+	if (!stoppedAt || stoppedAt != programCallDepth)
+	{
+		return false;
+	}
+	stoppedAt = 0;
+	return true;
 }
 
 void LuaScriptInterface::Print(const String &text)
@@ -289,7 +357,7 @@ void LuaScriptInterface::Print(const String &text)
 
 void LuaScriptInterface::ResetWatchdog()
 {
-	ui::Engine::Instance().lastTickTime = int32_t(ui::GetTicks());
+	ui::Engine::Instance().lastTickTime = int32_t(Platform::MonotonicMilliseconds());
 }
 
 void LuaScriptInterface::ScriptWatchdogHook(lua_State *L, lua_Debug *debug)
@@ -301,10 +369,11 @@ void LuaScriptInterface::ScriptWatchdogHook(lua_State *L, lua_Debug *debug)
 	LuaScriptInterface *interface = currentInterface;
 	if (interface->stoppedAt)
 	{
-		luaL_error(L, "%s", STOPPED_MESSAGE);
+		RaiseStopped(L);
 		return;
 	}
-	uint32_t elapsed = ui::GetTicks() - uint32_t(ui::Engine::Instance().lastTickTime);
+	// The engine stores the same clock after every frame's tick.
+	uint32_t elapsed = Platform::MonotonicMilliseconds() - uint32_t(ui::Engine::Instance().lastTickTime);
 	if (elapsed <= WATCHDOG_BUDGET)
 	{
 		return;
@@ -332,8 +401,8 @@ void LuaScriptInterface::ScriptWatchdogHook(lua_State *L, lua_Debug *debug)
 		ResetWatchdog();
 		return;
 	}
-	interface->stoppedAt = interface->nesting;
-	luaL_error(L, "%s", STOPPED_MESSAGE);
+	interface->stoppedAt = interface->programCallDepth;
+	RaiseStopped(L);
 }
 
 int LuaScriptInterface::LuaPanicHandler(lua_State *L)
@@ -412,7 +481,7 @@ bool LuaScriptInterface::Dispatch(const char *listKey, const Event &event)
 				{
 					String text = LuaGetError(L);
 					lua_pop(L, 1);
-					if (text == String(STOPPED_MESSAGE))
+					if (callStopped)
 					{
 						ResetWatchdog();
 						RemoveEventListEntry(L, list, i);

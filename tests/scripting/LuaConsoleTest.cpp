@@ -43,7 +43,7 @@ TEST_F(ScriptTest, UnfinishedStatementsContinueOnTheNextLine)
 	EXPECT_EQ(Run("for i = 1, 3 do", &result), "...");
 	EXPECT_EQ(result, -1);
 	// A command-language line leaves the pending statement alone.
-	EXPECT_EQ(Run("!anything", &result), "No interpreter");
+	EXPECT_EQ(Run("!kill", &result), "Invalid particle reference");
 	EXPECT_EQ(result, -1);
 	EXPECT_EQ(Run("print(i) end", &result), "1; 2; 3");
 	EXPECT_EQ(result, 0);
@@ -116,7 +116,7 @@ TEST(LuaHighlightTest, ColoursEachTokenKind)
 
 TEST_F(ScriptTest, CommandLanguageLinesAreShownWithTheirMark)
 {
-	EXPECT_EQ(Lua().FormatCommand(String("!set")), String("!set"));
+	EXPECT_EQ(Lua().FormatCommand(String("!set 1")).EncodeUtf8(), "!\btset \bo1 ");
 	EXPECT_EQ(Lua().FormatCommand(String("local")), LuaHighlight(String("local")));
 }
 }

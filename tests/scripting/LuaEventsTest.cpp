@@ -122,7 +122,7 @@ TEST_F(ScriptTest, TheEventTableHoldsTheEventNumbers)
 				  "evt.mousewheel, evt.tick, evt.blur, evt.close, event == evt"),
 		"0, 1, 2, 3, 4, 5, 6, 7, 8, 9, true");
 	frontEnd.SetModifiers(0x41);
-	clock.SetModifiers(0x41);
+	frontEnd.SetModifiers(0x41);
 	EXPECT_EQ(Run("evt.getmodifiers()"), "65");
 }
 }

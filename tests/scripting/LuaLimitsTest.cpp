@@ -40,6 +40,19 @@ TEST_F(ScriptTest, LimitsAreScriptErrorsAndTheGameGoesOn)
 	EXPECT_EQ(CountParticles(PT_DUST), 1);
 }
 
+TEST_F(ScriptTest, TheLimitedCoroutineFunctionsWorkAsTheLibrarysOwn)
+{
+	EXPECT_EQ(Run("local f = coroutine.wrap(function(a) local b = coroutine.yield(a + 1) return b * 2 end) "
+				  "return f(1), f(5)"),
+		"2, 10");
+	EXPECT_EQ(Run("local f = coroutine.wrap(function() error('inner', 0) end) "
+				  "return select(2, pcall(function() f() end))"),
+		"console:1: inner");
+	EXPECT_EQ(Run("local co = coroutine.create(function(a) coroutine.yield(a) end) "
+				  "local ok, value = coroutine.resume(co, 3) return ok, value, coroutine.status(co)"),
+		"true, 3, suspended");
+}
+
 TEST_F(ScriptTest, AFailingProgramFunctionRaisesItsTextAsALuaError)
 {
 	lua_State *L = Lua().State();

@@ -1,48 +1,21 @@
-// A game screen whose interpreter is the Lua one, a front end whose clock can run on by itself so that a
-// script that never returns meets the watchdog, and keys that answer the watchdog's prompt.
+// A game screen whose interpreter is the Lua one, a script function that spends the watchdog's budget at once,
+// and keys that answer the watchdog's prompt.
 #pragma once
 
 #include "GameTestSupport.h"
 
+#include "common/Platform.h"
 #include "scripting/LuaScriptInterface.h"
 
 #include <lua.hpp>
 
 #include <string>
 
-// Each reading of the clock moves it on by step milliseconds.
-class RunningClockFrontEnd : public ui::HeadlessFrontEnd
-{
-public:
-	uint32_t step = 0;
-
-protected:
-	uint32_t ReadTicks() override
-	{
-		now += step;
-		return now;
-	}
-
-private:
-	uint32_t now = 1000;
-};
-
 class ScriptTest : public ControllerTest
 {
 protected:
 	static constexpr int RETURN_KEY = 13;
 	static constexpr int ESCAPE_KEY = 27;
-
-	void SetUp() override
-	{
-		ControllerTest::SetUp();
-		ui::Engine::Instance().frontEnd = &clock;
-	}
-	void TearDown() override
-	{
-		ui::Engine::Instance().frontEnd = &frontEnd;
-		ControllerTest::TearDown();
-	}
 
 	LuaScriptInterface &Lua()
 	{
@@ -67,11 +40,21 @@ protected:
 		}
 		return text;
 	}
-	// The next prompt is answered with this key.
+	// The next prompt is answered with this key. A window just shown takes input only after its first tick.
 	void AnswerPrompt(int key)
 	{
-		clock.QueueFrame({ [key](ui::Engine &engine) { engine.onKeyPress(key, 0, false, false, false, false); } });
+		frontEnd.QueueFrame({});
+		frontEnd.QueueFrame({ [key](ui::Engine &engine) { engine.onKeyPress(key, 0, false, false, false, false); } });
 	}
-
-	RunningClockFrontEnd clock;
+	// The global overrun(): the last frame tick lies further back than the watchdog allows.
+	void DefineOverrun()
+	{
+		lua_State *L = Lua().State();
+		lua_pushcfunction(L, [](lua_State *) {
+			ui::Engine::Instance().lastTickTime =
+				int32_t(Platform::MonotonicMilliseconds() - LuaScriptInterface::WATCHDOG_BUDGET - 1000);
+			return 0;
+		});
+		lua_setglobal(L, "overrun");
+	}
 };

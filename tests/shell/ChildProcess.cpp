@@ -170,3 +170,24 @@ std::string MakeTemporaryFolder()
 	EXPECT_NE(mkdtemp(pattern.data()), nullptr);
 	return pattern;
 }
+
+std::string ReadDisplayNumber(int descriptor, std::chrono::milliseconds deadline)
+{
+	std::string number;
+	auto end = std::chrono::steady_clock::now() + deadline;
+	while (std::chrono::steady_clock::now() < end)
+	{
+		pollfd ready{ descriptor, POLLIN, 0 };
+		if (poll(&ready, 1, 100) != 1)
+		{
+			continue;
+		}
+		char character = 0;
+		if (read(descriptor, &character, 1) != 1 || character == '\n')
+		{
+			return number;
+		}
+		number += character;
+	}
+	return "";
+}

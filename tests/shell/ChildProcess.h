@@ -49,6 +49,9 @@ private:
 	bool EndsWithin(std::chrono::milliseconds timeout);
 };
 
+// The display number that Xvfb writes to the descriptor once it takes connections; empty when none came
+// before the deadline.
+std::string ReadDisplayNumber(int descriptor, std::chrono::milliseconds deadline);
 // The whole file; empty when it cannot be read.
 std::string ReadFile(const std::string &path);
 // A fresh folder under the test's temporary folder.

@@ -19,7 +19,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -35,28 +34,6 @@ constexpr int WINDOW_X = (SCREEN_WIDTH - WINDOWW) / 2;
 constexpr int WINDOW_Y = (SCREEN_HEIGHT - WINDOWH) / 2;
 
 using Frame = std::vector<uint32_t>;
-
-// Reads the display number that Xvfb writes to the descriptor once it takes connections.
-std::string ReadDisplayNumber(int descriptor)
-{
-	std::string number;
-	auto end = std::chrono::steady_clock::now() + DEADLINE;
-	while (std::chrono::steady_clock::now() < end)
-	{
-		pollfd ready{ descriptor, POLLIN, 0 };
-		if (poll(&ready, 1, 100) != 1)
-		{
-			continue;
-		}
-		char character = 0;
-		if (read(descriptor, &character, 1) != 1 || character == '\n')
-		{
-			return number;
-		}
-		number += character;
-	}
-	return "";
-}
 
 // The window's part of the X screen, from the XWD file that Xvfb keeps: a big-endian header (its size, then at
 // field 11 the bits per pixel, 12 the bytes per line, 19 the colour-map entries), the colour map, the pixels.
@@ -181,7 +158,7 @@ TEST(RealWindowTest, TheFirstRunOfferAndTheFatalScreenShowInTheWindow)
 							"-nolisten", "tcp" },
 		{}, folder + "/xvfb.log");
 	close(displayPipe[1]);
-	std::string display = ReadDisplayNumber(displayPipe[0]);
+	std::string display = ReadDisplayNumber(displayPipe[0], DEADLINE);
 	close(displayPipe[0]);
 	ASSERT_FALSE(display.empty()) << ReadFile(folder + "/xvfb.log");
 	std::string data = folder + "/data";

@@ -9,6 +9,7 @@
 #include "client/SaveInfo.h"
 #include "common/StringBuilder.h"
 #include "gui/ChildScreen.h"
+#include "gui/console/ConsoleController.h"
 #include "gui/dialogs/ConfirmPrompt.h"
 #include "gui/dialogs/ErrorMessage.h"
 #include "gui/dialogs/InformationMessage.h"
@@ -99,14 +100,22 @@ void GameController::OpenRenderOptions()
 	// The render options are opened here.
 }
 
+// The console is made once and kept, with its history, until the controller goes.
 void GameController::ShowConsole()
 {
-	// The console is opened here.
+	if (!consoleScreen)
+	{
+		consoleScreen = new ConsoleController(interpreter);
+	}
+	consoleScreen->GetView()->MakeActiveWindow();
 }
 
 void GameController::HideConsole()
 {
-	// The console is closed here.
+	if (consoleScreen)
+	{
+		consoleScreen->GetView()->CloseActiveWindow();
+	}
 }
 
 void GameController::OpenLocalBrowse()
