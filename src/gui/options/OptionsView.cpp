@@ -15,6 +15,7 @@
 #include "gui/toolkit/ScrollPanel.h"
 
 #include <climits>
+#include <functional>
 #include <unistd.h>
 
 namespace
@@ -137,7 +138,7 @@ ui::Checkbox *OptionsView::AddCheckbox(int x, int y, const char *text, const cha
 		boxText += Grey(version);
 	}
 	auto *box = new ui::Checkbox(ui::Point(x, y), ui::Point(WINDOW_WIDTH - x - RIGHT_ROOM, ROW_HEIGHT), boxText, "");
-	box->SetActionCallback([this, box, setter] { (controller->*setter)(box->ticked); });
+	box->SetActionCallback([this, box, setter] { std::invoke(setter, controller, box->ticked); });
 	scrollPanel->AddChild(box);
 	if (helpBelow)
 	{
@@ -157,7 +158,8 @@ ui::DropDown *OptionsView::AddDropDown(int x, int y, int width, std::vector<std:
 	{
 		dropDown->AddOption(std::move(entry));
 	}
-	dropDown->SetActionCallback([this, dropDown, setter] { (controller->*setter)(dropDown->GetOption().second); });
+	dropDown->SetActionCallback(
+		[this, dropDown, setter] { std::invoke(setter, controller, dropDown->GetOption().second); });
 	scrollPanel->AddChild(dropDown);
 	return dropDown;
 }
