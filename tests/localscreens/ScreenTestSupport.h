@@ -23,6 +23,12 @@ protected:
 		std::filesystem::remove_all("stamps");
 		ControllerTest::SetUp();
 		Client::Instance().RebuildStampList();
+		// The game screen's first frame; on a first run it offers the desktop integration, which we decline.
+		Frame();
+		if (Top() != controller->GetView())
+		{
+			DismissTopWindow();
+		}
 	}
 
 	static ui::Engine &Engine()
