@@ -122,6 +122,7 @@ TEST_F(LocalSaveTest, AnExistingFileIsReplacedOnlyWhenConfirmed)
 	Key(13);
 	Engine().Tick();
 	Key(13);
+	Engine().Tick();
 	EXPECT_EQ(Top(), controller->GetView());
 	EXPECT_NE(ReadText("Saves/taken.qzs"), "old");
 	EXPECT_NO_THROW(GameSave(Client::ReadWholeFile("Saves/taken.qzs")));

@@ -14,6 +14,7 @@
 #include "tasks/ThumbnailRendererTask.h"
 
 #include <ctime>
+#include <utility>
 
 namespace
 {
@@ -86,7 +87,7 @@ void LocalSaveActivity::Save()
 	if (Client::PathExists(path))
 	{
 		new ConfirmPrompt("Overwrite file", "Are you sure you wish to overwrite\n" + path.DecodeUtf8(true),
-			{ [this, path] { WriteToDisk(path); }, {} }, "Confirm");
+			{ [this, path] { confirmedPath = path; }, {} }, "Confirm");
 		return;
 	}
 	WriteToDisk(path);
@@ -121,8 +122,14 @@ void LocalSaveActivity::WriteToDisk(ByteString path)
 	Exit();
 }
 
+// A confirmed overwrite is written in the dialog's own tick: the dialog can close itself only during one of
+// its own dispatches, and the prompt's would leave it undeleted.
 void LocalSaveActivity::OnTick(float)
 {
+	if (confirmedPath)
+	{
+		WriteToDisk(*std::exchange(confirmedPath, std::nullopt));
+	}
 	if (!thumbnailRenderer)
 	{
 		return;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class PixelBuffer;
 class ThumbnailRendererTask;
@@ -40,4 +41,6 @@ private:
 	std::unique_ptr<PixelBuffer> thumbnail;
 	ui::Textbox *filenameField;
 	std::function<void(SaveFile *)> callback;
+	// Set by the overwrite prompt's confirmation, written at the next tick.
+	std::optional<ByteString> confirmedPath;
 };
