@@ -22,6 +22,8 @@ protected:
 		std::filesystem::remove_all("Saves");
 		std::filesystem::remove_all("stamps");
 		ControllerTest::SetUp();
+		// A rescan of a missing folder keeps the old list, so the folder is made empty first.
+		std::filesystem::create_directories("stamps");
 		Client::Instance().RebuildStampList();
 		// The game screen's first frame; on a first run it offers the desktop integration, which we decline.
 		Frame();
