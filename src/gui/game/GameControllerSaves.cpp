@@ -8,6 +8,7 @@
 #include "gui/dialogs/ErrorMessage.h"
 #include "gui/game/GameModel.h"
 #include "gui/game/GameView.h"
+#include "gui/localsave/LocalSaveActivity.h"
 #include "simulation/Simulation.h"
 
 #include <ctime>
@@ -98,7 +99,7 @@ void GameController::OpenLocalSaveWindow(bool asCurrent)
 	file.SetGameSave(gameSave);
 	if (!asCurrent || !current)
 	{
-		// The local save dialog takes a copy of the file and reports through LocalSaveDone.
+		new LocalSaveActivity(file, [this](SaveFile *saved) { LocalSaveDone(saved); });
 		return;
 	}
 	ByteString fileName = file.GetFileName();

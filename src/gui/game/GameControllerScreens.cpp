@@ -13,13 +13,19 @@
 #include "gui/dialogs/ConfirmPrompt.h"
 #include "gui/dialogs/ErrorMessage.h"
 #include "gui/dialogs/InformationMessage.h"
+#include "gui/colourpicker/ColourPickerActivity.h"
+#include "gui/elementsearch/ElementSearchActivity.h"
+#include "gui/filebrowser/FileBrowserActivity.h"
 #include "gui/game/GameModel.h"
 #include "gui/game/GameModelException.h"
 #include "gui/game/GameView.h"
 #include "gui/game/Menu.h"
 #include "gui/game/Notification.h"
 #include "gui/login/LoginController.h"
+#include "gui/options/OptionsController.h"
 #include "gui/profile/ProfileActivity.h"
+#include "gui/render/RenderController.h"
+#include "gui/stamps/LocalBrowserController.h"
 #include "gui/tags/TagsController.h"
 #include "gui/toolkit/Engine.h"
 #include "scripting/CommandInterface.h"
@@ -81,12 +87,20 @@ void GameController::OpenTags()
 
 void GameController::OpenStamps()
 {
-	// The stamp browser is opened here; its choice arrives through StampChosen.
+	delete stampsScreen;
+	stampsScreen = new LocalBrowserController([this] {
+		auto *browser = static_cast<LocalBrowserController *>(stampsScreen);
+		StampChosen(browser->GetSave(), browser->GetMoveToFront());
+	});
+	ui::Engine::Instance().ShowWindow(stampsScreen->GetView());
 }
 
+// A screen closed earlier stays until the next opening replaces it.
 void GameController::OpenOptions()
 {
-	// The options screen is opened here; its closing arrives through OptionsClosed.
+	delete optionsScreen;
+	optionsScreen = new OptionsController(model, [this] { OptionsClosed(); });
+	ui::Engine::Instance().ShowWindow(optionsScreen->GetView());
 }
 
 void GameController::OptionsClosed()
@@ -97,7 +111,9 @@ void GameController::OptionsClosed()
 
 void GameController::OpenRenderOptions()
 {
-	// The render options are opened here.
+	delete renderOptionsScreen;
+	renderOptionsScreen = new RenderController(model->GetRenderer(), {});
+	ui::Engine::Instance().ShowWindow(renderOptionsScreen->GetView());
 }
 
 // The console is made once and kept, with its history, until the controller goes.
@@ -120,7 +136,7 @@ void GameController::HideConsole()
 
 void GameController::OpenLocalBrowse()
 {
-	// The browser of "Saves/" is opened here; its choice arrives through LocalFileChosen.
+	new FileBrowserActivity("Saves/", [this](std::unique_ptr<SaveFile> file) { LocalFileChosen(file.get()); });
 }
 
 void GameController::LocalFileChosen(SaveFile *file)
@@ -131,7 +147,7 @@ void GameController::LocalFileChosen(SaveFile *file)
 
 void GameController::OpenColourPicker()
 {
-	// The colour picker is opened here; its colour arrives through ColourPicked.
+	new ColourPickerActivity(model->GetColourSelectorColour(), [this](ui::Colour colour) { ColourPicked(colour); });
 }
 
 void GameController::ColourPicked(ui::Colour colour)
@@ -142,7 +158,7 @@ void GameController::ColourPicked(ui::Colour colour)
 
 void GameController::OpenElementSearch()
 {
-	// The element search is opened here with ElementSearchTools.
+	new ElementSearchActivity(this, ElementSearchTools());
 }
 
 std::vector<Tool *> GameController::ElementSearchTools() const

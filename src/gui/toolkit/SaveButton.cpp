@@ -391,7 +391,13 @@ void SaveButton::DrawLocal(int x, int y)
 	}
 	else if (!file->GetGameSave())
 	{
-		String error = "Error loading save";
+		// The reader's own message says why, as far as it fits; opening the file shows it whole.
+		String error = file->GetError().empty() ? String("Error loading save") : file->GetError();
+		if (Canvas::TextWidth(error) > width)
+		{
+			int fitting = Canvas::CharIndexAtPosition(error, width - NAME_CUT);
+			error = error.substr(0, size_t(std::max(fitting, 0))) + "...";
+		}
 		Text(canvas, x + (width - Canvas::TextWidth(error)) / 2, y + (height - 28) / 2, error, GREY);
 	}
 	Point box = BoxSize();

@@ -71,6 +71,11 @@ public:
 		selected = newSelected;
 	}
 
+	// The local file's record, null for an online save; the tile keeps it.
+	SaveFile *GetSaveFile() const
+	{
+		return file;
+	}
 	void DoAction();
 	void DoAltAction();
 	void DoAltAltAction();
