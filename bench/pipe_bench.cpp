@@ -20,7 +20,8 @@ constexpr int MEASURED_FRAMES = 40;
 constexpr int PIPE_WIDTH = 8;
 constexpr int COLOUR_SHIFT = 18;
 constexpr int LOADED_EVERY = 4;
-constexpr uint32_t PENDING_TRIGGERS = 0x4000000 | 0x8000000 | 0x10000000;
+// The marks the flood sets for PSCN, NSCN and INST sparks.
+constexpr uint32_t FLOOD_MARKS = 0x80000000u | 0x40000000u | 0x20000000u;
 
 void StepFrame(Simulation& sim)
 {
@@ -151,7 +152,8 @@ void BM_FrameRunningPipes(benchmark::State& state)
 	state.counters["loads"] = double(sim->elementCount[PT_PIPE]) / LOADED_EVERY;
 }
 
-// The pending marks are cleared, untimed, before each flood, so that every flood covers the whole region.
+// The marks are cleared, untimed, before each flood, so that every flood covers the whole region; a flood over
+// the whole field takes long enough that a few are plenty.
 void BM_PoweredPipeFlood(benchmark::State& state)
 {
 	std::unique_ptr<Simulation> sim = PipeField(PT_PPIP, false);
@@ -160,7 +162,7 @@ void BM_PoweredPipeFlood(benchmark::State& state)
 	{
 		for (int i = 0; i <= sim->lastParticleIndex; i++)
 		{
-			sim->parts[i].tmp = int32_t(uint32_t(sim->parts[i].tmp) & ~PENDING_TRIGGERS);
+			sim->parts[i].tmp = int32_t(uint32_t(sim->parts[i].tmp) & ~FLOOD_MARKS);
 		}
 		auto start = Clock::now();
 		Element_PPIP::floodPowerState(sim.get(), scene::FIELD_FIRST, scene::FIELD_FIRST, PT_PSCN);
@@ -174,4 +176,4 @@ void BM_PoweredPipeFlood(benchmark::State& state)
 
 BENCHMARK(BM_FrameFullDust)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameRunningPipes)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_PoweredPipeFlood)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PoweredPipeFlood)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -260,7 +260,8 @@ protected:
 			{
 				Particle &particle = Put(*source, t, float(200 + x), 40.0f);
 				particle.life = t;
-				particle.tmp = -t;
+				// Where the format keeps tmp as an element number, it must name one.
+				particle.tmp = GameSave::TmpIsElement(t) ? PT_WATR : -t;
 				particle.temp = float(422 + t);
 				x++;
 			}

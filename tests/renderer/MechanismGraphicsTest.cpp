@@ -71,6 +71,8 @@ TEST(MechanismGraphics, StorageBrightensWhileHoldingAndArmSegmentsAreDarker)
 
 TEST(MechanismGraphics, SnakesTakeTheirColourFromTheTable)
 {
+	// TRON's definition fills the table.
+	GetElementTable();
 	EXPECT_EQ(Element_TRON::colours[0], 0xFF0000u);
 	EXPECT_EQ(Element_TRON::colours[15], 0x0000FFu);
 	for (int j = 23; j < 32; j++)
