@@ -18,6 +18,7 @@
 #include "simulation/Simulation.h"
 #include "simulation/SimulationSample.h"
 #include "simulation/Snapshot.h"
+#include "simulation/elements/STKM.h"
 
 #include <algorithm>
 
@@ -148,7 +149,7 @@ void GameController::SetStickFigureElements()
 	{
 		if (!figure->present)
 		{
-			figure->emitElement = element;
+			Element_STKM::setEmittedElement(*simulation, *figure, element);
 		}
 	}
 }
