@@ -63,6 +63,14 @@ std::unique_ptr<Simulation> MakeField()
 		element.Properties = special.properties;
 		element.Weight = 50;
 	}
+	// Figures, fighters and spawn points are put as a save holds them, without the callbacks that would add spawn
+	// points and claim fighter slots: the loader connects them itself.
+	for (int t : { PT_STKM, PT_STKM2, PT_SPAWN, PT_SPAWN2, PT_FIGH })
+	{
+		sim->elements[t].Create = nullptr;
+		sim->elements[t].CreateAllowed = nullptr;
+		sim->elements[t].ChangeType = nullptr;
+	}
 	sim->InitCanMove();
 	return sim;
 }
@@ -232,6 +240,17 @@ protected:
 		fighterIndex = IndexOf(*source, fighter);
 		spawn = IndexOf(*source, Put(*source, PT_SPAWN, 60, 20));
 		spawn2 = IndexOf(*source, Put(*source, PT_SPAWN2, 70, 20));
+		Particle &secondFighter = Put(*source, PT_FIGH, 80, 20);
+		secondFighter.tmp = 7;
+		secondFighterIndex = IndexOf(*source, secondFighter);
+
+		// A cell of every Life type, in each of its states in turn.
+		for (int type = 0; type < NGOL; type++)
+		{
+			Particle &cell = Put(*source, PT_LIFE, float(20 + type), 25.0f);
+			cell.ctype = type;
+			cell.tmp = type % source->lifeRules[type + 1][9];
+		}
 
 		Particle &first = Put(*source, PT_SOAP, 100, 30);
 		Particle &second = Put(*source, PT_SOAP, 101, 30);
@@ -251,12 +270,13 @@ protected:
 		glass.pavg0 = 2.5f;
 		glass.pavg1 = 100.0f;
 
-		// One particle of every element the table defines.
+		// One particle of every other element the table defines; the figures and spawn points are unique.
 		const std::vector<Element> &table = GetElementTable();
 		int x = 0;
 		for (int t = 1; t < PT_NUM; t++)
 		{
-			if (table[t].Enabled)
+			bool placedAbove = t == PT_STKM || t == PT_STKM2 || t == PT_SPAWN || t == PT_SPAWN2 || t == PT_FIGH;
+			if (table[t].Enabled && !placedAbove)
 			{
 				Particle &particle = Put(*source, t, float(200 + x), 40.0f);
 				particle.life = t;
@@ -300,6 +320,7 @@ protected:
 	std::unique_ptr<Simulation> source;
 	int stickman = -1;
 	int fighterIndex = -1;
+	int secondFighterIndex = -1;
 	int spawn = -1;
 	int spawn2 = -1;
 };
@@ -315,8 +336,12 @@ TEST_F(SimulationRoundTrip, ParticlesComeBackSlotForSlot)
 		Particle expected = source->parts[i];
 		if (i == fighterIndex)
 		{
-			// The fighter takes the first free slot of the new field.
+			// The fighters take the first free slots of the new field.
 			expected.tmp = 0;
+		}
+		if (i == secondFighterIndex)
+		{
+			expected.tmp = 1;
 		}
 		ExpectSameParticle(loaded->parts[i], expected, i);
 	}
@@ -382,12 +407,17 @@ TEST_F(SimulationRoundTrip, StickFiguresAndSpawnPointsAreReconnected)
 	EXPECT_EQ(loaded->player.spawnIndex, spawn);
 	EXPECT_EQ(loaded->player2.spawnIndex, spawn2);
 
-	EXPECT_EQ(loaded->fighterCount, 1);
+	EXPECT_EQ(loaded->fighterCount, 2);
 	const StickFigure &fighter = loaded->fighters[0];
 	EXPECT_EQ(fighter.present, 1);
 	EXPECT_EQ(fighter.emitElement, PT_SAND);
 	EXPECT_EQ(fighter.rocketBoots, 1);
 	EXPECT_EQ(fighter.fan, 1);
+	const StickFigure &secondFighter = loaded->fighters[1];
+	EXPECT_EQ(secondFighter.present, 1);
+	EXPECT_EQ(secondFighter.emitElement, PT_DUST);
+	EXPECT_EQ(secondFighter.rocketBoots, 0);
+	EXPECT_EQ(secondFighter.fan, 1);
 	EXPECT_EQ(readBack->fanFigh, (std::vector<int32_t>{ 3, 7 }));
 	EXPECT_EQ(readBack->rocketBootsFigh, (std::vector<int32_t>{ 3 }));
 }

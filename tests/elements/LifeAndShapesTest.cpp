@@ -19,6 +19,12 @@ TEST(LifeAndShapeRecords, MatchTheDefinitionTables)
 			TYPE_SOLID | PROP_LIFE, 0.0f, 0.0f, 0.9f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0, 0, 0, 0, 0, 0x3FFFFFFF, 100,
 			40, -257.0f, NT, 257.0f, NT, -1.0f, NT, 10000.0f, NT, nullptr, &Element_LIFE::graphics,
 			&Element_LIFE::create, 9000.0f, 0, 0, 0 },
+		{ PT_LOLZ, &Element::Element_LOLZ, "DEFAULT_PT_LOLZ", "LOLZ", "Lolz", 0x569212, 17, 1, 1, TYPE_SOLID, 0.0f,
+			0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0, 0, 0, 0, 0, 0x3FFFFFFF, 100, 40, -257.0f, NT, 257.0f, NT,
+			-1.0f, NT, 10000.0f, NT, nullptr, &Element::defaultGraphics, nullptr, 373.0f, 0, 0, 0 },
+		{ PT_LOVE, &Element::Element_LOVE, "DEFAULT_PT_LOVE", "LOVE", "Love...", 0xFF30FF, 17, 1, 1, TYPE_SOLID, 0.0f,
+			0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0, 0, 0, 0, 0, 0x3FFFFFFF, 100, 40, -257.0f, NT, 257.0f, NT,
+			-1.0f, NT, 10000.0f, NT, nullptr, &Element::defaultGraphics, nullptr, 373.0f, 0, 0, 0 },
 	});
 }
 
@@ -140,5 +146,41 @@ TEST(LifeCell, ABlinkerOscillatesUnderTheLifePass)
 	EXPECT_EQ(support::TypeAt(*sim, 100, 99), PT_LIFE);
 	EXPECT_EQ(support::TypeAt(*sim, 100, 101), PT_LIFE);
 	EXPECT_FALSE(row(100));
+}
+
+// One particle is enough for a whole shape, drawn with its top-left corner at the block's corner; the particle
+// itself goes when the shape has no pixel where it lies.
+TEST(Shapes, ASingleParticleBecomesItsShape)
+{
+	struct Case
+	{
+		int element;
+		const char* rows[9];
+	} cases[] = {
+		{ PT_LOVE,
+			{ "..##.##..", ".#..#..#.", "#.......#", "#.......#", ".#.....#.", ".#.....#.", "..#...#..", "...#.#...",
+				"....#...." } },
+		{ PT_LOLZ,
+			{ ".........", "#.....#..", "#.....#..", "#..##..#.", "#.#..#.#.", "#.#..#.#.", ".#.##..#.", ".#.....#.",
+				".#.....#." } },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.element);
+		auto sim = test::MakeSimulation();
+		support::Place(*sim, c.element, 20, 30);
+		test::Tick(*sim);
+		int expected = 0;
+		for (int row = 0; row < 9; row++)
+		{
+			for (int column = 0; column < 9; column++)
+			{
+				bool shaped = c.rows[row][column] == '#';
+				expected += shaped;
+				EXPECT_EQ(support::TypeAt(*sim, 18 + column, 27 + row), shaped ? c.element : 0) << column << ", " << row;
+			}
+		}
+		EXPECT_EQ(support::CountOf(*sim, c.element), expected);
+	}
 }
 }

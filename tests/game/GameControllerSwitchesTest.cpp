@@ -106,6 +106,9 @@ TEST_F(ControllerSwitchesTest, UnspawnedFiguresEmitTheRightButtonsElement)
 		{ "DEFAULT_WL_WALL", false, PT_DUST },
 		{ "DEFAULT_UI_SAMPLE", false, PT_DUST },
 		{ "DEFAULT_PT_WATR", true, PT_DUST },
+		{ "DEFAULT_PT_TESC", false, PT_LIGH },
+		// A solid is refused: the figures keep what they had.
+		{ "DEFAULT_PT_METL", false, PT_LIGH },
 	};
 	for (const Case &testCase : cases)
 	{

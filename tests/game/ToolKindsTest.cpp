@@ -69,10 +69,6 @@ TEST_F(ToolKindsTest, ElementToolsDrawUnderTheBrush)
 
 TEST_F(ToolKindsTest, FiguresAppearOnlyOnAClick)
 {
-	if (!Sim().elements[PT_STKM].Enabled)
-	{
-		GTEST_SKIP() << "no stick figure in the element table";
-	}
 	PlopTool figure(PT_STKM, "STKM", "", 0, 0, 0, "DEFAULT_PT_STKM");
 	figure.Draw(&Sim(), brush.get(), ui::Point(100, 100));
 	figure.DrawLine(&Sim(), brush.get(), ui::Point(100, 100), ui::Point(110, 100), true);

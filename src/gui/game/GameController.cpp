@@ -18,6 +18,7 @@
 #include "simulation/Simulation.h"
 #include "simulation/SimulationSample.h"
 #include "simulation/Snapshot.h"
+#include "simulation/elements/STKM.h"
 
 #include <algorithm>
 
@@ -149,7 +150,7 @@ void GameController::SetStickFigureElements()
 	{
 		if (!figure->present)
 		{
-			figure->emitElement = element;
+			Element_STKM::setEmittedElement(*simulation, *figure, element);
 		}
 	}
 }

@@ -1,0 +1,68 @@
+// SPAWN: the first player's spawn point, where the simulation brings STKM back after it dies.
+#include "simulation/elements/SPAWN.h"
+
+#include "simulation/Element.h"
+#include "simulation/MenuSection.h"
+#include "simulation/Simulation.h"
+
+void Element::Element_SPAWN()
+{
+	Identifier = "DEFAULT_PT_SPAWN";
+	Name = "SPWN";
+	Colour = 0xAAAAAA;
+	MenuVisible = 0;
+	MenuSection = SC_SOLIDS;
+	Enabled = 1;
+	Properties = TYPE_SOLID;
+	Description = "STKM spawn point.";
+	Advection = 0.0f;
+	AirDrag = 0.0f;
+	AirLoss = 1.0f;
+	Loss = 0.0f;
+	Collision = 0.0f;
+	Gravity = 0.0f;
+	NewtonianGravity = 1.0f;
+	Diffusion = 0.0f;
+	HotAir = 0.0f;
+	Falldown = 0;
+	Flammable = 0;
+	Explosive = 0;
+	Meltable = 0;
+	Hardness = 1;
+	PhotonReflectWavelengths = 0x3FFFFFFF;
+	Weight = 100;
+	HeatConduct = 0;
+	LowPressure = IPL;
+	LowPressureTransition = NT;
+	HighPressure = IPH;
+	HighPressureTransition = NT;
+	LowTemperature = ITL;
+	LowTemperatureTransition = NT;
+	HighTemperature = ITH;
+	HighTemperatureTransition = NT;
+	CreateAllowed = &Element_SPAWN::createAllowed;
+	ChangeType = &Element_SPAWN::changeType;
+	DefaultProperties.temp = 295.15f;
+}
+
+bool Element_SPAWN::createAllowed(Simulation* sim, int, int, int, int)
+{
+	return sim->player.spawnIndex == -1;
+}
+
+void Element_SPAWN::changeType(Simulation* sim, int i, int, int, int, int to)
+{
+	int& spawnIndex = sim->player.spawnIndex;
+	if (to == PT_SPAWN)
+	{
+		if (spawnIndex == -1)
+		{
+			spawnIndex = i;
+		}
+		return;
+	}
+	if (i == spawnIndex)
+	{
+		spawnIndex = -1;
+	}
+}
