@@ -5,6 +5,7 @@
 #include "graphics/WindowSize.h"
 #include "gui/elementsearch/ElementSearchActivity.h"
 #include "gui/game/GameController.h"
+#include "gui/game/GameView.h"
 #include "gui/toolkit/Engine.h"
 #include "gui/toolkit/HeadlessFrontEnd.h"
 
