@@ -486,21 +486,28 @@ TEST_F(SaveButtonTest, AnOnlineSaveAtHandIsRenderedAndPlacedByItsId)
 	}
 }
 
-TEST_F(SaveButtonTest, ASaveThatFailedToLoadShowsAnErrorAndRendersNothing)
+TEST_F(SaveButtonTest, ASaveThatFailedToLoadShowsItsErrorAndRendersNothing)
 {
-	auto *file = new SaveFile("Saves/broken.qzs");
-	file->SetLoadingError("bad header");
-	ui::SaveButton tile(ui::Point(0, 0), ui::Point(tileWidth, tileHeight), file);
-	tile.Tick(0);
-	tile.Tick(0);
-	tile.Draw(ui::Point(0, 0));
-	String error = "Error loading save";
-	reference.DrawText((tileWidth - Canvas::TextWidth(error)) / 2, (tileHeight - 28) / 2, error, 180, 180, 180, 255);
-	for (int y = 40; y < 60; ++y)
+	// The reader's message when there is one, else a general one.
+	for (auto [loadingError, shown] : { std::pair{ "bad header", "bad header" }, std::pair{ "", "Error loading save" } })
 	{
-		for (int x = 10; x < 150; ++x)
+		SCOPED_TRACE(shown);
+		canvas->Clear();
+		reference.Clear();
+		auto *file = new SaveFile("Saves/broken.qzs");
+		file->SetLoadingError(ByteString(loadingError).WidenToString());
+		ui::SaveButton tile(ui::Point(0, 0), ui::Point(tileWidth, tileHeight), file);
+		tile.Tick(0);
+		tile.Tick(0);
+		tile.Draw(ui::Point(0, 0));
+		String error = ByteString(shown).WidenToString();
+		reference.DrawText((tileWidth - Canvas::TextWidth(error)) / 2, (tileHeight - 28) / 2, error, 180, 180, 180, 255);
+		for (int y = 40; y < 60; ++y)
 		{
-			ASSERT_EQ(Pixel(x, y), reference.Pixels()[y * WINDOWW + x] & 0xFFFFFF) << x << ", " << y;
+			for (int x = 10; x < 150; ++x)
+			{
+				ASSERT_EQ(Pixel(x, y), reference.Pixels()[y * WINDOWW + x] & 0xFFFFFF) << x << ", " << y;
+			}
 		}
 	}
 }

@@ -53,7 +53,7 @@ ElementSearchActivity::ElementSearchActivity(GameController *controller, std::ve
 	searchField->SetActionCallback([this] { searchTools(searchField->GetText()); });
 	auto *close =
 		new ui::Button(ui::Point(0, WINDOW_HEIGHT - 15), ui::Point(WINDOW_WIDTH / 2 + 1, 15), "Close", String());
-	close->SetActionCallback({ [this] { exit = true; }, {}, {} });
+	close->SetActionCallback({ [this] { exitRequested = true; }, {}, {} });
 	auto *okay = new ui::Button(ui::Point(WINDOW_WIDTH / 2, WINDOW_HEIGHT - 15), ui::Point(WINDOW_WIDTH / 2, 15), "OK",
 		String());
 	okay->SetActionCallback({ [this] { ChooseFirstResult(); }, {}, {} });
@@ -150,7 +150,7 @@ void ElementSearchActivity::SetActiveTool(int selectionState, Tool *tool)
 	{
 		controller->SetActiveTool(selectionState, tool);
 	}
-	exit = true;
+	exitRequested = true;
 }
 
 void ElementSearchActivity::ChooseFirstResult()
@@ -168,7 +168,7 @@ void ElementSearchActivity::ChooseWithoutModifiers()
 	{
 		controller->SetActiveTool(0, firstResult);
 	}
-	exit = true;
+	exitRequested = true;
 }
 
 void ElementSearchActivity::ToolTip(ui::Point, const String &text)
@@ -179,10 +179,10 @@ void ElementSearchActivity::ToolTip(ui::Point, const String &text)
 
 void ElementSearchActivity::OnTick(float timeStep)
 {
-	if (exit)
+	if (exitRequested)
 	{
 		Exit();
-		exit = false;
+		exitRequested = false;
 	}
 	if (isToolTipFadingIn)
 	{
@@ -227,7 +227,7 @@ void ElementSearchActivity::OnKeyPress(int key, int, bool repeat, bool, bool, bo
 		ChooseWithoutModifiers();
 		break;
 	case ESCAPE_KEY:
-		exit = true;
+		exitRequested = true;
 		break;
 	case LEFT_CTRL_KEY:
 	case RIGHT_CTRL_KEY:

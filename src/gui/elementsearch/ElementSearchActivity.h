@@ -58,7 +58,7 @@ private:
 	bool ctrlPressed = false;
 	bool altPressed = false;
 	bool isToolTipFadingIn = false;
-	bool exit = false;
+	bool exitRequested = false;
 
 	void ChooseFirstResult();
 	void ChooseWithoutModifiers();

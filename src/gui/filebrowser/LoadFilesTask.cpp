@@ -7,6 +7,7 @@
 #include "client/SaveFile.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 namespace
@@ -71,7 +72,8 @@ bool LoadFilesTask::DoWork()
 			std::vector<unsigned char> bytes = Client::ReadWholeFile(path);
 			if (bytes.empty())
 			{
-				file->SetLoadingError("Could not read the file");
+				bool regular = std::filesystem::is_regular_file(std::string(path));
+				file->SetLoadingError(regular ? String("The file is empty") : String("Could not read the file"));
 			}
 			else
 			{
