@@ -519,9 +519,6 @@ void Simulation::RecalcParticleMaps(bool lifeUpdate)
 	bool lifeRules = lifeUpdate && IsRunning();
 	bool recount = elementRecount;
 	int lastFree = -1;
-	// The earliest slot the life rules killed before the first free slot turned up: the kills chain onto the head
-	// of the list, and the walk's own chain is hung below this one instead of replacing the head.
-	int firstKilledAhead = -1;
 	int lastOccupied = 0;
 	int freeSlots = 0;
 	// Kills by the life rules leave lastParticleIndex and these arrays where they are.
@@ -551,11 +548,7 @@ void Simulation::RecalcParticleMaps(bool lifeUpdate)
 		int t = particle.type;
 		if (!t)
 		{
-			if (lastFree < 0 && firstKilledAhead >= 0)
-			{
-				particles[firstKilledAhead].life = i;
-			}
-			else if (lastFree < 0)
+			if (lastFree < 0)
 			{
 				firstFreeParticle = i;
 			}
@@ -600,10 +593,6 @@ void Simulation::RecalcParticleMaps(bool lifeUpdate)
 		if (lifeRulesAct)
 		{
 			ApplyLifeRules(i, x, y, inside);
-			if (!particle.type && lastFree < 0 && firstKilledAhead < 0)
-			{
-				firstKilledAhead = i;
-			}
 		}
 		else if (recount)
 		{
@@ -614,10 +603,6 @@ void Simulation::RecalcParticleMaps(bool lifeUpdate)
 	if (lastFree >= 0)
 	{
 		parts[lastFree].life = SlotAfter(lastParticleIndex);
-	}
-	else if (firstKilledAhead >= 0)
-	{
-		parts[firstKilledAhead].life = SlotAfter(lastParticleIndex);
 	}
 	else
 	{

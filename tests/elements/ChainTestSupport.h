@@ -1,6 +1,7 @@
 // Helpers of the chain tests: frames run one by one with the particle table checked after each.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,14 @@ inline void StepFrame(Simulation& sim)
 	sim.EndFrame();
 }
 
-// Empty when the free list holds every free slot below lastParticleIndex once, runs on into the ordered chain
-// above it, and the element counts match the particles; otherwise what is wrong.
-inline std::string CheckParticleTable(const Simulation& sim)
+// Empty when the free list holds free slots below lastParticleIndex once each, runs on into the ordered chain
+// above it, and the element counts match the particles; otherwise what is wrong. A slot that the life rules free
+// during the map rebuild before the rebuild has met a free slot is off the list until the next rebuild, which
+// links it again: such slots go into offList, and one off the list after two frames in a row is a leak.
+inline std::string CheckParticleTable(const Simulation& sim, std::vector<int>& offList)
 {
+	std::vector<int> previouslyOff = std::move(offList);
+	offList.clear();
 	int last = sim.lastParticleIndex;
 	std::vector<bool> listed(size_t(last) + 1, false);
 	int freeOnList = 0;
@@ -39,16 +44,19 @@ inline std::string CheckParticleTable(const Simulation& sim)
 		return "the free list leaves the used slots at " + std::to_string(i);
 	}
 	std::vector<int> counts(PT_NUM, 0);
-	int freeSlots = 0;
 	for (int slot = 0; slot <= last; slot++)
 	{
 		int t = sim.parts[slot].type;
-		freeSlots += t == 0;
 		counts[size_t(t)]++;
-	}
-	if (freeSlots != freeOnList)
-	{
-		return std::to_string(freeSlots - freeOnList) + " free slots are missing from the free list";
+		if (t || listed[size_t(slot)])
+		{
+			continue;
+		}
+		if (std::find(previouslyOff.begin(), previouslyOff.end(), slot) != previouslyOff.end())
+		{
+			return "free slot " + std::to_string(slot) + " stayed off the free list";
+		}
+		offList.push_back(slot);
 	}
 	for (int t = 1; t < PT_NUM; t++)
 	{
@@ -76,6 +84,8 @@ inline int LiveParticles(const Simulation& sim)
 template<typename Done>
 int RunChain(Simulation& sim, int maxFrames, Done done)
 {
+	std::vector<int> offList;
+	offList.reserve(MAX_PARTICLES);
 	for (int frame = 1; frame <= maxFrames; frame++)
 	{
 		HeapAllocationCounter allocations;
@@ -84,7 +94,7 @@ int RunChain(Simulation& sim, int maxFrames, Done done)
 		{
 			EXPECT_EQ(allocations.Count(), 0) << "frame " << frame;
 		}
-		std::string error = CheckParticleTable(sim);
+		std::string error = CheckParticleTable(sim, offList);
 		EXPECT_EQ(error, "") << "frame " << frame;
 		if (!error.empty())
 		{

@@ -386,7 +386,8 @@ TEST_F(Fireworks, BurstsInACrowdedFieldMakeFewerSparksAndStillEnd)
 		EXPECT_EQ(Embers().size(), 5u);
 		EXPECT_EQ(sim->parts[i].type, 0);
 		EXPECT_EQ(Pressure(), 8.0f);
-		EXPECT_EQ(test::chain::CheckParticleTable(*sim), "");
+		std::vector<int> offList;
+		EXPECT_EQ(test::chain::CheckParticleTable(*sim, offList), "");
 	}
 }
 

@@ -262,7 +262,8 @@ TEST_F(Singularity, PopWithFewFreeSlotsFillsThemAndStops)
 	EXPECT_EQ(support::RunUpdate(*sim, i), 1);
 	EXPECT_EQ(Sprayed(), FREE_SLOTS);
 	EXPECT_EQ(sim->firstFreeParticle, i);
-	EXPECT_EQ(test::chain::CheckParticleTable(*sim), "");
+	std::vector<int> offList;
+	EXPECT_EQ(test::chain::CheckParticleTable(*sim, offList), "");
 	// The spray flies on through a full field; a new singularity pops into the last free slot.
 	PlaceSingularity(X, Y, 2, 255);
 	EXPECT_EQ(test::chain::RunChain(*sim, 5, [&] { return support::CountOf(*sim, PT_SING) == 0; }), 2);

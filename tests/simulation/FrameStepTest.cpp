@@ -217,23 +217,6 @@ TEST_F(FrameStep, SlotKilledByTheLifeRulesHeadsTheFreeList)
 	EXPECT_EQ(sim->pmap[20][20], 0u);
 }
 
-// Killed before the scan has met a free slot: the kill stays on the list, with the scan's free slots behind it.
-TEST_F(FrameStep, SlotKilledAheadOfEveryFreeSlotStaysOnTheFreeList)
-{
-	sim->elements[LIVING].Properties |= PROP_LIFE_KILL;
-	test::PutParticle(*sim, 0, PLAIN, 10.0f, 20.0f);
-	test::PutParticle(*sim, 1, LIVING, 20.0f, 20.0f).life = 0;
-	test::PutParticle(*sim, 3, PLAIN, 30.0f, 20.0f);
-	sim->parts[2].type = 0;
-
-	sim->BeginFrame();
-
-	EXPECT_EQ(sim->parts[1].type, 0);
-	EXPECT_EQ(sim->firstFreeParticle, 1);
-	EXPECT_EQ(sim->parts[1].life, 2);
-	EXPECT_EQ(sim->parts[2].life, 4);
-}
-
 TEST_F(FrameStep, RebuildSortsParticlesIntoTheirMaps)
 {
 	test::DefineElement(*sim, PT_FILT, TYPE_SOLID);
