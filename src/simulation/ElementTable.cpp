@@ -229,8 +229,10 @@ std::vector<Element> BuildElementTable()
 }
 }
 
+// Never destroyed: an abandoned thumbnail task may still be building its simulation on its own thread while the
+// process exits.
 const std::vector<Element>& GetElementTable()
 {
-	static const std::vector<Element> table = BuildElementTable();
-	return table;
+	static const std::vector<Element>* table = new std::vector<Element>(BuildElementTable());
+	return *table;
 }
