@@ -430,6 +430,23 @@ TEST_F(GameViewLayoutTest, AProtectedSaveCanOnlyBeSavedWithCtrlHeld)
 		String("Find & open a simulation. Hold Ctrl to load offline saves."));
 }
 
+TEST_F(GameViewLayoutTest, HoldingCtrlGivesTheSaveAndOpenButtonsTheirOfflineLook)
+{
+	constexpr int KEY_LEFT_CTRL = 0x400000E0;
+	constexpr int SCAN_LEFT_CTRL = 224;
+	OpenLocalFile();
+	SplitButton &save = Access::SaveButton(View());
+	ui::Button &search = Access::Button(View(), 0);
+	ui::Engine::Instance().onKeyPress(KEY_LEFT_CTRL, SCAN_LEFT_CTRL, false, false, true, false);
+	EXPECT_EQ(search.style.backgroundNormal, ui::Colour(255, 255, 255, 255));
+	EXPECT_EQ(search.style.textHover, ui::Colour(0, 0, 0, 255));
+	EXPECT_TRUE(save.GetShowSplit());
+	ui::Engine::Instance().onKeyRelease(KEY_LEFT_CTRL, SCAN_LEFT_CTRL, false, false, false, false);
+	EXPECT_EQ(search.style.backgroundNormal, ui::Colour(0, 0, 0, 255));
+	EXPECT_EQ(search.style.textNormal, ui::Colour(255, 255, 255, 255));
+	EXPECT_FALSE(save.GetShowSplit());
+}
+
 TEST_F(GameViewLayoutTest, CtrlShowsTheDividerOfALocalFileOnlyWhileHeld)
 {
 	OpenLocalFile();

@@ -111,9 +111,11 @@ public:
 	{
 		return view.logEntries.size();
 	}
+	// A recording whose interval is too long for any frame of the test to be written.
 	static void SetRecording(GameView &view, bool recording, int index)
 	{
 		view.recording = recording;
+		view.recordInterval = 1000;
 		view.screenshotIndex = index;
 	}
 };

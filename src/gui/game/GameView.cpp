@@ -199,9 +199,9 @@ void GameView::NotifyLastToolChanged(GameModel *sender)
 	toolBrush = tool->GetIdentifier().starts_with("DEFAULT_TOOL_");
 }
 
-void GameView::NotifyZoomChanged(GameModel *sender)
+// The view reads the model's zoom state wherever it needs it.
+void GameView::NotifyZoomChanged(GameModel *)
 {
-	zoomEnabled = sender->GetZoomEnabled();
 }
 
 void GameView::NotifyPlaceSaveChanged(GameModel *sender)

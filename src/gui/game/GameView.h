@@ -229,10 +229,7 @@ public:
 	// Goes on drawing the stroke under way while the mouse is held, once per tick.
 	void ContinueStroke();
 	// The zoom window follows the mouse until a click fixes it.
-	bool IsZoomFollowing() const
-	{
-		return zoomEnabled && !zoomCursorFixed;
-	}
+	bool IsZoomFollowing() const;
 	// The draw mode that the held modifiers select.
 	void UpdateDrawMode();
 	void UpdateToolStrength();
@@ -361,11 +358,6 @@ private:
 	// A decoration tool is in the left or right slot.
 	bool decoBrush = false;
 	bool windTool = false;
-	// Kept by the mouse and key handlers; the layout, the tick and the draw read them. Null when nothing is placed.
-	ui::Point mousePosition;
-	bool zoomEnabled = false;
-	bool zoomCursorFixed = false;
-	std::unique_ptr<PixelBuffer> placeSaveThumb;
 
 	// Drawing and the per-frame tick.
 	static String BuildIntroText();
@@ -384,6 +376,8 @@ private:
 	void DrawDebugLine(int y0, int hudAlpha);
 	void DrawStatusLine();
 	void DrawTips();
+	// A link sign under the mouse says where it leads, above the bottom row.
+	void ShowSignTip();
 	// Counts a tip's presence up while it is renewed and down otherwise.
 	static void FadeTip(int &presence, bool &fadingIn, bool keepShown, float timeStep);
 	// Newest first, at most LOG_LINES; the number is the line's remaining life in drawn frames times 3.
@@ -398,13 +392,15 @@ private:
 	unsigned int wavelengthGfx = 0;
 	int introText = 2048;
 	String introTextMessage;
-	// Kept by the recording code; the draw takes the captures and shows the recording indicator from them.
-	bool doScreenshot = false;
-	bool recording = false;
-	int screenshotIndex = 0;
 	friend class GameViewScreenTestAccess;
 
 	// Mouse, keys and dispatch.
+	// currentMouse in field coordinates, through the zoom window.
+	ui::Point mousePosition;
+	// A click has fixed the zoom window where it is.
+	bool zoomCursorFixed = false;
+	// The save being placed, drawn at full size; null when none.
+	std::unique_ptr<PixelBuffer> placeSaveThumb;
 	// A mouse move drew this frame: the tick does not continue the stroke once more.
 	bool skipDraw = false;
 	// Whether the previous mouse move was over the zoom window.
@@ -444,6 +440,10 @@ private:
 	void LoadNewestStamp();
 
 	// Recording and screenshots.
+	bool doScreenshot = false;
+	// The number of the next capture, shared by screenshots and recorded frames; never reset.
+	int screenshotIndex = 0;
+	bool recording = false;
 	bool recordingParticles = false;
 	// The running recording's folder number, 0 when none.
 	int64_t recordingFolder = 0;

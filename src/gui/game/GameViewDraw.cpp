@@ -68,14 +68,9 @@ void GameView::OnDraw()
 		DrawBrushOverlay();
 		DrawSelectionOverlay();
 		ren->RenderZoom();
-		if (doScreenshot)
-		{
-			TakeScreenshot();
-		}
-		if (recording)
-		{
-			RecordFrame();
-		}
+		// Each capture checks its own switch: a screenshot asked for, a recording running.
+		TakeScreenshot();
+		RecordFrame();
 	}
 	DrawLog();
 	if (recording || showHud)
@@ -93,7 +88,7 @@ void GameView::DrawBrushOverlay()
 {
 	bool mouseOutside = unsigned(currentMouse.X) >= unsigned(FIELD_WIDTH) ||
 		unsigned(currentMouse.Y) >= unsigned(FIELD_HEIGHT);
-	if (selectMode || (zoomEnabled && !zoomCursorFixed) || !activeBrush || (!isMouseDown && mouseOutside))
+	if (selectMode || IsZoomFollowing() || !activeBrush || (!isMouseDown && mouseOutside))
 	{
 		return;
 	}

@@ -5,6 +5,7 @@
 #include "graphics/Canvas.h"
 #include "gui/game/GameController.h"
 #include "gui/game/GameModel.h"
+#include "simulation/Sign.h"
 
 #include <algorithm>
 
@@ -23,6 +24,8 @@ constexpr int TIP_ROW_OFFSET = 50;
 constexpr int TIP_Y_SHIFT = 3;
 constexpr int TEXT_HEIGHT = 9;
 constexpr int BOTTOM_STRIP = 40;
+// A link sign's target follows its opening "{c:", "{t:" or "{s:".
+constexpr int LINK_TARGET_START = 3;
 
 bool AreaSelection(int selectMode)
 {
@@ -36,11 +39,12 @@ void GameView::OnTick(float timeStep)
 	{
 		selectMode = 0;
 	}
-	if (zoomEnabled && !zoomCursorFixed)
+	if (IsZoomFollowing())
 	{
 		c->SetZoomPosition(currentMouse);
 	}
 	ContinueStroke();
+	ShowSignTip();
 	int frames = int(timeStep);
 	if (introText)
 	{
@@ -65,6 +69,37 @@ void GameView::OnTick(float timeStep)
 	FadeTip(buttonTipShow, isButtonTipFadingIn, AreaSelection(selectMode), timeStep);
 	FadeTip(toolTipPresence, isToolTipFadingIn, false, timeStep);
 	c->Update();
+}
+
+void GameView::ShowSignTip()
+{
+	int sign = c->GetSignAt(mousePosition);
+	if (sign < 0)
+	{
+		return;
+	}
+	String text = c->GetSignText(sign);
+	auto [split, kind] = c->GetSignSplit(sign);
+	String target = split > LINK_TARGET_START ? text.substr(LINK_TARGET_START, split - LINK_TARGET_START) : String();
+	String tip;
+	switch (kind)
+	{
+	case LinkSave:
+		tip = "Go to save ID:" + target;
+		break;
+	case LinkThread:
+		tip = "Open forum thread " + target + " in browser";
+		break;
+	case LinkSearch:
+		tip = "Search for " + target;
+		break;
+	default:
+		break;
+	}
+	if (!tip.empty())
+	{
+		ToolTip(ui::Point(0, HEIGHT), tip);
+	}
 }
 
 void GameView::FadeTip(int &presence, bool &fadingIn, bool keepShown, float timeStep)
