@@ -1,6 +1,6 @@
 // The quarzel program in a real window: an X server of the test's own (Xvfb on a free display, its screen kept
-// in a frame-buffer file) large enough for the first-run scale offer. The window must show the offer at scale 2,
-// pixel for pixel as the prompt draws headless; a fatal signal then shows the fatal-error screen over it from
+// in a frame-buffer file) large enough for the first-run scale offer. The window must show the offer's box at
+// scale 2, pixel for pixel as the prompt draws headless, over the game screen; a fatal signal then shows the fatal-error screen over it from
 // the screen's own thread, and a quit ends the program with status 255. Both screens are saved as PNG files
 // in the build folder.
 #include "ChildProcess.h"
@@ -83,9 +83,15 @@ Frame Scaled(const uint32_t *frame)
 	return scaled;
 }
 
-// The offer as the prompt draws it over the empty screen once its fade is over, with its message as
-// the front end words it for this screen.
-Frame ExpectedOffer(Canvas &canvas)
+// The offer's box, where the prompt sits on the screen at scale 1.
+struct PromptArea
+{
+	int x, y, width, height;
+};
+
+// The offer as the prompt draws it once its fade is over, with its message as the front end words it for this
+// screen; only its box is compared, since the game screen shows beneath it.
+Frame ExpectedOffer(Canvas &canvas, PromptArea &area)
 {
 	ui::Engine::ResetInstance();
 	ui::Engine &engine = ui::Engine::Instance();
@@ -96,6 +102,8 @@ Frame ExpectedOffer(Canvas &canvas)
 		"Switching to 2x size mode since your screen was determined to be large enough: 1900x1400 detected, "
 		"1258x848 required\nTo undo this, hit Cancel. You can change this in settings at any time.",
 		{}, "Confirm");
+	ui::Window *prompt = engine.GetTopWindow();
+	area = { prompt->position.X, prompt->position.Y, prompt->size.X, prompt->size.Y };
 	for (int frame = 0; frame < 30; ++frame)
 	{
 		engine.Tick();
@@ -106,9 +114,36 @@ Frame ExpectedOffer(Canvas &canvas)
 	return expected;
 }
 
-// The fatal-error screen over the offer, drawn as the screen's description says.
-Frame ExpectedFatalScreen(Canvas &canvas)
+bool SameInBox(const Frame &shown, const Frame &expected, const PromptArea &area)
 {
+	if (shown.size() != expected.size())
+	{
+		return false;
+	}
+	for (int y = area.y * SCALE; y < (area.y + area.height) * SCALE; ++y)
+	{
+		for (int x = area.x * SCALE; x < (area.x + area.width) * SCALE; ++x)
+		{
+			size_t at = size_t(y) * WINDOWW * SCALE + x;
+			if (shown[at] != expected[at])
+			{
+				return false;
+			}
+		}
+	}
+	return true;
+}
+
+// The fatal-error screen over what the window showed before it, drawn as the screen's description says.
+Frame ExpectedFatalScreen(Canvas &canvas, const Frame &before)
+{
+	for (int y = 0; y < WINDOWH; ++y)
+	{
+		for (int x = 0; x < WINDOWW; ++x)
+		{
+			canvas.Pixels()[y * WINDOWW + x] = before[size_t(y) * SCALE * WINDOWW * SCALE + x * SCALE] & 0xFFFFFF;
+		}
+	}
 	canvas.FillRect(0, 0, WINDOWW, WINDOWH, 17, 114, 169, 210);
 	String message =
 		"An unrecoverable fault has occurred, please report the error by visiting the website below\nhttps://quarzel.net";
@@ -169,14 +204,16 @@ TEST(RealWindowTest, TheFirstRunOfferAndTheFatalScreenShowInTheWindow)
 	std::string framebuffer = folder + "/Xvfb_screen0";
 
 	Canvas canvas;
-	Frame offer = ExpectedOffer(canvas);
+	PromptArea area{};
+	Frame offer = ExpectedOffer(canvas, area);
 	Frame shown;
-	bool offerShown = program.WaitUntil([&] { return (shown = ReadWindowArea(framebuffer)) == offer; }, DEADLINE);
+	bool offerShown =
+		program.WaitUntil([&] { return SameInBox(shown = ReadWindowArea(framebuffer), offer, area); }, DEADLINE);
 	SaveScreenshot(shown, "first-run-offer.png");
 	ASSERT_TRUE(offerShown) << ReadFile(output);
 
 	ASSERT_TRUE(FaultMainThreadAsleep(program));
-	Frame fatal = ExpectedFatalScreen(canvas);
+	Frame fatal = ExpectedFatalScreen(canvas, shown);
 	bool fatalShown = program.WaitUntil([&] { return (shown = ReadWindowArea(framebuffer)) == fatal; }, DEADLINE);
 	SaveScreenshot(shown, "fatal-screen.png");
 	ASSERT_TRUE(fatalShown) << ReadFile(output);

@@ -229,10 +229,7 @@ public:
 	// Goes on drawing the stroke under way while the mouse is held, once per tick.
 	void ContinueStroke();
 	// The zoom window follows the mouse until a click fixes it.
-	bool IsZoomFollowing() const
-	{
-		return zoomEnabled && !zoomCursorFixed;
-	}
+	bool IsZoomFollowing() const;
 	// The draw mode that the held modifiers select.
 	void UpdateDrawMode();
 	void UpdateToolStrength();
@@ -407,6 +404,12 @@ private:
 	friend class GameViewScreenTestAccess;
 
 	// Mouse, keys and dispatch.
+	// currentMouse in field coordinates, through the zoom window.
+	ui::Point mousePosition;
+	// A click has fixed the zoom window where it is.
+	bool zoomCursorFixed = false;
+	// The save being placed, drawn at full size; null when none.
+	std::unique_ptr<PixelBuffer> placeSaveThumb;
 	// A mouse move drew this frame: the tick does not continue the stroke once more.
 	bool skipDraw = false;
 	// Whether the previous mouse move was over the zoom window.
@@ -446,6 +449,10 @@ private:
 	void LoadNewestStamp();
 
 	// Recording and screenshots.
+	bool doScreenshot = false;
+	// The number of the next capture, shared by screenshots and recorded frames; never reset.
+	int screenshotIndex = 0;
+	bool recording = false;
 	bool recordingParticles = false;
 	// The running recording's folder number, 0 when none.
 	int64_t recordingFolder = 0;

@@ -96,12 +96,6 @@ ui::Point ArrowVector(int key)
 		return ui::Point(0, 0);
 	}
 }
-
-// The selection tips are shown in yellow.
-String SelectionTip(const char *text)
-{
-	return String::Build(U'\x0F', char32_t(239), char32_t(239), char32_t(16), text);
-}
 }
 
 void GameView::OnKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt)
@@ -162,15 +156,6 @@ void GameView::TableKeyPress(int key, int scan, bool shift, bool ctrl, bool alt)
 		return;
 	}
 	OtherKeyPress(key, scan, shift, ctrl, alt);
-}
-
-void GameView::BeginAreaSelection(int mode, const char *tip)
-{
-	selectMode = mode;
-	isMouseDown = false;
-	selectPoint1 = selectPoint2 = UNSET;
-	buttonTip = SelectionTip(tip);
-	buttonTipShow = TIP_FRAMES;
 }
 
 void GameView::PlaceUnderMouse()

@@ -34,6 +34,11 @@ bool OnField(int x, int y)
 
 }
 
+bool GameView::IsZoomFollowing() const
+{
+	return c->GetModel()->GetZoomEnabled() && !zoomCursorFixed;
+}
+
 void GameView::UpdateDrawMode()
 {
 	if (ctrlBehaviour && shiftBehaviour)
