@@ -1,8 +1,8 @@
 // The quarzel program in a real window: an X server of the test's own (Xvfb on a free display, its screen kept
 // in a frame-buffer file) large enough for the first-run scale offer. The window must show the offer at scale 2,
-// pixel for pixel as the prompt draws headless; a fatal signal then shows the fatal-error screen over it from
-// the screen's own thread, and a quit ends the program with status 255. Both screens are saved as PNG files
-// in the build folder.
+// the prompt pixel for pixel as it draws headless over the game screen; a fatal signal then shows the
+// fatal-error screen over that whole picture from the screen's own thread, and a quit ends the program with
+// status 255. Both screens are saved as PNG files in the build folder.
 #include "ChildProcess.h"
 
 #include "common/ImageWriters.h"
@@ -26,6 +26,7 @@
 namespace
 {
 constexpr std::chrono::milliseconds DEADLINE(30000);
+constexpr std::chrono::milliseconds STABLE_FOR(250);
 // Room for scale 2 (fitted as min(1870 / 629, 1370 / 424) = 2) with the window still wholly on the screen
 // after it grows from its centred scale-1 place, since no window manager moves it.
 constexpr int SCREEN_WIDTH = 1900;
@@ -106,19 +107,59 @@ Frame Scaled(const uint32_t *frame)
 	return scaled;
 }
 
-// The offer as the prompt draws it over the empty screen once its fade is over, with its message as
-// the front end words it for this screen.
-Frame ExpectedOffer(Canvas &canvas)
+// The prompt's rectangle in window pixels.
+struct Area
+{
+	int x, y, width, height;
+};
+
+// Whether the two scaled frames agree on every pixel inside the area.
+bool SameInside(const Frame &shown, const Frame &expected, Area area)
+{
+	if (shown.size() != expected.size())
+	{
+		return false;
+	}
+	for (int y = area.y * SCALE; y < (area.y + area.height) * SCALE; ++y)
+	{
+		for (int x = area.x * SCALE; x < (area.x + area.width) * SCALE; ++x)
+		{
+			size_t index = size_t(y) * WINDOWW * SCALE + x;
+			if (shown[index] != expected[index])
+			{
+				return false;
+			}
+		}
+	}
+	return true;
+}
+
+// Puts a scaled frame back into the canvas, one pixel of each SCALE by SCALE block.
+void Unscale(const Frame &frame, Canvas &canvas)
+{
+	for (int y = 0; y < WINDOWH; ++y)
+	{
+		for (int x = 0; x < WINDOWW; ++x)
+		{
+			canvas.Pixels()[y * WINDOWW + x] = frame[size_t(y) * SCALE * WINDOWW * SCALE + x * SCALE] & 0xFFFFFF;
+		}
+	}
+}
+
+// The offer as the prompt draws it once its fade is over, with its message as the front end words it for this
+// screen; the game screen shows around it, so only the prompt's own rectangle is compared.
+Frame ExpectedOffer(Canvas &canvas, Area &prompt)
 {
 	ui::Engine::ResetInstance();
 	ui::Engine &engine = ui::Engine::Instance();
 	engine.canvas = &canvas;
 	engine.Begin(WINDOWW, WINDOWH);
 	engine.Draw();
-	new ConfirmPrompt("Large screen detected",
+	auto *offer = new ConfirmPrompt("Large screen detected",
 		"Switching to 2x size mode since your screen was determined to be large enough: 1900x1400 detected, "
 		"1258x848 required\nTo undo this, hit Cancel. You can change this in settings at any time.",
 		{}, "Confirm");
+	prompt = Area{ offer->position.X, offer->position.Y, offer->size.X, offer->size.Y };
 	for (int frame = 0; frame < 30; ++frame)
 	{
 		engine.Tick();
@@ -192,11 +233,30 @@ TEST(RealWindowTest, TheFirstRunOfferAndTheFatalScreenShowInTheWindow)
 	std::string framebuffer = folder + "/Xvfb_screen0";
 
 	Canvas canvas;
-	Frame offer = ExpectedOffer(canvas);
+	Area prompt{};
+	Frame offer = ExpectedOffer(canvas, prompt);
 	Frame shown;
-	bool offerShown = program.WaitUntil([&] { return (shown = ReadWindowArea(framebuffer)) == offer; }, DEADLINE);
+	// The game screen beneath darkens for a few frames after the prompt opens: the picture is taken once it
+	// is the same as a look well over ten frames before.
+	Frame earlier;
+	auto earlierTime = std::chrono::steady_clock::now();
+	bool offerShown = program.WaitUntil(
+		[&] {
+			shown = ReadWindowArea(framebuffer);
+			auto now = std::chrono::steady_clock::now();
+			if (now - earlierTime < STABLE_FOR)
+			{
+				return false;
+			}
+			bool stable = !shown.empty() && shown == earlier && SameInside(shown, offer, prompt);
+			earlier = shown;
+			earlierTime = now;
+			return stable;
+		},
+		DEADLINE);
 	SaveScreenshot(shown, "first-run-offer.png");
 	ASSERT_TRUE(offerShown) << ReadFile(output);
+	Unscale(shown, canvas);
 
 	ASSERT_TRUE(FaultMainThreadAsleep(program));
 	Frame fatal = ExpectedFatalScreen(canvas);

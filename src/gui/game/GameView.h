@@ -188,25 +188,6 @@ public:
 	void UpdateToolButtonScroll();
 	// The save and open buttons' look for the Ctrl state just set (white while Ctrl is held).
 	void UpdateCtrlButtonLook();
-	// The menu chosen by hovering, for the next mouse move to open; -1 none.
-	int GetDelayedActiveMenu() const
-	{
-		return delayedActiveMenu;
-	}
-	void ClearDelayedActiveMenu()
-	{
-		delayedActiveMenu = -1;
-	}
-	// The last-used tool is a simulation tool: Ctrl+Shift then draws points rather than flood-filling.
-	bool ToolBrush() const
-	{
-		return toolBrush;
-	}
-	// The wind tool is in the left slot: a line with it blows every frame.
-	bool WindTool() const
-	{
-		return windTool;
-	}
 
 	// Drawing and the per-frame tick.
 	void OnDraw() override;
@@ -353,14 +334,12 @@ private:
 	int currentSaveType = 0;
 	// The last active menu other than the decoration menu; -1 none yet.
 	int lastMenu = -1;
+	// The menu chosen by hovering, for the next mouse move to open; -1 none.
 	int delayedActiveMenu = -1;
 	// The last-used tool works on whole wall cells.
 	bool wallBrush = false;
-	// The last-used tool is a simulation tool.
-	bool toolBrush = false;
 	// A decoration tool is in the left or right slot.
 	bool decoBrush = false;
-	bool windTool = false;
 
 	// Drawing and the per-frame tick.
 	static String BuildIntroText();

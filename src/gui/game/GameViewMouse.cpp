@@ -149,6 +149,12 @@ void GameView::OnMouseMove(int x, int y, int, int)
 		ContinueStrokeOnMove(point, overZoom == mouseInZoom);
 	}
 	mouseInZoom = overZoom;
+	if (delayedActiveMenu != -1)
+	{
+		c->SetActiveMenu(delayedActiveMenu);
+		delayedActiveMenu = -1;
+	}
+	UpdateToolButtonScroll();
 }
 
 void GameView::ContinueStrokeOnMove(ui::Point point, bool sameSideOfZoom)
