@@ -31,7 +31,6 @@ namespace
 using Clock = std::chrono::steady_clock;
 
 constexpr int WARM_UP_FRAMES = 100;
-constexpr int MEASURED_FRAMES = 30;
 // Over the field, so that the HUD describes a particle and the brush outline is drawn.
 constexpr int MOUSE_X = 300;
 constexpr int MOUSE_Y = 200;
@@ -51,31 +50,22 @@ double Median(std::vector<double> times)
 	return times[times.size() / 2];
 }
 
-// The median of a few bare DUST frames in their steady state, in seconds; measured once per run.
-double StepAndRenderSeconds()
+// A bare simulation and renderer on a field full of DUST, warmed up to its steady state.
+struct BareField
 {
-	static double seconds = [] {
-		GlobalRandom = RandomGenerator(3, 5);
-		auto simulation = std::make_unique<Simulation>();
-		auto canvas = std::make_unique<Canvas>();
-		Renderer renderer(canvas.get(), simulation.get());
+	BareField()
+	{
 		simulation->SetEdgeMode(1);
 		scene::FillField(*simulation, PT_DUST);
 		for (int frame = 0; frame < WARM_UP_FRAMES; ++frame)
 		{
 			StepAndRender(*simulation, renderer);
 		}
-		std::vector<double> times;
-		for (int frame = 0; frame < MEASURED_FRAMES; ++frame)
-		{
-			auto start = Clock::now();
-			StepAndRender(*simulation, renderer);
-			times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-		}
-		return Median(times);
-	}();
-	return seconds;
-}
+	}
+	std::unique_ptr<Simulation> simulation = std::make_unique<Simulation>();
+	std::unique_ptr<Canvas> canvas = std::make_unique<Canvas>();
+	Renderer renderer{ canvas.get(), simulation.get() };
+};
 
 // The game keeps its preferences in the working folder: the benchmark runs in a fresh one, with a preferences
 // file so that no first-run offer opens over the game screen.
@@ -103,27 +93,19 @@ void GameFrame(ui::Engine &engine)
 void BM_StepAndRender(benchmark::State &state)
 {
 	GlobalRandom = RandomGenerator(3, 5);
-	auto simulation = std::make_unique<Simulation>();
-	auto canvas = std::make_unique<Canvas>();
-	Renderer renderer(canvas.get(), simulation.get());
-	simulation->SetEdgeMode(1);
-	scene::FillField(*simulation, PT_DUST);
-	for (int frame = 0; frame < WARM_UP_FRAMES; ++frame)
-	{
-		StepAndRender(*simulation, renderer);
-	}
+	BareField bare;
 	for (auto _ : state)
 	{
-		StepAndRender(*simulation, renderer);
-		benchmark::DoNotOptimize(canvas->Pixels()[1000]);
+		StepAndRender(*bare.simulation, bare.renderer);
+		benchmark::DoNotOptimize(bare.canvas->Pixels()[1000]);
 	}
 }
 
 void BM_GameFrame(benchmark::State &state)
 {
-	double bare = StepAndRenderSeconds();
 	EnterScratchFolder();
 	GlobalRandom = RandomGenerator(3, 5);
+	BareField bare;
 	auto canvas = std::make_unique<Canvas>();
 	ui::HeadlessFrontEnd frontEnd;
 	ui::Engine::ResetInstance();
@@ -144,15 +126,23 @@ void BM_GameFrame(benchmark::State &state)
 		{
 			GameFrame(engine);
 		}
-		std::vector<double> times;
+		// Each game frame is followed by a bare frame outside the timing, so that a busy machine slows both
+		// alike and the fraction compares like with like.
+		std::vector<double> gameTimes;
+		std::vector<double> bareTimes;
 		for (auto _ : state)
 		{
 			auto start = Clock::now();
 			GameFrame(engine);
-			times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+			gameTimes.push_back(std::chrono::duration<double>(Clock::now() - start).count());
 			benchmark::DoNotOptimize(canvas->Pixels()[1000]);
+			state.PauseTiming();
+			start = Clock::now();
+			StepAndRender(*bare.simulation, bare.renderer);
+			bareTimes.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+			state.ResumeTiming();
 		}
-		state.counters["of_step_and_render"] = Median(times) / bare;
+		state.counters["of_step_and_render"] = Median(gameTimes) / Median(bareTimes);
 		engine.CloseWindow();
 	}
 	ui::Engine::ResetInstance();

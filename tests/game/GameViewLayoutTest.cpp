@@ -277,12 +277,14 @@ TEST_F(GameViewLayoutTest, HoveringAMenuChoosesItForTheNextMoveButTheDecorationM
 	}
 	ASSERT_NE(decoration, nullptr);
 	ASSERT_NE(other, nullptr);
-	// The view's own handler runs after the buttons have seen the move, and opens the hovered menu.
+	// The button takes the mouse before the view's own move handler, which opens the menu at once.
+	int otherMenu = other->menuID;
 	ui::Engine::Instance().onMouseMove(other->position.X + 3, other->position.Y + 3);
-	EXPECT_EQ(Model().GetActiveMenu(), other->menuID);
+	EXPECT_EQ(Model().GetActiveMenu(), otherMenu);
 	EXPECT_EQ(Access::DelayedMenu(View()), -1);
+	ui::Engine::Instance().Tick();
 	ui::Engine::Instance().onMouseMove(decoration->position.X + 3, decoration->position.Y + 3);
-	EXPECT_EQ(Access::DelayedMenu(View()), -1);
+	EXPECT_EQ(Model().GetActiveMenu(), otherMenu);
 	ClickOn(*decoration, LEFT);
 	EXPECT_EQ(Model().GetActiveMenu(), GameModel::MENU_DECORATION);
 }

@@ -1,8 +1,8 @@
 // The quarzel program in a real window: an X server of the test's own (Xvfb on a free display, its screen kept
-// in a frame-buffer file) large enough for the first-run scale offer. The window must show the offer's box at
-// scale 2, pixel for pixel as the prompt draws headless, over the game screen; a fatal signal then shows the fatal-error screen over it from
-// the screen's own thread, and a quit ends the program with status 255. Both screens are saved as PNG files
-// in the build folder.
+// in a frame-buffer file) large enough for the first-run scale offer. The window must show the offer at scale 2,
+// the prompt pixel for pixel as it draws headless over the game screen; a fatal signal then shows the
+// fatal-error screen over that whole picture from the screen's own thread, and a quit ends the program with
+// status 255. Both screens are saved as PNG files in the build folder.
 #include "ChildProcess.h"
 
 #include "common/ImageWriters.h"
@@ -19,12 +19,14 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace
 {
 constexpr std::chrono::milliseconds DEADLINE(30000);
+constexpr std::chrono::milliseconds STABLE_FOR(250);
 // Room for scale 2 (fitted as min(1870 / 629, 1370 / 424) = 2) with the window still wholly on the screen
 // after it grows from its centred scale-1 place, since no window manager moves it.
 constexpr int SCREEN_WIDTH = 1900;
@@ -34,6 +36,28 @@ constexpr int WINDOW_X = (SCREEN_WIDTH - WINDOWW) / 2;
 constexpr int WINDOW_Y = (SCREEN_HEIGHT - WINDOWH) / 2;
 
 using Frame = std::vector<uint32_t>;
+
+// Reads the display number that Xvfb writes to the descriptor once it takes connections.
+std::string ReadDisplayNumber(int descriptor)
+{
+	std::string number;
+	auto end = std::chrono::steady_clock::now() + DEADLINE;
+	while (std::chrono::steady_clock::now() < end)
+	{
+		pollfd ready{ descriptor, POLLIN, 0 };
+		if (poll(&ready, 1, 100) != 1)
+		{
+			continue;
+		}
+		char character = 0;
+		if (read(descriptor, &character, 1) != 1 || character == '\n')
+		{
+			return number;
+		}
+		number += character;
+	}
+	return "";
+}
 
 // The window's part of the X screen, from the XWD file that Xvfb keeps: a big-endian header (its size, then at
 // field 11 the bits per pixel, 12 the bytes per line, 19 the colour-map entries), the colour map, the pixels.
@@ -83,27 +107,59 @@ Frame Scaled(const uint32_t *frame)
 	return scaled;
 }
 
-// The offer's box, where the prompt sits on the screen at scale 1.
-struct PromptArea
+// The prompt's rectangle in window pixels.
+struct Area
 {
 	int x, y, width, height;
 };
 
+// Whether the two scaled frames agree on every pixel inside the area.
+bool SameInside(const Frame &shown, const Frame &expected, Area area)
+{
+	if (shown.size() != expected.size())
+	{
+		return false;
+	}
+	for (int y = area.y * SCALE; y < (area.y + area.height) * SCALE; ++y)
+	{
+		for (int x = area.x * SCALE; x < (area.x + area.width) * SCALE; ++x)
+		{
+			size_t index = size_t(y) * WINDOWW * SCALE + x;
+			if (shown[index] != expected[index])
+			{
+				return false;
+			}
+		}
+	}
+	return true;
+}
+
+// Puts a scaled frame back into the canvas, one pixel of each SCALE by SCALE block.
+void Unscale(const Frame &frame, Canvas &canvas)
+{
+	for (int y = 0; y < WINDOWH; ++y)
+	{
+		for (int x = 0; x < WINDOWW; ++x)
+		{
+			canvas.Pixels()[y * WINDOWW + x] = frame[size_t(y) * SCALE * WINDOWW * SCALE + x * SCALE] & 0xFFFFFF;
+		}
+	}
+}
+
 // The offer as the prompt draws it once its fade is over, with its message as the front end words it for this
-// screen; only its box is compared, since the game screen shows beneath it.
-Frame ExpectedOffer(Canvas &canvas, PromptArea &area)
+// screen; the game screen shows around it, so only the prompt's own rectangle is compared.
+Frame ExpectedOffer(Canvas &canvas, Area &prompt)
 {
 	ui::Engine::ResetInstance();
 	ui::Engine &engine = ui::Engine::Instance();
 	engine.canvas = &canvas;
 	engine.Begin(WINDOWW, WINDOWH);
 	engine.Draw();
-	new ConfirmPrompt("Large screen detected",
+	auto *offer = new ConfirmPrompt("Large screen detected",
 		"Switching to 2x size mode since your screen was determined to be large enough: 1900x1400 detected, "
 		"1258x848 required\nTo undo this, hit Cancel. You can change this in settings at any time.",
 		{}, "Confirm");
-	ui::Window *prompt = engine.GetTopWindow();
-	area = { prompt->position.X, prompt->position.Y, prompt->size.X, prompt->size.Y };
+	prompt = Area{ offer->position.X, offer->position.Y, offer->size.X, offer->size.Y };
 	for (int frame = 0; frame < 30; ++frame)
 	{
 		engine.Tick();
@@ -114,36 +170,9 @@ Frame ExpectedOffer(Canvas &canvas, PromptArea &area)
 	return expected;
 }
 
-bool SameInBox(const Frame &shown, const Frame &expected, const PromptArea &area)
+// The fatal-error screen over the offer, drawn as the screen's description says.
+Frame ExpectedFatalScreen(Canvas &canvas)
 {
-	if (shown.size() != expected.size())
-	{
-		return false;
-	}
-	for (int y = area.y * SCALE; y < (area.y + area.height) * SCALE; ++y)
-	{
-		for (int x = area.x * SCALE; x < (area.x + area.width) * SCALE; ++x)
-		{
-			size_t at = size_t(y) * WINDOWW * SCALE + x;
-			if (shown[at] != expected[at])
-			{
-				return false;
-			}
-		}
-	}
-	return true;
-}
-
-// The fatal-error screen over what the window showed before it, drawn as the screen's description says.
-Frame ExpectedFatalScreen(Canvas &canvas, const Frame &before)
-{
-	for (int y = 0; y < WINDOWH; ++y)
-	{
-		for (int x = 0; x < WINDOWW; ++x)
-		{
-			canvas.Pixels()[y * WINDOWW + x] = before[size_t(y) * SCALE * WINDOWW * SCALE + x * SCALE] & 0xFFFFFF;
-		}
-	}
 	canvas.FillRect(0, 0, WINDOWW, WINDOWH, 17, 114, 169, 210);
 	String message =
 		"An unrecoverable fault has occurred, please report the error by visiting the website below\nhttps://quarzel.net";
@@ -193,7 +222,7 @@ TEST(RealWindowTest, TheFirstRunOfferAndTheFatalScreenShowInTheWindow)
 							"-nolisten", "tcp" },
 		{}, folder + "/xvfb.log");
 	close(displayPipe[1]);
-	std::string display = ReadDisplayNumber(displayPipe[0], DEADLINE);
+	std::string display = ReadDisplayNumber(displayPipe[0]);
 	close(displayPipe[0]);
 	ASSERT_FALSE(display.empty()) << ReadFile(folder + "/xvfb.log");
 	std::string data = folder + "/data";
@@ -204,16 +233,33 @@ TEST(RealWindowTest, TheFirstRunOfferAndTheFatalScreenShowInTheWindow)
 	std::string framebuffer = folder + "/Xvfb_screen0";
 
 	Canvas canvas;
-	PromptArea area{};
-	Frame offer = ExpectedOffer(canvas, area);
+	Area prompt{};
+	Frame offer = ExpectedOffer(canvas, prompt);
 	Frame shown;
-	bool offerShown =
-		program.WaitUntil([&] { return SameInBox(shown = ReadWindowArea(framebuffer), offer, area); }, DEADLINE);
+	// The game screen beneath darkens for a few frames after the prompt opens: the picture is taken once it
+	// is the same as a look well over ten frames before.
+	Frame earlier;
+	auto earlierTime = std::chrono::steady_clock::now();
+	bool offerShown = program.WaitUntil(
+		[&] {
+			shown = ReadWindowArea(framebuffer);
+			auto now = std::chrono::steady_clock::now();
+			if (now - earlierTime < STABLE_FOR)
+			{
+				return false;
+			}
+			bool stable = !shown.empty() && shown == earlier && SameInside(shown, offer, prompt);
+			earlier = shown;
+			earlierTime = now;
+			return stable;
+		},
+		DEADLINE);
 	SaveScreenshot(shown, "first-run-offer.png");
 	ASSERT_TRUE(offerShown) << ReadFile(output);
+	Unscale(shown, canvas);
 
 	ASSERT_TRUE(FaultMainThreadAsleep(program));
-	Frame fatal = ExpectedFatalScreen(canvas, shown);
+	Frame fatal = ExpectedFatalScreen(canvas);
 	bool fatalShown = program.WaitUntil([&] { return (shown = ReadWindowArea(framebuffer)) == fatal; }, DEADLINE);
 	SaveScreenshot(shown, "fatal-screen.png");
 	ASSERT_TRUE(fatalShown) << ReadFile(output);

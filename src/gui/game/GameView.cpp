@@ -196,7 +196,6 @@ void GameView::NotifyLastToolChanged(GameModel *sender)
 		return;
 	}
 	wallBrush = tool->blocky;
-	toolBrush = tool->GetIdentifier().starts_with("DEFAULT_TOOL_");
 }
 
 // The view reads the model's zoom state wherever it needs it.

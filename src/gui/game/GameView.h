@@ -358,11 +358,6 @@ private:
 	// A decoration tool is in the left or right slot.
 	bool decoBrush = false;
 	bool windTool = false;
-	// Kept by the mouse and key handlers; the layout, the tick and the draw read them. Null when nothing is placed.
-	ui::Point mousePosition;
-	bool zoomEnabled = false;
-	bool zoomCursorFixed = false;
-	std::unique_ptr<PixelBuffer> placeSaveThumb;
 
 	// Drawing and the per-frame tick.
 	static String BuildIntroText();
@@ -397,10 +392,6 @@ private:
 	unsigned int wavelengthGfx = 0;
 	int introText = 2048;
 	String introTextMessage;
-	// Kept by the recording code; the draw takes the captures and shows the recording indicator from them.
-	bool doScreenshot = false;
-	bool recording = false;
-	int screenshotIndex = 0;
 	friend class GameViewScreenTestAccess;
 
 	// Mouse, keys and dispatch.

@@ -245,7 +245,6 @@ void GameView::NotifyActiveToolsChanged(GameModel *sender)
 		if (tool == left)
 		{
 			button->SetSelectionState(0);
-			windTool = tool->GetIdentifier() == "DEFAULT_UI_WIND";
 			decoBrush = decoBrush || tool->GetIdentifier().starts_with("DEFAULT_DECOR_");
 		}
 		else if (tool == sender->GetActiveTool(1))
