@@ -196,6 +196,7 @@ void GameView::NotifyLastToolChanged(GameModel *sender)
 		return;
 	}
 	wallBrush = tool->blocky;
+	toolBrush = tool->GetIdentifier().starts_with("DEFAULT_TOOL_");
 }
 
 // The view reads the model's zoom state wherever it needs it.
