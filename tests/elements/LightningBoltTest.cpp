@@ -127,7 +127,6 @@ TEST_F(Lightning, NeighboursAreHeatedSparkedOrLeftAloneByTheirElement)
 		SCOPED_TRACE(row.name);
 		sim->ClearSim();
 		int i = Body();
-		// Every neighbour but the one under test is a wall of other lightning, so no pixel is empty.
 		int n = support::Place(*sim, row.neighbour, X + 1, Y - 2);
 		sim->parts[n].life = row.life;
 		float before = sim->parts[n].temp;
