@@ -494,7 +494,7 @@ TEST_F(ServerSaveDialogTest, TheHelpButtonsOpenTheirTexts)
 	}
 }
 
-TEST_F(ServerSaveDialogTest, TheFullDialogIsDividedAndTheSaveNowFormIsNot)
+TEST_F(ServerSaveDialogTest, TheFullDialogShowsItsDividerAndThumbnailAndTheSaveNowFormNeither)
 {
 	Script(R"({"/Save.api": {"body": "OK 777", "delay": 0.5}})");
 	ServerSaveActivity &dialog = Open(MakeSave(0, "sandy", "Castle", false));
@@ -502,6 +502,16 @@ TEST_F(ServerSaveDialogTest, TheFullDialogIsDividedAndTheSaveNowFormIsNot)
 	int middle = dialog.position.X + dialog.size.X / 2 - 1;
 	EXPECT_EQ(Pixel(middle, dialog.position.Y + 100), WHITE);
 	EXPECT_EQ(Pixel(dialog.position.X, dialog.position.Y + 100), WHITE);
+	// The 204 pixel wide thumbnail, centred in the right half below its caption, framed in grey.
+	int thumbnailX = dialog.position.X + 220 + 8;
+	EXPECT_TRUE(fake_service::WaitFor(
+		[&] {
+			Engine().Tick();
+			Engine().Draw();
+			return Pixel(thumbnailX, dialog.position.Y + 25) == 0xB4B4B4 &&
+				Pixel(thumbnailX + 203, dialog.position.Y + 25) == 0xB4B4B4;
+		},
+		std::chrono::seconds(10)));
 	Key(ESCAPE);
 
 	ServerSaveActivity &form = OpenSaveNow(MakeSave(1234, "sandy", "Castle", true));
