@@ -7,6 +7,7 @@
 #include "gui/game/Notification.h"
 #include "gui/game/Tool.h"
 #include "gui/game/Menu.h"
+#include "gui/save/ServerSaveActivity.h"
 #include "scripting/CommandInterface.h"
 #include "scripting/Event.h"
 
@@ -137,6 +138,28 @@ TEST_F(ControllerScreensTest, OpeningChecksWhatItNeeds)
 	controller->OpenTags();
 	EXPECT_NE(TopWindowText().find("No save open"), std::string::npos);
 	DismissTopWindow();
+}
+
+// Only the author's own online save is re-uploaded at once; anything else opens the full upload dialog.
+TEST_F(ControllerScreensTest, UploadsOpenTheFullDialogUnlessTheSaveIsTheUsersOwn)
+{
+	User user(7, "sandy");
+	Client::Instance().SetSignedInUser(user);
+	Model().SetUser(user);
+	controller->OpenSaveWindow();
+	auto *dialog = dynamic_cast<ServerSaveActivity *>(ui::Engine::Instance().GetTopWindow());
+	ASSERT_NE(dialog, nullptr);
+	EXPECT_EQ(dialog->size, ui::Point(440, 200));
+	EXPECT_NE(TopWindowText().find("Upload new simulation:"), std::string::npos);
+	DismissTopWindow();
+	SaveInfo save(1234, 0, 0, 0, 0, "rocky", "Title");
+	Model().SetSave(&save, false);
+	controller->SaveAsCurrent();
+	dialog = dynamic_cast<ServerSaveActivity *>(ui::Engine::Instance().GetTopWindow());
+	ASSERT_NE(dialog, nullptr);
+	EXPECT_EQ(dialog->size, ui::Point(440, 200));
+	DismissTopWindow();
+	Client::Instance().SetSignedInUser(User());
 }
 
 // Signed out, the profile button opens the sign-in screen too; a screen dismissed with Escape never exits, and the

@@ -25,6 +25,7 @@
 #include "gui/options/OptionsController.h"
 #include "gui/profile/ProfileActivity.h"
 #include "gui/render/RenderController.h"
+#include "gui/save/ServerSaveActivity.h"
 #include "gui/stamps/LocalBrowserController.h"
 #include "gui/tags/TagsController.h"
 #include "gui/toolkit/Engine.h"
@@ -217,7 +218,8 @@ void GameController::OpenSaveWindow()
 	SaveInfo record = model->GetSave() ? *model->GetSave()
 									   : SaveInfo(0, 0, 0, 0, 0, model->GetUser().Username, String());
 	record.SetGameSave(save);
-	// The upload dialog is opened here with a copy of the record; an upload arrives through SaveUploaded.
+	// The dialog shows itself and deletes itself when it closes.
+	new ServerSaveActivity(record, [this](SaveInfo &uploaded) { SaveUploaded(&uploaded, true); });
 }
 
 void GameController::SaveAsCurrent()
@@ -233,7 +235,7 @@ void GameController::SaveAsCurrent()
 		}
 		SaveInfo record = *current;
 		record.SetGameSave(save);
-		// The upload starts here at once; it arrives through SaveUploaded without a vote.
+		new ServerSaveActivity(record, true, [this](SaveInfo &uploaded) { SaveUploaded(&uploaded, false); });
 		return;
 	}
 	if (user.UserID)
