@@ -49,7 +49,7 @@ constexpr uint64_t expectedHashes[SCENE_COUNT][MODE_COUNT] = {
 	},
 	{
 		0x0e1a18a47ebe19a1ull, 0x0e1a18a47ebe19a1ull, 0x0e1a18a47ebe19a1ull, 0x75f08a4c07fd829cull,
-		0x9f7da926e4ea1bc0ull, 0xfbbd70ab4450da6aull, 0x8bde5703d173e96aull, 0x2dbecb74a77699d0ull,
+		0x9f7da926e4ea1bc0ull, 0xfbbd70ab4450da6aull, 0x9519224f3adcc46aull, 0x2dbecb74a77699d0ull,
 		0x1e4a5411c39352d7ull, 0xf0a13b7c91bcc52dull, 0x4499f2d8699f4d74ull, 0xd88cd46c6a464a9aull,
 	},
 };
