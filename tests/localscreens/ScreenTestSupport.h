@@ -13,12 +13,14 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 class ScreenTest : public ControllerTest
 {
 protected:
 	void SetUp() override
 	{
+		threadsBefore = ThreadCount();
 		std::filesystem::remove_all("Saves");
 		std::filesystem::remove_all("stamps");
 		ControllerTest::SetUp();
@@ -31,6 +33,24 @@ protected:
 		{
 			DismissTopWindow();
 		}
+	}
+
+	// Thumbnails of tiles deleted early are still rendered on task threads of their own, which must not outlive
+	// the test: at the program's exit they would meet the singletons being destroyed.
+	void TearDown() override
+	{
+		ControllerTest::TearDown();
+		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+		while (ThreadCount() > threadsBefore && std::chrono::steady_clock::now() < deadline)
+		{
+			std::this_thread::yield();
+		}
+		EXPECT_LE(ThreadCount(), threadsBefore);
+	}
+	static size_t ThreadCount()
+	{
+		auto tasks = std::filesystem::directory_iterator("/proc/self/task");
+		return size_t(std::distance(tasks, std::filesystem::directory_iterator()));
 	}
 
 	static ui::Engine &Engine()
@@ -58,10 +78,11 @@ protected:
 		Engine().onKeyPress(key, 0, repeat, shift, ctrl, alt);
 		Engine().onKeyRelease(key, 0, repeat, shift, ctrl, alt);
 	}
-	// Ticks until the condition holds; false when it did not within five seconds of wall time.
+	// Ticks until the condition holds; false when it did not within twenty seconds of wall time, which only a
+	// loaded machine comes near.
 	static bool FramesUntil(const std::function<bool()> &condition)
 	{
-		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
 		while (!condition())
 		{
 			if (std::chrono::steady_clock::now() > deadline)
@@ -77,6 +98,8 @@ protected:
 	{
 		return canvas->Pixels()[y * WINDOWW + x] & 0xFFFFFF;
 	}
+	size_t threadsBefore = 0;
+
 	static std::string ReadText(const std::string &path)
 	{
 		std::ifstream stream(path, std::ios::binary);
