@@ -41,11 +41,12 @@ protected:
 	{
 		ControllerTest::TearDown();
 		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-		while (ThreadCount() > threadsBefore && std::chrono::steady_clock::now() < deadline)
+		size_t threads;
+		while ((threads = ThreadCount()) > threadsBefore && std::chrono::steady_clock::now() < deadline)
 		{
 			std::this_thread::yield();
 		}
-		EXPECT_LE(ThreadCount(), threadsBefore);
+		EXPECT_LE(threads, threadsBefore);
 	}
 	static size_t ThreadCount()
 	{
