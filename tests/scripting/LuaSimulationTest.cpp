@@ -1,0 +1,276 @@
+// The simulation table's particle and map functions: how they read their arguments, what they do to the field
+// and the errors they raise.
+#include "ScriptTestSupport.h"
+
+#include <initializer_list>
+#include <string>
+
+
+namespace
+{
+struct LineCase
+{
+	const char *line;
+	const char *text;
+};
+
+class SimulationTableTest : public ScriptTest
+{
+protected:
+	int Element(const char *name)
+	{
+		return Sim().ElementIdByName(name);
+	}
+	// Creates a particle through the table, as scripts do; its index.
+	int Create(int x, int y, const char *element)
+	{
+		return std::stoi(Run("sim.partCreate(-1, " + std::to_string(x) + ", " + std::to_string(y) + ", " +
+			std::to_string(Element(element)) + ")"));
+	}
+	void ExpectLines(std::initializer_list<LineCase> cases)
+	{
+		for (const LineCase &line : cases)
+		{
+			SCOPED_TRACE(line.line);
+			EXPECT_EQ(Run(line.line), line.text);
+		}
+	}
+};
+
+TEST_F(SimulationTableTest, TheTableHasItsAliasesAndConstants)
+{
+	ExpectLines({
+		{ "sim == simulation", "true" },
+		{ "sim.partNeighbors == sim.partNeighbours, sim.neighbors == sim.neighbours", "true, true" },
+		{ "sim.XRES, sim.YRES, sim.CELL, sim.PT_NUM, sim.NT, sim.ST", "612, 384, 4, 512, -1, 512" },
+		{ "sim.ITH, sim.ITL, sim.IPH, sim.IPL, sim.R_TEMP, sim.MAX_TEMP, sim.MIN_TEMP",
+			"10000, -1, 257, -257, 22, 9999, 0" },
+		{ "sim.TOOL_HEAT, sim.TOOL_CYCL, sim.TOOL_WIND, sim.DECO_DRAW, sim.DECO_SMUDGE", "0, 7, 8, 0, 6" },
+		{ "sim.PMAPBITS, sim.PMAPMASK, sim.NUM_PARTS", "9, 511, 0" },
+		{ "sim.FIELD_TYPE, sim.FIELD_X, sim.FIELD_TEMP, sim.FIELD_FLAGS, sim.FIELD_DCOLOUR, sim.FIELD_PAVG1",
+			"0, 3, 7, 8, 11, 13" },
+	});
+}
+
+TEST_F(SimulationTableTest, PartCreateSplitsTheTypeAndRefusesBadIndices)
+{
+	int dust = Element("DUST");
+	int created = Create(10, 10, "DUST");
+	ASSERT_GE(created, 0);
+	EXPECT_EQ(Sim().parts[created].type, dust);
+	int withVariant = std::stoi(Run("sim.partCreate(-1, 20, 20, 3 * 512 + " + std::to_string(dust) + ")"));
+	ASSERT_GE(withVariant, 0);
+	EXPECT_EQ(Sim().parts[withVariant].type, dust);
+	ExpectLines({
+		{ "sim.partCreate(-1, 30, 30, -1)", "-1" },
+		{ "sim.partCreate(200000, 30, 30, 1)", "-1" },
+		{ "sim.partCreate(-4, 30, 30, 1)", "-1" },
+		{ "sim.partCreate(235008, 30, 30, 1)", "-1" },
+		{ "sim.partCreate(-1, 'x', {}, 'y')", "-1" },
+	});
+	// Replacing a live particle keeps its slot.
+	int metal = Element("METL");
+	EXPECT_EQ(Run("sim.partCreate(" + std::to_string(created) + ", 10, 10, " + std::to_string(metal) + ")"),
+		std::to_string(created));
+	EXPECT_EQ(Sim().parts[created].type, metal);
+}
+
+TEST_F(SimulationTableTest, PartPropertyReadsByNameOrNumberAndRejectsBadFields)
+{
+	int index = Create(40, 50, "METL");
+	Sim().parts[index].temp = 300.5f;
+	Sim().parts[index].dcolour = 0xff102030u;
+	std::string i = std::to_string(index);
+	ExpectLines({
+		{ ("sim.partProperty(" + i + ", 7)").c_str(), "300.5" },
+		{ ("sim.partProperty(" + i + ", 'temp', 1, 2)").c_str(), "300.5" },
+		{ ("sim.partProperty(" + i + ", 'dcolour')").c_str(), "4279246896" },
+		{ ("sim.partProperty(" + i + ", 'x'), sim.partProperty(" + i + ", 'y')").c_str(), "40, 50" },
+		{ ("sim.partProperty(" + i + ", '7')").c_str(), "Unknown field (7)" },
+		{ ("sim.partProperty(" + i + ", 'Temp')").c_str(), "Unknown field (Temp)" },
+		{ ("sim.partProperty(" + i + ", 14)").c_str(), "Invalid field ID (14)" },
+		{ ("sim.partProperty(" + i + ", -1)").c_str(), "Invalid field ID (-1)" },
+		{ ("sim.partProperty(" + i + ", true)").c_str(), "Field ID must be an name (string) or identifier (integer)" },
+		{ "sim.partProperty(99, true)", "nil" },
+		{ "sim.partProperty(-5, 'bogus', 3)", "nil" },
+		{ "sim.partProperty(1e12, 'temp')", "nil" },
+	});
+	EXPECT_NE(Run("sim.partProperty('a', 'temp')").find("bad argument #1"), std::string::npos);
+	EXPECT_NE(Run("sim.partProperty(" + i + ", 'temp', 'hot')").find("bad argument #3"), std::string::npos);
+}
+
+TEST_F(SimulationTableTest, PartPropertyWritesThroughTheRightConversion)
+{
+	int index = Create(40, 50, "METL");
+	std::string i = std::to_string(index);
+	Run("sim.partProperty(" + i + ", 'temp', 1234.25) sim.partProperty(" + i + ", sim.FIELD_TMP, -7) "
+		"sim.partProperty(" + i + ", 'flags', -1) sim.partProperty(" + i + ", 'x', 100)");
+	const Particle &particle = Sim().parts[index];
+	EXPECT_EQ(particle.temp, 1234.25f);
+	EXPECT_EQ(particle.tmp, -7);
+	EXPECT_EQ(particle.flags, 0xffffffffu);
+	EXPECT_EQ(particle.x, 100.0f);
+	// Only the record moved: the map keeps the particle where it was until the next rebuild.
+	EXPECT_EQ(Sim().pmap[50][40] >> 9, uint32_t(index));
+	EXPECT_EQ(Sim().pmap[50][100], 0u);
+	Run("sim.partProperty(" + i + ", 'x', 40) sim.partProperty(" + i + ", 'type', 0)");
+	EXPECT_EQ(Sim().parts[index].type, 0);
+	EXPECT_EQ(Sim().pmap[50][40], 0u);
+}
+
+TEST_F(SimulationTableTest, KillingChangingAndMovingParticles)
+{
+	int first = Create(5, 5, "METL");
+	int second = Create(6, 6, "METL");
+	int third = Create(7, 7, "DUST");
+	Run("sim.partKill(6, 6)");
+	EXPECT_EQ(Sim().parts[second].type, 0);
+	Run("sim.partKill(" + std::to_string(first) + ")");
+	EXPECT_EQ(Sim().parts[first].type, 0);
+	// An empty slot, an index off the array and a pixel off the field change nothing.
+	Run("sim.partKill(" + std::to_string(first) + ") sim.partKill(-1) sim.partKill(1e9) sim.partKill(-3, 900)");
+	EXPECT_EQ(Sim().parts[third].type, Element("DUST"));
+	std::string t = std::to_string(third);
+	Run("sim.partChangeType(" + t + ", " + std::to_string(Element("METL")) + ")");
+	EXPECT_EQ(Sim().parts[third].type, Element("METL"));
+	ExpectLines({
+		{ ("sim.partPosition(" + t + ")").c_str(), "7, 7" },
+		{ ("sim.partPosition(" + t + ", 8.5, 'x')").c_str(), "" },
+		{ ("sim.partPosition(" + t + ")").c_str(), "8.5, 0" },
+		{ ("sim.partPosition(" + t + ", 1)").c_str(), "8.5, 0" },
+		{ ("sim.partPosition(" + std::to_string(first) + ")").c_str(), "nil, nil" },
+		{ ("select('#', sim.partPosition(" + std::to_string(first) + ", 1))").c_str(), "0" },
+		{ "select('#', sim.partPosition(-1, 1, 1))", "0" },
+	});
+}
+
+TEST_F(SimulationTableTest, AnEmptyArgumentListKillsParticleZero)
+{
+	int index = Create(3, 3, "METL");
+	ASSERT_EQ(index, 0);
+	Run("sim.partKill()");
+	EXPECT_EQ(Sim().parts[0].type, 0);
+}
+
+TEST_F(SimulationTableTest, PositionMapsGiveIndicesAndCheckTheirRange)
+{
+	int ordinary = Create(611, 383, "METL");
+	int energy = Create(20, 30, "PHOT");
+	std::string o = std::to_string(ordinary), e = std::to_string(energy);
+	ExpectLines({
+		{ "sim.pmap(611, 383)", o.c_str() },
+		{ "select('#', sim.pmap(0, 0))", "0" },
+		{ "sim.photons(20, 30)", e.c_str() },
+		{ "select('#', sim.pmap(20, 30))", "0" },
+		{ "sim.pmap(612, 0)", "coordinates out of range (612,0)" },
+		{ "sim.photons(-1, 0)", "coordinates out of range (-1,0)" },
+		{ "sim.pmap(0, 384)", "coordinates out of range (0,384)" },
+		{ "sim.partID(611, 383), sim.partID(20, 30)", (o + ", " + e).c_str() },
+		{ "sim.partID(0, 0), sim.partID(612, 0), sim.partID('a', -1)", "nil, nil, nil" },
+	});
+	EXPECT_NE(Run("sim.pmap('x', 0)").find("bad argument #1"), std::string::npos);
+	EXPECT_NE(Run("sim.photons(0)").find("bad argument #2"), std::string::npos);
+}
+
+TEST_F(SimulationTableTest, PartNeighboursCountsFromKeyZeroAndFilters)
+{
+	for (auto [x, y] : { std::pair { 9, 9 }, { 10, 9 }, { 11, 11 }, { 12, 10 } })
+	{
+		Create(x, y, "METL");
+	}
+	Create(9, 10, "PHOT");
+	int centre = Create(10, 10, "DUST");
+	ASSERT_GE(centre, 0);
+	std::string metal = std::to_string(Element("METL"));
+	ExpectLines({
+		{ "local t = sim.partNeighbours(10, 10, 1) return #t, t[0] ~= nil, t[3] ~= nil, t[4]", "3, true, true, nil" },
+		{ ("local t = sim.partNeighbours(10, 10, 1, " + metal + ") return t[0], t[1], t[2], t[3]").c_str(),
+			"0, 1, 2, nil" },
+		{ "local t = sim.partNeighbours(10, 10, 1, 'x') return t[0]", "nil" },
+		{ "local t = sim.partNeighbours(10, 10, 2) return t[4], t[5]", "3, nil" },
+		{ "next(sim.partNeighbours(10, 10, -1))", "nil" },
+		{ "local t = sim.partNeighbours(0, 0, 2) return next(t)", "nil" },
+		{ "local n = 0 for _ in pairs(sim.partNeighbours(10, 10, 2^30)) do n = n + 1 end return n", "5" },
+	});
+	// Column by column: the energy particle at (9, 10) comes after (9, 9) and before (10, 9).
+	EXPECT_EQ(Run("local t = sim.partNeighbours(10, 10, 1) return t[0], t[1], t[2], t[3]"), "0, 4, 1, 2");
+}
+
+TEST_F(SimulationTableTest, NeighboursIterateRowByRowInsideTheField)
+{
+	for (auto [x, y] : { std::pair { 5, 4 }, { 5, 6 }, { 4, 5 }, { 6, 5 }, { 4, 4 }, { 611, 0 }, { 0, 1 } })
+	{
+		Create(x, y, "METL");
+	}
+	const char *walk = "function walk(...) local s = '' for i, x, y in sim.neighbours(...) do "
+					   "s = s .. x .. ':' .. y .. ' ' end return s end";
+	Run(walk);
+	ExpectLines({
+		{ "walk(5, 5, 0, 1)", "5:4 5:6 " },
+		{ "walk(5, 5, 1, 0)", "4:5 6:5 " },
+		{ "walk(5, 5)", "4:4 5:4 4:5 6:5 5:6 " },
+		{ "walk(611, 0, 1, 1)", "" },
+		{ "walk(0, 0, 1000000000, 1000000000)", "611:0 0:1 4:4 5:4 4:5 6:5 5:6 " },
+		{ "walk(5, 5, -1, -1)", "" },
+	});
+	EXPECT_NE(Run("sim.neighbours(1)").find("bad argument #2"), std::string::npos);
+	EXPECT_NE(Run("sim.neighbours(1, 1, 'a')").find("bad argument #3"), std::string::npos);
+	// A finished iterator stays finished.
+	EXPECT_EQ(Run("local f = sim.neighbours(5, 5, 0, 1) f() f() return f() == nil, f() == nil"), "true, true");
+}
+
+TEST_F(SimulationTableTest, PartsIteratesLiveSlotsSeenAfresh)
+{
+	for (int x = 0; x < 4; ++x)
+	{
+		Create(10 + x, 10, "METL");
+	}
+	Run("sim.partKill(1)");
+	EXPECT_EQ(Run("local s = '' for i in sim.parts() do s = s .. i .. ' ' end return s"), "0 2 3 ");
+	EXPECT_EQ(Run("local s = '' for i in sim.parts() do s = s .. i .. ' ' if i == 0 then sim.partKill(3) end end "
+				  "return s"),
+		"0 2 ");
+}
+
+TEST_F(SimulationTableTest, ElementCountsAndTheMovementMatrix)
+{
+	Create(100, 100, "METL");
+	Create(101, 100, "METL");
+	Run("sim.partKill(101, 100)");
+	Sim().elementRecount = 1;
+	Model().SetPaused(false);
+	controller->Update();
+	std::string metal = std::to_string(Element("METL"));
+	ExpectLines({
+		{ ("sim.elementCount(" + metal + ")").c_str(), "1" },
+		{ "sim.elementCount(512)", "Invalid element ID (512)" },
+		{ "sim.elementCount(-1)", "Invalid element ID (-1)" },
+		{ "sim.can_move(600, 1)", "Invalid element ID (600)" },
+		{ "sim.can_move(1, 600)", "Invalid element ID (600)" },
+		{ "sim.can_move(600, 700)", "Invalid element ID (600)" },
+		{ "sim.can_move(1, 2, 260)", "" },
+		{ "sim.can_move(1, 2)", "4" },
+		{ "sim.can_move(1, 2, 200)", "" },
+		{ "sim.can_move(1, 2)", "-56" },
+	});
+	EXPECT_EQ(Sim().can_move[1][2], 200);
+	EXPECT_NE(Run("sim.can_move(1, 2, 'x')").find("bad argument #3"), std::string::npos);
+	EXPECT_NE(Run("sim.can_move(1)").find("bad argument #2"), std::string::npos);
+}
+
+TEST_F(SimulationTableTest, OffFieldPositionsStepAndRender)
+{
+	const char *values[] = { "0/0", "1/0", "-1/0", "1e30", "-1e30", "612", "-1" };
+	for (const char *value : values)
+	{
+		SCOPED_TRACE(value);
+		int index = Create(30, 30, "DUST");
+		Run("sim.partPosition(" + std::to_string(index) + ", " + value + ", " + value + ")");
+		Run("sim.partChangeType(" + std::to_string(index) + ", " + std::to_string(Element("METL")) + ")");
+		Run("sim.partProperty(" + std::to_string(index) + ", 'type', 0)");
+	}
+	Model().SetPaused(false);
+	controller->Update();
+	Model().GetRenderer()->RenderSimulation();
+}
+}
