@@ -1,17 +1,26 @@
 #include "scripting/LuaSimulation.h"
 
+#include "client/Client.h"
+#include "gui/game/Brush.h"
 #include "gui/game/GameModel.h"
+#include "gui/game/Tool.h"
 #include "scripting/LuaInteger.h"
 #include "scripting/LuaNative.h"
 #include "scripting/LuaProperty.h"
 #include "scripting/LuaScriptInterface.h"
 #include "simulation/Particle.h"
 #include "simulation/PropertyDescriptor.h"
+#include "simulation/AirModel.h"
+#include "simulation/Element.h"
 #include "simulation/Simulation.h"
+#include "simulation/WallType.h"
 
 #include <lua.hpp>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
 #include <cctype>
 #include <cstdint>
 #include <limits>
@@ -426,6 +435,623 @@ int CanMove(lua_State *L)
 	return 0;
 }
 
+float OptionalNumber(lua_State *L, int index, float fallback)
+{
+	return lua_isnoneornil(L, index) ? fallback : float(luaL_checknumber(L, index));
+}
+
+GameModel &CurrentModel()
+{
+	return *LuaScriptInterface::Current()->GetModel();
+}
+
+int CurrentElement()
+{
+	Tool *tool = CurrentModel().GetActiveTool(0);
+	return tool ? tool->toolID : 0;
+}
+
+// Reads the optional integers of the given arguments with their defaults, in order.
+template<size_t Count>
+std::array<int32_t, Count> OptionalIntegers(lua_State *L, int first, const std::array<int32_t, Count> &defaults)
+{
+	std::array<int32_t, Count> values;
+	for (size_t argument = 0; argument < Count; ++argument)
+	{
+		values[argument] = OptionalInteger(L, first + int(argument), defaults[argument]);
+	}
+	return values;
+}
+
+Brush &CheckedBrush(lua_State *L, int number)
+{
+	std::vector<Brush *> brushes = CurrentModel().GetBrushList();
+	if (number < 0 || number >= int(brushes.size()))
+	{
+		luaL_error(L, "Invalid brush id '%d'", number);
+	}
+	return *brushes[number];
+}
+
+// Holds a brush at a script's radius for one call and gives its own radius back however the call ends.
+class BrushRadiusScope
+{
+public:
+	BrushRadiusScope(Brush &brush, int rx, int ry) : brush(brush), saved(brush.GetRadius())
+	{
+		brush.SetRadius(ui::Point(std::max(rx, 0), std::max(ry, 0)));
+	}
+	~BrushRadiusScope()
+	{
+		brush.SetRadius(saved);
+	}
+	BrushRadiusScope(const BrushRadiusScope &) = delete;
+	BrushRadiusScope &operator=(const BrushRadiusScope &) = delete;
+
+private:
+	Brush &brush;
+	ui::Point saved;
+};
+
+// Runs work(brush) with the brush number's brush at the radius; work returns how many results it pushed.
+template<class Work>
+int WithBrush(lua_State *L, int number, int rx, int ry, Work &&work)
+{
+	Brush &brush = CheckedBrush(L, number);
+	return LuaNativeCall(L, [&] {
+		BrushRadiusScope scope(brush, rx, ry);
+		return work(&brush);
+	});
+}
+
+int CheckedWall(lua_State *L, int wall)
+{
+	if (wall < 0 || wall >= int(CurrentSimulation().wallTypes.size()))
+	{
+		luaL_error(L, "Unrecognised wall id '%d'", wall);
+	}
+	return wall;
+}
+
+int CreateParts(lua_State *L)
+{
+	Simulation &simulation = CurrentSimulation();
+	auto [x, y, rx, ry, element, brush, flags] =
+		OptionalIntegers<7>(L, 1, { -1, -1, 5, 5, CurrentElement(), 0, simulation.replaceModeFlags });
+	return WithBrush(L, brush, rx, ry, [&](Brush *held) {
+		lua_pushinteger(L, simulation.CreateParts(x, y, element, held, flags));
+		return 1;
+	});
+}
+
+int CreateLine(lua_State *L)
+{
+	Simulation &simulation = CurrentSimulation();
+	auto [x1, y1, x2, y2, rx, ry, element, brush, flags] =
+		OptionalIntegers<9>(L, 1, { -1, -1, -1, -1, 5, 5, CurrentElement(), 0, simulation.replaceModeFlags });
+	return WithBrush(L, brush, rx, ry, [&](Brush *held) {
+		simulation.CreateLine(x1, y1, x2, y2, element, held, flags);
+		return 0;
+	});
+}
+
+int CreateBox(lua_State *L)
+{
+	Simulation &simulation = CurrentSimulation();
+	auto [x1, y1, x2, y2, element, flags] =
+		OptionalIntegers<6>(L, 1, { -1, -1, -1, -1, CurrentElement(), simulation.replaceModeFlags });
+	return LuaNativeCall(L, [&] {
+		simulation.CreateBox(x1, y1, x2, y2, element, flags);
+		return 0;
+	});
+}
+
+int FloodParts(lua_State *L)
+{
+	Simulation &simulation = CurrentSimulation();
+	auto [x, y, element, replace, flags] =
+		OptionalIntegers<5>(L, 1, { -1, -1, CurrentElement(), -1, simulation.replaceModeFlags });
+	return LuaNativeCall(L, [&] {
+		lua_pushinteger(L, simulation.FloodParts(x, y, element, replace, flags));
+		return 1;
+	});
+}
+
+int CreateWalls(lua_State *L)
+{
+	auto [x, y, rx, ry, wall] = OptionalIntegers<5>(L, 1, { -1, -1, 0, 0, WL_WALL });
+	CheckedWall(L, wall);
+	return LuaNativeCall(L, [&] {
+		lua_pushinteger(L, CurrentSimulation().CreateWalls(x, y, rx, ry, wall, nullptr));
+		return 1;
+	});
+}
+
+int CreateWallLine(lua_State *L)
+{
+	auto [x1, y1, x2, y2, rx, ry, wall] = OptionalIntegers<7>(L, 1, { -1, -1, -1, -1, 0, 0, WL_WALL });
+	CheckedWall(L, wall);
+	return LuaNativeCall(L, [&] {
+		CurrentSimulation().CreateWallLine(x1, y1, x2, y2, rx, ry, wall, nullptr);
+		return 0;
+	});
+}
+
+int CreateWallBox(lua_State *L)
+{
+	auto [x1, y1, x2, y2, wall] = OptionalIntegers<5>(L, 1, { -1, -1, -1, -1, WL_WALL });
+	CheckedWall(L, wall);
+	return LuaNativeCall(L, [&] {
+		CurrentSimulation().CreateWallBox(x1, y1, x2, y2, wall);
+		return 0;
+	});
+}
+
+int FloodWalls(lua_State *L)
+{
+	auto [x, y, wall, replace] = OptionalIntegers<4>(L, 1, { -1, -1, WL_WALL, -1 });
+	CheckedWall(L, wall);
+	if (wall == WL_STRM)
+	{
+		lua_pushinteger(L, 0);
+		return 1;
+	}
+	return LuaNativeCall(L, [&] {
+		lua_pushinteger(L, CurrentSimulation().FloodWalls(x, y, wall, replace));
+		return 1;
+	});
+}
+
+// The tool count stands for the wind tool; beyond it, or below 0, there is no tool.
+int CheckedTool(lua_State *L, int tool)
+{
+	if (tool < 0 || tool > int(CurrentSimulation().tools.size()))
+	{
+		luaL_error(L, "Invalid tool id '%d'", tool);
+	}
+	return tool;
+}
+
+bool IsWindTool(int tool)
+{
+	return tool == int(CurrentSimulation().tools.size());
+}
+
+int ToolBrush(lua_State *L)
+{
+	auto [x, y, rx, ry, tool, brush] = OptionalIntegers<6>(L, 1, { -1, -1, 5, 5, 0, 0 });
+	float strength = OptionalNumber(L, 7, 1.0f);
+	if (IsWindTool(tool))
+	{
+		lua_pushinteger(L, 0);
+		return 1;
+	}
+	CheckedTool(L, tool);
+	return WithBrush(L, brush, rx, ry, [&](Brush *held) {
+		lua_pushinteger(L, CurrentSimulation().ApplyToolBrush(x, y, tool, held, strength));
+		return 1;
+	});
+}
+
+// The wind blows along a finished line as the wind tool's own line does, at the script's strength.
+void BlowWind(Brush *brush, ui::Point from, ui::Point to, float strength)
+{
+	Tool *wind = CurrentModel().GetToolFromIdentifier("DEFAULT_UI_WIND");
+	if (!wind)
+	{
+		return;
+	}
+	float saved = wind->strength;
+	wind->strength = strength;
+	wind->DrawLine(&CurrentSimulation(), brush, from, to, false);
+	wind->strength = saved;
+}
+
+int ToolLine(lua_State *L)
+{
+	auto [x1, y1, x2, y2, rx, ry, tool, brush] = OptionalIntegers<8>(L, 1, { -1, -1, -1, -1, 5, 5, 0, 0 });
+	float strength = OptionalNumber(L, 9, 1.0f);
+	CheckedTool(L, tool);
+	return WithBrush(L, brush, rx, ry, [&](Brush *held) {
+		if (IsWindTool(tool))
+		{
+			BlowWind(held, ui::Point(x1, y1), ui::Point(x2, y2), strength);
+			return 0;
+		}
+		CurrentSimulation().ApplyToolLine(x1, y1, x2, y2, tool, held, strength);
+		return 0;
+	});
+}
+
+int ToolBox(lua_State *L)
+{
+	auto [x1, y1, x2, y2, tool] = OptionalIntegers<5>(L, 1, { -1, -1, -1, -1, 0 });
+	float strength = OptionalNumber(L, 6, 1.0f);
+	if (IsWindTool(tool))
+	{
+		lua_pushinteger(L, 0);
+		return 1;
+	}
+	CheckedTool(L, tool);
+	return LuaNativeCall(L, [&] {
+		CurrentSimulation().ApplyToolBox(x1, y1, x2, y2, tool, strength);
+		return 0;
+	});
+}
+
+int DecoBrush(lua_State *L)
+{
+	auto [x, y, rx, ry, r, g, b, a, mode, brush] =
+		OptionalIntegers<10>(L, 1, { -1, -1, 5, 5, 255, 255, 255, 255, 0, 0 });
+	return WithBrush(L, brush, rx, ry, [&](Brush *held) {
+		CurrentSimulation().ApplyDecorationBrush(x, y, r, g, b, a, mode, held);
+		return 0;
+	});
+}
+
+int DecoLine(lua_State *L)
+{
+	auto [x1, y1, x2, y2, rx, ry, r, g, b, a, mode, brush] =
+		OptionalIntegers<12>(L, 1, { -1, -1, -1, -1, 5, 5, 255, 255, 255, 255, 0, 0 });
+	return WithBrush(L, brush, rx, ry, [&](Brush *held) {
+		CurrentSimulation().ApplyDecorationLine(x1, y1, x2, y2, r, g, b, a, mode, held);
+		return 0;
+	});
+}
+
+int DecoBox(lua_State *L)
+{
+	auto [x1, y1, x2, y2, r, g, b, a, mode] =
+		OptionalIntegers<9>(L, 1, { -1, -1, -1, -1, 255, 255, 255, 255, 0 });
+	return LuaNativeCall(L, [&] {
+		CurrentSimulation().ApplyDecorationBox(x1, y1, x2, y2, r, g, b, a, mode);
+		return 0;
+	});
+}
+
+uint8_t ColourPart(lua_State *L, int index)
+{
+	return uint8_t(std::clamp(OptionalInteger(L, index, 255), 0, 255));
+}
+
+// The number read as an unsigned 32-bit integer, alpha in the top byte, then red, green and blue.
+ui::Colour UnpackedColour(lua_Number value)
+{
+	constexpr lua_Number RANGE = 4294967296.0;
+	lua_Number wrapped = std::isfinite(value) ? std::fmod(std::trunc(value), RANGE) : 0.0;
+	uint32_t packed = uint32_t(wrapped < 0 ? wrapped + RANGE : wrapped);
+	return ui::Colour(uint8_t(packed >> 16), uint8_t(packed >> 8), uint8_t(packed), uint8_t(packed >> 24));
+}
+
+int DecoColour(lua_State *L)
+{
+	int count = lua_gettop(L);
+	if (count == 0)
+	{
+		ui::Colour colour = CurrentModel().GetColourSelectorColour();
+		lua_pushnumber(L, lua_Number(uint32_t(colour.Alpha) << 24 | uint32_t(colour.Red) << 16 |
+			uint32_t(colour.Green) << 8 | uint32_t(colour.Blue)));
+		return 1;
+	}
+	ui::Colour colour;
+	if (count == 1)
+	{
+		lua_Number value = lua_isnoneornil(L, 1) ? 4294901760.0 : luaL_checknumber(L, 1);
+		colour = UnpackedColour(value);
+	}
+	else
+	{
+		colour = ui::Colour(ColourPart(L, 1), ColourPart(L, 2), ColourPart(L, 3), ColourPart(L, 4));
+	}
+	return LuaNativeCall(L, [colour] {
+		CurrentModel().SetColourSelectorColour(colour);
+		return 0;
+	});
+}
+
+int ClearSim(lua_State *L)
+{
+	return LuaNativeCall(L, [] {
+		CurrentSimulation().ClearSim();
+		Client::Instance().SetAuthorInfo(Json::Value(Json::objectValue));
+		return 0;
+	});
+}
+
+int SaturatedInt(int64_t value)
+{
+	return int(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int ClearRect(lua_State *L)
+{
+	int x = RequiredInteger(L, 1);
+	int y = RequiredInteger(L, 2);
+	int64_t w = RequiredInteger(L, 3);
+	int64_t h = RequiredInteger(L, 4);
+	return LuaNativeCall(L, [&] {
+		CurrentSimulation().ClearArea(x, y, SaturatedInt(w - 1), SaturatedInt(h - 1));
+		return 0;
+	});
+}
+
+int ResetTemp(lua_State *L)
+{
+	bool onlyConductors = OptionalInteger(L, 1, 0) != 0;
+	Simulation &simulation = CurrentSimulation();
+	for (int index = 0; index <= simulation.lastParticleIndex; ++index)
+	{
+		Particle &particle = simulation.parts[index];
+		if (particle.type <= 0 || particle.type >= PT_NUM)
+		{
+			continue;
+		}
+		const Element &element = simulation.elements[particle.type];
+		if (element.HeatConduct || !onlyConductors)
+		{
+			particle.temp = element.DefaultProperties.temp;
+		}
+	}
+	return 0;
+}
+
+// The cells x to x + w and y to y + h (exclusive) that lie in the map, with x and y capped to the last cell.
+struct CellRectangle
+{
+	int64_t left, top, right, bottom;
+};
+
+CellRectangle CellsOf(int64_t x, int64_t y, int64_t w, int64_t h)
+{
+	x = std::min<int64_t>(x, XCELLS - 1);
+	y = std::min<int64_t>(y, YCELLS - 1);
+	return { x, y, std::min<int64_t>(x + w, XCELLS), std::min<int64_t>(y + h, YCELLS) };
+}
+
+void Fill(float (*map)[XCELLS], const CellRectangle &cells, float value)
+{
+	for (int64_t y = std::max<int64_t>(cells.top, 0); y < cells.bottom; ++y)
+	{
+		for (int64_t x = std::max<int64_t>(cells.left, 0); x < cells.right; ++x)
+		{
+			map[y][x] = value;
+		}
+	}
+}
+
+int ResetPressure(lua_State *L)
+{
+	int count = lua_gettop(L);
+	int64_t x = std::abs(int64_t(OptionalInteger(L, 1, 0)));
+	int64_t y = std::abs(int64_t(OptionalInteger(L, 2, 0)));
+	int64_t w = count == 0 ? XCELLS : 1, h = count == 0 ? YCELLS : 1;
+	if (count > 2)
+	{
+		w = std::abs(int64_t(OptionalInteger(L, 3, XCELLS)));
+		h = std::abs(int64_t(OptionalInteger(L, 4, YCELLS)));
+	}
+	Fill(CurrentSimulation().pressureMap, CellsOf(x, y, w, h), 0.0f);
+	return 0;
+}
+
+struct CellMap
+{
+	float (*Simulation::*read)[XCELLS];
+	float (*Simulation::*written)[XCELLS];
+	float lowest, highest;
+};
+
+constexpr float UNCLAMPED = std::numeric_limits<float>::infinity();
+
+template<const CellMap &Map>
+int CellMapFunction(lua_State *L)
+{
+	int count = lua_gettop(L);
+	luaL_checktype(L, 1, LUA_TNUMBER);
+	luaL_checktype(L, 2, LUA_TNUMBER);
+	int64_t x = LuaToInt32(L, 1);
+	int64_t y = LuaToInt32(L, 2);
+	if (x < 0 || y < 0 || x * CELL > XRES - CELL || y * CELL > YRES - CELL)
+	{
+		return luaL_error(L, "coordinates out of range (%d,%d)", int(x), int(y));
+	}
+	Simulation &simulation = CurrentSimulation();
+	if (count == 2)
+	{
+		lua_pushnumber(L, (simulation.*Map.read)[y][x]);
+		return 1;
+	}
+	luaL_checktype(L, 3, LUA_TNUMBER);
+	int64_t w = 1, h = 1;
+	int valueIndex = 3;
+	if (count != 3)
+	{
+		luaL_checktype(L, 4, LUA_TNUMBER);
+		luaL_checktype(L, 5, LUA_TNUMBER);
+		w = LuaToInt32(L, 3);
+		h = LuaToInt32(L, 4);
+		valueIndex = 5;
+	}
+	float value = std::clamp(float(lua_tonumber(L, valueIndex)), Map.lowest, Map.highest);
+	Fill(simulation.*Map.written, CellsOf(x, y, w, h), value);
+	return 0;
+}
+
+constexpr CellMap PRESSURE{ &Simulation::pressureMap, &Simulation::pressureMap, -256.0f, 256.0f };
+constexpr CellMap AMBIENT_HEAT{ &Simulation::ambientHeatMap, &Simulation::ambientHeatMap, 0.0f, 9999.0f };
+constexpr CellMap VELOCITY_X{ &Simulation::velocityXMap, &Simulation::velocityXMap, -256.0f, 256.0f };
+constexpr CellMap VELOCITY_Y{ &Simulation::velocityYMap, &Simulation::velocityYMap, -256.0f, 256.0f };
+constexpr CellMap GRAVITY{ &Simulation::gravityValueMap, &Simulation::gravityMassMap, -UNCLAMPED, UNCLAMPED };
+
+// A setting read without arguments and written from the first argument by write(L).
+template<class Read, class Write>
+int Setting(lua_State *L, Read &&read, Write &&write)
+{
+	if (lua_gettop(L) == 0)
+	{
+		lua_pushnumber(L, lua_Number(read()));
+		return 1;
+	}
+	write();
+	return 0;
+}
+
+int FrameRender(lua_State *L)
+{
+	Simulation &simulation = CurrentSimulation();
+	return Setting(L, [&] { return simulation.framerender; }, [&] {
+		int frames = RequiredInteger(L, 1);
+		if (frames < 0)
+		{
+			luaL_error(L, "Can't simulate a negative number of frames");
+		}
+		simulation.framerender = frames;
+	});
+}
+
+int GSpeed(lua_State *L)
+{
+	Simulation &simulation = CurrentSimulation();
+	return Setting(L, [&] { return simulation.gspeed; }, [&] {
+		int speed = RequiredInteger(L, 1);
+		if (speed <= 0)
+		{
+			luaL_error(L, "GSPEED must be at least 1");
+		}
+		simulation.gspeed = speed;
+	});
+}
+
+int GravityMode(lua_State *L)
+{
+	Simulation &simulation = CurrentSimulation();
+	return Setting(L, [&] { return simulation.gravityMode; },
+		[&] { simulation.gravityMode = OptionalInteger(L, 1, 0); });
+}
+
+int AirMode(lua_State *L)
+{
+	AirModel &air = *CurrentSimulation().air;
+	return Setting(L, [&] { return air.airMode; }, [&] { air.airMode = OptionalInteger(L, 1, 0); });
+}
+
+int WaterEqualisation(lua_State *L)
+{
+	Simulation &simulation = CurrentSimulation();
+	return Setting(L, [&] { return simulation.waterEqualisation; },
+		[&] { simulation.waterEqualisation = OptionalInteger(L, 1, 0); });
+}
+
+int AmbientAirTemp(lua_State *L)
+{
+	AirModel &air = *CurrentSimulation().air;
+	return Setting(L, [&] { return air.ambientAirTemp; },
+		[&] { air.ambientAirTemp = OptionalNumber(L, 1, 295.15f); });
+}
+
+int PrettyVuzidos(lua_State *L)
+{
+	Simulation &simulation = CurrentSimulation();
+	return Setting(L, [&] { return simulation.prettyVuzidos; }, [&] {
+		simulation.prettyVuzidos = OptionalInteger(L, 1, 0);
+		LuaNativeCall(L, [] {
+			CurrentModel().UpdateQuickOptions();
+			return 0;
+		});
+	});
+}
+
+int GravityGrid(lua_State *L)
+{
+	GameModel &model = CurrentModel();
+	return Setting(L, [&] { return model.GetGravityGrid() ? 1 : 0; }, [&] {
+		bool shown = OptionalInteger(L, 1, 0) != 0;
+		LuaNativeCall(L, [&] {
+			model.SetGravityGrid(shown);
+			model.UpdateQuickOptions();
+			return 0;
+		});
+	});
+}
+
+int EdgeMode(lua_State *L)
+{
+	GameModel &model = CurrentModel();
+	return Setting(L, [&] { return model.GetEdgeMode(); }, [&] {
+		int mode = OptionalInteger(L, 1, 0);
+		LuaNativeCall(L, [&] {
+			model.SetEdgeMode(mode);
+			return 0;
+		});
+	});
+}
+
+// Upvalues: x, y, rx, ry, the bitmap's width and height, the column and row to look at next, the bitmap.
+int NextBrushPoint(lua_State *L)
+{
+	int64_t values[8];
+	for (int upvalue = 0; upvalue < 8; ++upvalue)
+	{
+		values[upvalue] = int64_t(lua_tonumber(L, lua_upvalueindex(upvalue + 1)));
+	}
+	auto [x, y, rx, ry, width, height, i, j] = values;
+	const char *bitmap = lua_tostring(L, lua_upvalueindex(9));
+	for (; j < height; ++i)
+	{
+		if (i >= width)
+		{
+			i = -1;
+			++j;
+			continue;
+		}
+		int64_t px = i + x - rx, py = j + y - ry;
+		if (bitmap[j * width + i] && px >= 0 && px < XRES && py >= 0 && py < YRES)
+		{
+			lua_pushnumber(L, lua_Number(i + 1));
+			lua_replace(L, lua_upvalueindex(7));
+			lua_pushnumber(L, lua_Number(j));
+			lua_replace(L, lua_upvalueindex(8));
+			lua_pushinteger(L, lua_Integer(px));
+			lua_pushinteger(L, lua_Integer(py));
+			return 2;
+		}
+	}
+	lua_pushnumber(L, lua_Number(j));
+	lua_replace(L, lua_upvalueindex(8));
+	return 0;
+}
+
+int BrushPoints(lua_State *L)
+{
+	int count = lua_gettop(L);
+	int x = RequiredInteger(L, 1);
+	int y = RequiredInteger(L, 2);
+	GameModel &model = CurrentModel();
+	ui::Point radius;
+	if (count <= 3 && model.GetBrush())
+	{
+		radius = model.GetBrush()->GetRadius();
+	}
+	else
+	{
+		radius = ui::Point(RequiredInteger(L, 3), RequiredInteger(L, 4));
+	}
+	int number = OptionalInteger(L, 5, int(model.GetBrushID()));
+	return WithBrush(L, number, radius.X, radius.Y, [&](Brush *brush) {
+		ui::Point held = brush->GetRadius();
+		ui::Point size = brush->GetSize();
+		for (int64_t value : { int64_t(x), int64_t(y), int64_t(held.X), int64_t(held.Y), int64_t(size.X),
+				 int64_t(size.Y), int64_t(0), int64_t(0) })
+		{
+			lua_pushnumber(L, lua_Number(value));
+		}
+		std::span<const unsigned char> bitmap = brush->GetBitmap();
+		lua_pushlstring(L, reinterpret_cast<const char *>(bitmap.data()), bitmap.size());
+		lua_pushcclosure(L, NextBrushPoint, 9);
+		return 1;
+	});
+}
+
 const luaL_Reg FUNCTIONS[] = {
 	{ "partNeighbours", PartNeighbours },
 	{ "partChangeType", PartChangeType },
@@ -434,12 +1060,46 @@ const luaL_Reg FUNCTIONS[] = {
 	{ "partPosition", PartPosition },
 	{ "partID", PartID },
 	{ "partKill", PartKill },
+	{ "pressure", CellMapFunction<PRESSURE> },
+	{ "ambientHeat", CellMapFunction<AMBIENT_HEAT> },
+	{ "velocityX", CellMapFunction<VELOCITY_X> },
+	{ "velocityY", CellMapFunction<VELOCITY_Y> },
+	{ "gravMap", CellMapFunction<GRAVITY> },
+	{ "createParts", CreateParts },
+	{ "createLine", CreateLine },
+	{ "createBox", CreateBox },
+	{ "floodParts", FloodParts },
+	{ "createWalls", CreateWalls },
+	{ "createWallLine", CreateWallLine },
+	{ "createWallBox", CreateWallBox },
+	{ "floodWalls", FloodWalls },
+	{ "toolBrush", ToolBrush },
+	{ "toolLine", ToolLine },
+	{ "toolBox", ToolBox },
+	{ "decoBrush", DecoBrush },
+	{ "decoLine", DecoLine },
+	{ "decoBox", DecoBox },
+	{ "decoColour", DecoColour },
+	{ "clearSim", ClearSim },
+	{ "clearRect", ClearRect },
+	{ "resetTemp", ResetTemp },
+	{ "resetPressure", ResetPressure },
+	{ "prettyVuzidos", PrettyVuzidos },
+	{ "gravityGrid", GravityGrid },
+	{ "edgeMode", EdgeMode },
+	{ "gravityMode", GravityMode },
+	{ "airMode", AirMode },
+	{ "waterEqualisation", WaterEqualisation },
+	{ "ambientAirTemp", AmbientAirTemp },
 	{ "elementCount", ElementCount },
 	{ "can_move", CanMove },
+	{ "brush", BrushPoints },
 	{ "parts", Parts },
 	{ "pmap", MapEntry<&Simulation::pmap> },
 	{ "photons", MapEntry<&Simulation::photons> },
 	{ "neighbours", Neighbours },
+	{ "framerender", FrameRender },
+	{ "gspeed", GSpeed },
 	{ nullptr, nullptr },
 };
 
@@ -482,6 +1142,8 @@ void SetFieldNumbers(lua_State *L)
 const std::pair<const char *, const char *> ALIASES[] = {
 	{ "partNeighbors", "partNeighbours" },
 	{ "neighbors", "neighbours" },
+	{ "decoColor", "decoColour" },
+	{ "waterEqualization", "waterEqualisation" },
 };
 }
 

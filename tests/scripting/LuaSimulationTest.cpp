@@ -2,6 +2,11 @@
 // and the errors they raise.
 #include "ScriptTestSupport.h"
 
+#include "gui/game/Brush.h"
+#include "gui/game/Tool.h"
+#include "simulation/WallType.h"
+
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -272,5 +277,174 @@ TEST_F(SimulationTableTest, OffFieldPositionsStepAndRender)
 	Model().SetPaused(false);
 	controller->Update();
 	Model().GetRenderer()->RenderSimulation();
+}
+}
+
+namespace
+{
+TEST_F(SimulationTableTest, CellMapsCheckTheirCellAndClampWhatTheyWrite)
+{
+	Sim().pressureMap[95][152] = 7.5f;
+	ExpectLines({
+		{ "sim.pressure(152, 95)", "7.5" },
+		{ "sim.pressure(153, 0)", "coordinates out of range (153,0)" },
+		{ "sim.velocityX(0, -1)", "coordinates out of range (0,-1)" },
+		{ "sim.pressure(0, 0, 1000) return sim.pressure(0, 0)", "256" },
+		{ "sim.velocityY(1, 1, -1000) return sim.velocityY(1, 1)", "-256" },
+		{ "sim.ambientHeat(2, 2, -5) return sim.ambientHeat(2, 2)", "0" },
+		{ "sim.pressure(5, 5, 0, 3, 9) return sim.pressure(5, 5)", "0" },
+	});
+	Run("sim.pressure(150, 90, 10, 10, 5) sim.gravMap(3, 4, 1000000)");
+	int filled = 0;
+	for (int y = 0; y < YCELLS; ++y)
+	{
+		for (int x = 0; x < XCELLS; ++x)
+		{
+			filled += Sim().pressureMap[y][x] == 5.0f;
+		}
+	}
+	EXPECT_EQ(filled, 3 * 6);
+	EXPECT_EQ(Sim().pressureMap[90][150], 5.0f);
+	EXPECT_EQ(Sim().gravityMassMap[4][3], 1000000.0f);
+	EXPECT_NE(Run("sim.pressure('1', 0)").find("bad argument #1"), std::string::npos);
+	EXPECT_NE(Run("sim.pressure(1, 0, 2, 2)").find("bad argument #5"), std::string::npos);
+}
+
+TEST_F(SimulationTableTest, ResetPressureClearsTheRectangleItsArgumentsGive)
+{
+	struct Case
+	{
+		const char *line;
+		int left, top, right, bottom;
+	} cases[] = {
+		{ "sim.resetPressure()", 0, 0, XCELLS, YCELLS },
+		{ "sim.resetPressure(3)", 3, 0, 4, 1 },
+		{ "sim.resetPressure(-3, -2, 2, 2)", 3, 2, 5, 4 },
+		{ "sim.resetPressure(500, 500, 5, 5)", XCELLS - 1, YCELLS - 1, XCELLS, YCELLS },
+	};
+	for (const Case &test : cases)
+	{
+		SCOPED_TRACE(test.line);
+		for (int y = 0; y < YCELLS; ++y)
+		{
+			std::fill(Sim().pressureMap[y], Sim().pressureMap[y] + XCELLS, 1.0f);
+		}
+		Run(test.line);
+		for (int y = 0; y < YCELLS; ++y)
+		{
+			for (int x = 0; x < XCELLS; ++x)
+			{
+				bool inside = x >= test.left && x < test.right && y >= test.top && y < test.bottom;
+				ASSERT_EQ(Sim().pressureMap[y][x], inside ? 0.0f : 1.0f) << x << "," << y;
+			}
+		}
+	}
+}
+
+TEST_F(SimulationTableTest, DecorationColourReadsAndWritesPackedOrInParts)
+{
+	ExpectLines({
+		{ "sim.decoColour(0x80FF0000) return sim.decoColour()", "2164195328" },
+		{ "sim.decoColour(nil) return sim.decoColor()", "4294901760" },
+		{ "sim.decoColour(300, -5, 0) return sim.decoColour()", "4294901760" },
+		{ "sim.decoColour(1, 2, 3, 4) return sim.decoColour()", "67174915" },
+		{ "sim.decoColour(-1) return sim.decoColour()", "4294967295" },
+	});
+	ui::Colour colour = Model().GetColourSelectorColour();
+	EXPECT_EQ(colour.Alpha, 255);
+	EXPECT_EQ(colour.Blue, 255);
+}
+
+TEST_F(SimulationTableTest, SettingsReadWithoutArgumentsAndWriteTheFirst)
+{
+	ExpectLines({
+		{ "sim.gspeed(0)", "GSPEED must be at least 1" },
+		{ "sim.gspeed(3) return sim.gspeed()", "3" },
+		{ "sim.framerender(-1)", "Can't simulate a negative number of frames" },
+		{ "sim.framerender(0) return sim.framerender()", "0" },
+		{ "sim.waterEqualization == sim.waterEqualisation, sim.decoColor == sim.decoColour", "true, true" },
+		{ "sim.waterEqualisation(1) return sim.waterEqualisation()", "1" },
+		{ "sim.ambientAirTemp(300) return sim.ambientAirTemp()", "300" },
+		{ "sim.ambientAirTemp(nil) return sim.ambientAirTemp() > 295.14", "true" },
+		{ "sim.gravityGrid(5) return sim.gravityGrid()", "1" },
+		{ "sim.edgeMode(1) return sim.edgeMode()", "1" },
+		{ "sim.airMode(77) return sim.airMode()", "77" },
+		{ "sim.gravityMode(nil) return sim.gravityMode()", "0" },
+	});
+	EXPECT_EQ(Model().GetEdgeMode(), 1);
+	EXPECT_TRUE(Model().GetGravityGrid());
+	EXPECT_NE(Run("sim.gspeed('fast')").find("bad argument #1"), std::string::npos);
+}
+
+TEST_F(SimulationTableTest, DrawingChecksWallsToolsAndBrushesAndRestoresTheRadius)
+{
+	Brush &brush = *Model().GetBrushList()[0];
+	ui::Point radius = brush.GetRadius();
+	std::string count = std::to_string(Model().GetBrushList().size());
+	std::string metal = std::to_string(Element("METL"));
+	ExpectLines({
+		{ ("sim.createParts(100, 100, 5, 5, " + metal + ", " + count + ")").c_str(),
+			("Invalid brush id '" + count + "'").c_str() },
+		{ "sim.createWalls(10, 10, 0, 0, 19)", "Unrecognised wall id '19'" },
+		{ "sim.floodWalls(10, 10, -1)", "Unrecognised wall id '-1'" },
+		{ "sim.floodWalls(10, 10, 4)", "0" },
+		{ "sim.toolBrush(10, 10, 5, 5, sim.TOOL_WIND)", "0" },
+		{ "sim.toolBox(10, 10, 20, 20, sim.TOOL_WIND)", "0" },
+		{ "sim.toolBrush(10, 10, 5, 5, sim.TOOL_WIND + 1)", "Invalid tool id '9'" },
+		{ "sim.toolLine(10, 10, 20, 20, 5, 5, -1)", "Invalid tool id '-1'" },
+	});
+	EXPECT_EQ(Sim().wallMap[2][2], 0);
+	Run("sim.createParts(100, 100, 0, 0, " + metal + ")");
+	EXPECT_EQ(Sim().parts[Sim().pmap[100][100] >> 9].type, Element("METL"));
+	EXPECT_EQ(Sim().pmap[100][101], 0u);
+	Run("sim.createBox(200, 200, 202, 201, " + metal + ")");
+	EXPECT_EQ(CountParticles(Element("METL")), 1 + 3 * 2);
+	EXPECT_EQ(brush.GetRadius(), radius);
+	Run("sim.createWallBox(40, 40, 47, 43)");
+	EXPECT_EQ(Sim().wallMap[10][10], WL_WALL);
+	EXPECT_EQ(brush.GetRadius(), radius);
+}
+
+TEST_F(SimulationTableTest, TheWindToolBlowsAlongALineAndKeepsItsStrength)
+{
+	Tool *wind = Model().GetToolFromIdentifier("DEFAULT_UI_WIND");
+	ASSERT_NE(wind, nullptr);
+	float strength = wind->strength;
+	Run("sim.toolLine(100, 100, 140, 100, 2, 2, sim.TOOL_WIND, 0, 3)");
+	EXPECT_EQ(wind->strength, strength);
+	EXPECT_GT(Sim().velocityXMap[25][25], 0.0f);
+}
+
+TEST_F(SimulationTableTest, ResetTempAndClearRect)
+{
+	int metal = Create(100, 100, "METL");
+	int last = Create(300, 200, "DUST");
+	ASSERT_EQ(Sim().lastParticleIndex, last);
+	Sim().parts[metal].temp = 1000.0f;
+	Sim().parts[last].temp = 1000.0f;
+	Run("sim.resetTemp(1)");
+	EXPECT_EQ(Sim().parts[metal].temp, Sim().elements[Element("METL")].DefaultProperties.temp);
+	bool dustConducts = Sim().elements[Element("DUST")].HeatConduct != 0;
+	EXPECT_EQ(Sim().parts[last].temp == 1000.0f, !dustConducts);
+	Run("sim.resetTemp()");
+	EXPECT_EQ(Sim().parts[last].temp, Sim().elements[Element("DUST")].DefaultProperties.temp);
+	Run("sim.clearRect(300, 200, 1, 1)");
+	EXPECT_EQ(Sim().parts[last].type, 0);
+	EXPECT_EQ(Sim().parts[metal].type, Element("METL"));
+	EXPECT_NE(Run("sim.clearRect(1, 2, 3)").find("bad argument #4"), std::string::npos);
+}
+
+TEST_F(SimulationTableTest, BrushPointsComeRowByRowInsideTheField)
+{
+	Run("function points(...) local s = '' for x, y in sim.brush(...) do s = s .. x .. ':' .. y .. ' ' end "
+		"return s end");
+	EXPECT_EQ(Run("points(10, 20, 0, 0, 0)"), "10:20 ");
+	// The square brush is every pixel of its box; the points left of and above the field are passed over.
+	EXPECT_EQ(Run("points(0, 0, 1, 1, 1)"), "0:0 1:0 0:1 1:1 ");
+	EXPECT_NE(Run("points(0, 0, 1, 1, 99)").find("Invalid brush id '99'"), std::string::npos);
+	Brush &brush = *Model().GetBrush();
+	ui::Point radius = brush.GetRadius();
+	Run("points(50, 50, 9, 9)");
+	EXPECT_EQ(brush.GetRadius(), radius);
 }
 }
