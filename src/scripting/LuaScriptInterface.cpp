@@ -7,6 +7,7 @@
 #include "gui/toolkit/Engine.h"
 #include "scripting/Event.h"
 #include "scripting/LuaElementCallbacks.h"
+#include "scripting/LuaElements.h"
 #include "scripting/LuaEvents.h"
 #include "scripting/LuaHighlight.h"
 #include "scripting/LuaNative.h"
@@ -151,6 +152,7 @@ LuaScriptInterface::LuaScriptInterface(GameController *controller, GameModel *mo
 	lua_pushlightuserdata(L, this);
 	lua_setfield(L, LUA_REGISTRYINDEX, "Luacon_ci");
 	SetUp("the simulation table", RegisterSimulationTable);
+	SetUp("the elements table", RegisterElementsTable);
 	SetUp("the event table", RegisterEventTable);
 	currentCommand = false;
 	pendingCommand.clear();
