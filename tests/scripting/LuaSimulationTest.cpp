@@ -448,3 +448,52 @@ TEST_F(SimulationTableTest, BrushPointsComeRowByRowInsideTheField)
 	EXPECT_EQ(brush.GetRadius(), radius);
 }
 }
+
+namespace
+{
+// Out-of-range, NaN and infinite numbers and wrong kinds, for functions that read leniently or range-check:
+// each call gives its lenient result or its own error, and nothing breaks.
+TEST_F(SimulationTableTest, StrangeNumbersGiveLenientResultsOrTheFunctionsErrors)
+{
+	Run("nan, inf = 0/0, 1/0");
+	ExpectLines({
+		{ "sim.partCreate(nan, inf, -inf, nan)", "-1" },
+		{ "sim.partCreate(-1, 2^40 + 700, 10, 1)", "-1" },
+		{ "sim.partID(nan, inf)", "nil" },
+		{ "sim.partID(2^32 + 5, 2^32 + 5)", "nil" },
+		{ "sim.partProperty(nan, 'temp')", "nil" },
+		{ "sim.partPosition(inf)", "nil, nil" },
+		{ "sim.pmap(nan, 0)", "" },
+		{ "sim.pmap(inf, 0)", "" },
+		{ "sim.elementCount(nan)", "0" },
+		{ "sim.elementCount(inf)", "0" },
+		{ "sim.can_move(1, 2^31)", "Invalid element ID (-2147483648)" },
+		{ "next(sim.partNeighbours(nan, nan, inf))", "nil" },
+		{ "sim.neighbours(0, 0, -2^31, -2^31)()", "" },
+		{ "sim.pressure(nan, nan)", "0" },
+		{ "sim.pressure(2^31, 0)", "coordinates out of range (-2147483648,0)" },
+		{ "sim.pressure(0, 0, 2^31, 2^31, 1)", "" },
+		{ "sim.resetPressure(-2^31, -2^31, -2^31, -2^31)", "" },
+		{ "select('#', sim.createParts(300, 200, 2^31, -2^31))", "1" },
+		{ "sim.clearRect(0, 0, -2^31, -2^31)", "" },
+		{ "sim.decoColour(inf)", "" },
+	});
+}
+
+// Values the table stores unchecked reach the frame and the renderer, which must cope with them.
+TEST_F(SimulationTableTest, UncheckedValuesSurviveAFrame)
+{
+	for (int x = 0; x < 6; ++x)
+	{
+		Create(100 + x, 100, "DUST");
+	}
+	Run("sim.partProperty(0, 'x', 0/0) sim.partProperty(1, 'y', 1e30) sim.partProperty(2, 'vx', 1/0) "
+		"sim.partProperty(3, 'ctype', 99999) sim.partProperty(4, 'tmp', -2^31) sim.partProperty(5, 'temp', -1/0) "
+		"sim.airMode(99) sim.gravityMode(-7) sim.edgeMode(42) sim.waterEqualisation(5) sim.prettyVuzidos(3) "
+		"sim.gravMap(0, 0, 1/0) sim.velocityX(5, 5, 0/0)");
+	Model().SetPaused(false);
+	controller->Update();
+	controller->Update();
+	Model().GetRenderer()->RenderSimulation();
+}
+}
