@@ -156,3 +156,36 @@ TEST_F(ElementsTableTest, AFailingCtypeDrawFunctionIsLoggedAndDrawsNothing)
 	EXPECT_TRUE(Sim().elements[metal].CtypeDraw(&Sim(), index, 1, 0));
 }
 }
+
+namespace
+{
+// What the element table stores unchecked reaches the menus, the frame and the renderer, which must cope.
+TEST_F(ElementsTableTest, UncheckedDefinitionsSurviveMenusAFrameAndRendering)
+{
+	std::string m = Metal();
+	Run("elem.element(" + m + ", {MenuSection = 9999, LowPressureTransition = 600, HighTemperatureTransition = -5, "
+		"HighTemperature = 0, LowPressure = 1000, Temperature = 0/0, Colour = -1}) "
+		"elem.property(" + m + ", 'MenuSection', -3)");
+	int metal = std::stoi(m);
+	for (int x = 0; x < 5; ++x)
+	{
+		Sim().CreatePart(-1, 100 + x, 100, metal);
+	}
+	Model().SetPaused(false);
+	controller->Update();
+	controller->Update();
+	Model().GetRenderer()->RenderSimulation();
+	EXPECT_EQ(Sim().elements[metal].MenuSection, -3);
+}
+
+// A create function that creates again through the simulation table nests until the limit stops it.
+TEST_F(ElementsTableTest, CreateFunctionsThatCreateAgainEndAtTheNestingLimit)
+{
+	std::string m = Metal();
+	Run("elem.property(" + m + ", 'Create', function(i, x, y) sim.partCreate(-1, (x + 1) % 600, y, " + m +
+		") end)");
+	Run("sim.partCreate(-1, 10, 10, " + m + ")");
+	EXPECT_NE(LogText().find("too many nested script calls"), std::string::npos);
+	EXPECT_LT(CountParticles(std::stoi(m)), 600);
+}
+}
