@@ -1,7 +1,11 @@
 #include "scripting/LuaSimulation.h"
 
 #include "client/Client.h"
+#include "client/SaveInfo.h"
+#include "common/CleanText.h"
+#include "graphics/Canvas.h"
 #include "gui/game/Brush.h"
+#include "gui/game/GameController.h"
 #include "gui/game/GameModel.h"
 #include "gui/game/Tool.h"
 #include "scripting/LuaInteger.h"
@@ -12,6 +16,7 @@
 #include "simulation/PropertyDescriptor.h"
 #include "simulation/AirModel.h"
 #include "simulation/Element.h"
+#include "simulation/Sign.h"
 #include "simulation/Simulation.h"
 #include "simulation/WallType.h"
 
@@ -30,6 +35,14 @@ namespace
 {
 constexpr int PMAPBITS = 9;
 constexpr int PMAPMASK = (1 << PMAPBITS) - 1;
+
+// The message alone: a native function's errors carry no position, whether or not a script line called it.
+template<class... Arguments>
+int RaiseError(lua_State *L, const char *format, Arguments... arguments)
+{
+	lua_pushfstring(L, format, arguments...);
+	return lua_error(L);
+}
 
 Simulation &CurrentSimulation()
 {
@@ -200,13 +213,13 @@ const PropertyDescriptor &ResolveField(lua_State *L, int index)
 		int number = LuaToInt32(L, index);
 		if (number < 0 || number >= int(properties.size()))
 		{
-			luaL_error(L, "Invalid field ID (%d)", number);
+			RaiseError(L, "Invalid field ID (%d)", number);
 		}
 		return properties[number];
 	}
 	if (lua_type(L, index) != LUA_TSTRING)
 	{
-		luaL_error(L, "Field ID must be an name (string) or identifier (integer)");
+		RaiseError(L, "Field ID must be an name (string) or identifier (integer)");
 	}
 	size_t length = 0;
 	const char *name = lua_tolstring(L, index, &length);
@@ -217,7 +230,7 @@ const PropertyDescriptor &ResolveField(lua_State *L, int index)
 			return property;
 		}
 	}
-	luaL_error(L, "Unknown field (%s)", name);
+	RaiseError(L, "Unknown field (%s)", name);
 	return properties.front();
 }
 
@@ -394,7 +407,7 @@ int MapEntry(lua_State *L)
 	int y = RequiredInteger(L, 2);
 	if (!Simulation::InBounds(x, y))
 	{
-		return luaL_error(L, "coordinates out of range (%d,%d)", x, y);
+		return RaiseError(L, "coordinates out of range (%d,%d)", x, y);
 	}
 	uint32_t entry = (CurrentSimulation().*Map)[y][x];
 	if (!(entry & PMAPMASK))
@@ -409,7 +422,7 @@ int CheckedElement(lua_State *L, int number)
 {
 	if (number < 0 || number >= PT_NUM)
 	{
-		luaL_error(L, "Invalid element ID (%d)", number);
+		RaiseError(L, "Invalid element ID (%d)", number);
 	}
 	return number;
 }
@@ -468,7 +481,7 @@ Brush &CheckedBrush(lua_State *L, int number)
 	std::vector<Brush *> brushes = CurrentModel().GetBrushList();
 	if (number < 0 || number >= int(brushes.size()))
 	{
-		luaL_error(L, "Invalid brush id '%d'", number);
+		RaiseError(L, "Invalid brush id '%d'", number);
 	}
 	return *brushes[number];
 }
@@ -508,7 +521,7 @@ int CheckedWall(lua_State *L, int wall)
 {
 	if (wall < 0 || wall >= int(CurrentSimulation().wallTypes.size()))
 	{
-		luaL_error(L, "Unrecognised wall id '%d'", wall);
+		RaiseError(L, "Unrecognised wall id '%d'", wall);
 	}
 	return wall;
 }
@@ -607,7 +620,7 @@ int CheckedTool(lua_State *L, int tool)
 {
 	if (tool < 0 || tool > int(CurrentSimulation().tools.size()))
 	{
-		luaL_error(L, "Invalid tool id '%d'", tool);
+		RaiseError(L, "Invalid tool id '%d'", tool);
 	}
 	return tool;
 }
@@ -853,7 +866,7 @@ int CellMapFunction(lua_State *L)
 	int64_t y = LuaToInt32(L, 2);
 	if (x < 0 || y < 0 || x * CELL > XRES - CELL || y * CELL > YRES - CELL)
 	{
-		return luaL_error(L, "coordinates out of range (%d,%d)", int(x), int(y));
+		return RaiseError(L, "coordinates out of range (%d,%d)", int(x), int(y));
 	}
 	Simulation &simulation = CurrentSimulation();
 	if (count == 2)
@@ -903,7 +916,7 @@ int FrameRender(lua_State *L)
 		int frames = RequiredInteger(L, 1);
 		if (frames < 0)
 		{
-			luaL_error(L, "Can't simulate a negative number of frames");
+			RaiseError(L, "Can't simulate a negative number of frames");
 		}
 		simulation.framerender = frames;
 	});
@@ -916,7 +929,7 @@ int GSpeed(lua_State *L)
 		int speed = RequiredInteger(L, 1);
 		if (speed <= 0)
 		{
-			luaL_error(L, "GSPEED must be at least 1");
+			RaiseError(L, "GSPEED must be at least 1");
 		}
 		simulation.gspeed = speed;
 	});
@@ -1052,6 +1065,252 @@ int BrushPoints(lua_State *L)
 	});
 }
 
+GameController &CurrentController()
+{
+	return *LuaScriptInterface::Current()->GetController();
+}
+
+int TakeSnapshot(lua_State *L)
+{
+	return LuaNativeCall(L, [] {
+		CurrentController().HistorySnapshot();
+		return 0;
+	});
+}
+
+int ReloadParticleOrder(lua_State *L)
+{
+	return LuaNativeCall(L, [] {
+		CurrentModel().ReloadParticleOrder();
+		return 0;
+	});
+}
+
+int LoadSave(lua_State *L)
+{
+	auto [id, instant, date] = OptionalIntegers<3>(L, 1, { 0, 0, 0 });
+	return LuaNativeCall(L, [id, instant, date] {
+		CurrentController().OpenSavePreview(id, date, instant != 0);
+		return 0;
+	});
+}
+
+int ReloadSave(lua_State *L)
+{
+	return LuaNativeCall(L, [] {
+		CurrentController().ReloadSim();
+		return 0;
+	});
+}
+
+int GetSaveID(lua_State *L)
+{
+	SaveInfo *save = CurrentModel().GetSave();
+	if (!save)
+	{
+		return 0;
+	}
+	lua_pushinteger(L, save->GetID());
+	return 1;
+}
+
+int AdjustCoords(lua_State *L)
+{
+	auto [x, y] = OptionalIntegers<2>(L, 1, { 0, 0 });
+	ui::Point point = CurrentController().TranslatePoint(ui::Point(x, y));
+	lua_pushinteger(L, point.X);
+	lua_pushinteger(L, point.Y);
+	return 2;
+}
+
+constexpr int MAX_SIGNS = 16;
+constexpr size_t MAX_SIGN_TEXT = 45;
+
+// The proxy's sign position (0-based) as its "id" field gives it.
+int SignPosition(lua_State *L)
+{
+	lua_getfield(L, 1, "id");
+	int position = LuaToInt32(L, -1) - 1;
+	lua_pop(L, 1);
+	return position;
+}
+
+String SignText(lua_State *L, int index)
+{
+	size_t length = 0;
+	const char *text = luaL_checklstring(L, index, &length);
+	String cleaned = CleanText(ByteString(text, length).DecodeUtf8(true), false, true, true, false);
+	return cleaned.substr(0, MAX_SIGN_TEXT);
+}
+
+void PushText(lua_State *L, const String &text)
+{
+	ByteString bytes = text.EncodeUtf8();
+	lua_pushlstring(L, bytes.data(), bytes.size());
+}
+
+int SignIndex(lua_State *L)
+{
+	std::string key = luaL_checkstring(L, 2);
+	int position = SignPosition(L);
+	if (position < 0 || position >= MAX_SIGNS)
+	{
+		return RaiseError(L, "Invalid sign ID (stop messing with things): %d", position);
+	}
+	Simulation &simulation = CurrentSimulation();
+	if (position >= int(simulation.signs.size()))
+	{
+		lua_pushnil(L);
+		return 1;
+	}
+	const Sign &sign = simulation.signs[position];
+	if (key == "text" || key == "displayText")
+	{
+		PushText(L, key == "text" ? sign.text : sign.GetDisplayText(&simulation, false, nullptr));
+		return 1;
+	}
+	const std::pair<const char *, int> numbers[] = { { "justification", int(sign.justification) }, { "x", sign.x },
+		{ "y", sign.y } };
+	for (auto [name, value] : numbers)
+	{
+		if (key == name)
+		{
+			lua_pushinteger(L, value);
+			return 1;
+		}
+	}
+	int x0 = 0, y0 = 0, width = 0, height = 0;
+	sign.GetDisplayText(&simulation, x0, y0, width, height, true, nullptr, &Canvas::TextWidth);
+	const std::pair<const char *, int> rectangle[] = { { "screenX", x0 }, { "screenY", y0 }, { "width", width },
+		{ "height", height } };
+	for (auto [name, value] : rectangle)
+	{
+		if (key == name)
+		{
+			lua_pushinteger(L, value);
+			return 1;
+		}
+	}
+	lua_pushnil(L);
+	return 1;
+}
+
+int CheckedJustification(lua_State *L, int justification)
+{
+	if (justification < 0 || justification > 3)
+	{
+		RaiseError(L, "Invalid justification");
+	}
+	return justification;
+}
+
+int CheckedCoordinate(lua_State *L, int value, int limit, const char *message)
+{
+	if (value < 0 || value >= limit)
+	{
+		RaiseError(L, "%s", message);
+	}
+	return value;
+}
+
+int SignNewIndex(lua_State *L)
+{
+	std::string key = luaL_checkstring(L, 2);
+	int position = SignPosition(L);
+	if (position < 0 || position >= MAX_SIGNS)
+	{
+		return RaiseError(L, "Invalid sign ID (stop messing with things)");
+	}
+	Simulation &simulation = CurrentSimulation();
+	if (position >= int(simulation.signs.size()))
+	{
+		return RaiseError(L, "Sign doesn't exist");
+	}
+	Sign &sign = simulation.signs[position];
+	if (key == "text")
+	{
+		String text = SignText(L, 3);
+		if (text.empty())
+		{
+			return RaiseError(L, "Text is empty");
+		}
+		sign.text = text;
+	}
+	else if (key == "justification")
+	{
+		sign.justification = Sign::Justification(CheckedJustification(L, RequiredInteger(L, 3)));
+	}
+	else if (key == "x")
+	{
+		sign.x = CheckedCoordinate(L, RequiredInteger(L, 3), XRES, "Invalid X coordinate");
+	}
+	else if (key == "y")
+	{
+		sign.y = CheckedCoordinate(L, RequiredInteger(L, 3), YRES, "Invalid Y coordinate");
+	}
+	else if (key == "displayText" || key == "screenX" || key == "screenY" || key == "width" || key == "height")
+	{
+		return RaiseError(L, "That property can't be directly set");
+	}
+	return 0;
+}
+
+int SignNew(lua_State *L)
+{
+	Simulation &simulation = CurrentSimulation();
+	if (simulation.signs.size() >= MAX_SIGNS)
+	{
+		lua_pushnil(L);
+		return 1;
+	}
+	String text = SignText(L, 1);
+	int x = RequiredInteger(L, 2);
+	int y = RequiredInteger(L, 3);
+	int justification = CheckedJustification(L, OptionalInteger(L, 4, 1));
+	CheckedCoordinate(L, x, XRES, "Invalid X coordinate");
+	CheckedCoordinate(L, y, YRES, "Invalid Y coordinate");
+	return LuaNativeCall(L, [&] {
+		simulation.signs.emplace_back(text, x, y, Sign::Justification(justification));
+		lua_pushinteger(L, lua_Integer(simulation.signs.size()));
+		return 1;
+	});
+}
+
+int SignDelete(lua_State *L)
+{
+	int id = RequiredInteger(L, 1);
+	std::vector<Sign> &signs = CurrentSimulation().signs;
+	if (id < 1 || id > int(signs.size()))
+	{
+		return RaiseError(L, "Sign doesn't exist");
+	}
+	signs.erase(signs.begin() + (id - 1));
+	return 0;
+}
+
+void SetSignTable(lua_State *L)
+{
+	lua_newtable(L);
+	for (int id = 1; id <= MAX_SIGNS; ++id)
+	{
+		lua_newtable(L);
+		lua_pushinteger(L, id);
+		lua_setfield(L, -2, "id");
+		lua_newtable(L);
+		lua_pushcfunction(L, SignIndex);
+		lua_setfield(L, -2, "__index");
+		lua_pushcfunction(L, SignNewIndex);
+		lua_setfield(L, -2, "__newindex");
+		lua_setmetatable(L, -2);
+		lua_rawseti(L, -2, id);
+	}
+	lua_pushcfunction(L, SignNew);
+	lua_setfield(L, -2, "new");
+	lua_pushcfunction(L, SignDelete);
+	lua_setfield(L, -2, "delete");
+	lua_setfield(L, -2, "signs");
+}
+
 const luaL_Reg FUNCTIONS[] = {
 	{ "partNeighbours", PartNeighbours },
 	{ "partChangeType", PartChangeType },
@@ -1084,6 +1343,10 @@ const luaL_Reg FUNCTIONS[] = {
 	{ "clearRect", ClearRect },
 	{ "resetTemp", ResetTemp },
 	{ "resetPressure", ResetPressure },
+	{ "loadSave", LoadSave },
+	{ "reloadSave", ReloadSave },
+	{ "getSaveID", GetSaveID },
+	{ "adjustCoords", AdjustCoords },
 	{ "prettyVuzidos", PrettyVuzidos },
 	{ "gravityGrid", GravityGrid },
 	{ "edgeMode", EdgeMode },
@@ -1100,6 +1363,8 @@ const luaL_Reg FUNCTIONS[] = {
 	{ "neighbours", Neighbours },
 	{ "framerender", FrameRender },
 	{ "gspeed", GSpeed },
+	{ "takeSnapshot", TakeSnapshot },
+	{ "reloadParticleOrder", ReloadParticleOrder },
 	{ nullptr, nullptr },
 };
 
@@ -1159,5 +1424,6 @@ void RegisterSimulationTable(lua_State *L)
 	lua_setglobal(L, "sim");
 	SetConstants(L);
 	SetFieldNumbers(L);
+	SetSignTable(L);
 	lua_pop(L, 1);
 }

@@ -69,6 +69,7 @@ TEST_F(ElementsTableTest, FreeDisablesOnlyScriptElements)
 		{ "local id = elem.allocate('mod', 'gel') elem.free(id) return elem.MOD_PT_GEL", "nil" },
 		{ "elem.element(255)", "Invalid element" },
 		{ "elem.element(512)", "Invalid element" },
+		{ "local t = elem.element(512)", "Invalid element" },
 	});
 }
 

@@ -4,6 +4,7 @@
 
 #include "gui/game/Brush.h"
 #include "gui/game/Tool.h"
+#include "simulation/Sign.h"
 #include "simulation/WallType.h"
 
 #include <algorithm>
@@ -92,6 +93,7 @@ TEST_F(SimulationTableTest, PartPropertyReadsByNameOrNumberAndRejectsBadFields)
 		{ ("sim.partProperty(" + i + ", 'dcolour')").c_str(), "4279246896" },
 		{ ("sim.partProperty(" + i + ", 'x'), sim.partProperty(" + i + ", 'y')").c_str(), "40, 50" },
 		{ ("sim.partProperty(" + i + ", '7')").c_str(), "Unknown field (7)" },
+		{ ("local value = sim.partProperty(" + i + ", 14)").c_str(), "Invalid field ID (14)" },
 		{ ("sim.partProperty(" + i + ", 'Temp')").c_str(), "Unknown field (Temp)" },
 		{ ("sim.partProperty(" + i + ", 14)").c_str(), "Invalid field ID (14)" },
 		{ ("sim.partProperty(" + i + ", -1)").c_str(), "Invalid field ID (-1)" },
@@ -168,6 +170,7 @@ TEST_F(SimulationTableTest, PositionMapsGiveIndicesAndCheckTheirRange)
 		{ "sim.photons(20, 30)", e.c_str() },
 		{ "select('#', sim.pmap(20, 30))", "0" },
 		{ "sim.pmap(612, 0)", "coordinates out of range (612,0)" },
+		{ "local entry = sim.pmap(612, 0)", "coordinates out of range (612,0)" },
 		{ "sim.photons(-1, 0)", "coordinates out of range (-1,0)" },
 		{ "sim.pmap(0, 384)", "coordinates out of range (0,384)" },
 		{ "sim.partID(611, 383), sim.partID(20, 30)", (o + ", " + e).c_str() },
@@ -495,5 +498,51 @@ TEST_F(SimulationTableTest, UncheckedValuesSurviveAFrame)
 	controller->Update();
 	controller->Update();
 	Model().GetRenderer()->RenderSimulation();
+}
+}
+
+namespace
+{
+TEST_F(SimulationTableTest, SignProxiesFollowTheSignListByPosition)
+{
+	Sim().signs.emplace_back(String("first"), 10, 20, Sign::Left);
+	Sim().signs.emplace_back(String("second"), 30, 40, Sign::Right);
+	ExpectLines({
+		{ "sim.signs[1].text, sim.signs[2].x, sim.signs[2].justification", "first, 30, 2" },
+		{ "sim.signs[3].text", "nil" },
+		{ "sim.signs[3].text = 'x'", "Sign doesn't exist" },
+		{ "sim.signs[1].x = 612", "Invalid X coordinate" },
+		{ "sim.signs[1].y = -1", "Invalid Y coordinate" },
+		{ "sim.signs[1].justification = 4", "Invalid justification" },
+		{ "sim.signs[1].text = ''", "Text is empty" },
+		{ "sim.signs[1].width = 5", "That property can't be directly set" },
+		{ "sim.signs[1].colour = 5 return rawget(sim.signs[1], 'colour')", "nil" },
+		{ "sim.signs.new('', 5, 5)", "3" },
+		{ "sim.signs.new('x', 5, 5, 4)", "Invalid justification" },
+		{ "sim.signs.new('x', 612, 5)", "Invalid X coordinate" },
+		{ "sim.signs[1].text = string.rep('a', 60) return #sim.signs[1].text", "45" },
+		{ "sim.signs.delete(1) return sim.signs[1].text", "second" },
+		{ "sim.signs.delete(0)", "Sign doesn't exist" },
+		{ "sim.signs[1].width > 0, sim.signs[1].displayText", "true, second" },
+		{ "rawset(sim.signs[1], 'id', 20) return sim.signs[1].x",
+			"Invalid sign ID (stop messing with things): 19" },
+	});
+	while (Sim().signs.size() < 16)
+	{
+		Sim().signs.emplace_back(String("more"), 1, 1, Sign::Left);
+	}
+	EXPECT_EQ(Run("sim.signs.new('17th', 5, 5)"), "nil");
+}
+
+TEST_F(SimulationTableTest, SaveAndUndoFunctions)
+{
+	ExpectLines({
+		{ "select('#', sim.getSaveID())", "0" },
+		{ "sim.adjustCoords(100, 50)", "100, 50" },
+		{ "sim.adjustCoords(5000, -5)", "611, 0" },
+	});
+	size_t history = Model().GetHistory().size();
+	Run("sim.takeSnapshot()");
+	EXPECT_EQ(Model().GetHistory().size(), history + 1);
 }
 }
