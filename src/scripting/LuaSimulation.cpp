@@ -1,11 +1,14 @@
 #include "scripting/LuaSimulation.h"
 
 #include "client/Client.h"
+#include "client/GameSave.h"
+#include "client/SaveFile.h"
 #include "client/SaveInfo.h"
 #include "common/CleanText.h"
 #include "graphics/Canvas.h"
 #include "gui/game/Brush.h"
 #include "gui/game/GameController.h"
+#include "gui/game/GameView.h"
 #include "gui/game/GameModel.h"
 #include "gui/game/Tool.h"
 #include "scripting/LuaInteger.h"
@@ -29,6 +32,7 @@
 #include <cctype>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace
@@ -1123,6 +1127,116 @@ int AdjustCoords(lua_State *L)
 	return 2;
 }
 
+int SaveStamp(lua_State *L)
+{
+	auto [x, y, w, h] = OptionalIntegers<4>(L, 1, { 0, 0, XRES - 1, YRES - 1 });
+	return LuaNativeCall(L, [&] {
+		ByteString name = CurrentController().StampRegion(ui::Point(x, y),
+			ui::Point(SaturatedInt(int64_t(x) + w), SaturatedInt(int64_t(y) + h)));
+		lua_pushlstring(L, name.data(), name.size());
+		return 1;
+	});
+}
+
+// The text of a string or number argument, read from a copy: converting the argument itself would turn a number
+// into a string.
+ByteString TextOf(lua_State *L, int index)
+{
+	lua_pushvalue(L, index);
+	size_t length = 0;
+	const char *text = lua_tolstring(L, -1, &length);
+	ByteString copy(text, length);
+	lua_pop(L, 1);
+	return copy;
+}
+
+// The stamp name that a number gives: its entry in the stamp list.
+ByteString NumberedStamp(lua_State *L, int index)
+{
+	int number = OptionalInteger(L, index, 0);
+	Client &client = Client::Instance();
+	int count = client.GetStampCount();
+	if (number < 0 || number >= count)
+	{
+		RaiseError(L, "Invalid stamp ID: %d", number);
+	}
+	return client.GetStamps(0, count)[number];
+}
+
+int LoadStamp(lua_State *L)
+{
+	int x = OptionalInteger(L, 2, 0);
+	int y = OptionalInteger(L, 3, 0);
+	bool numbered = lua_type(L, 1) == LUA_TNUMBER;
+	if (!numbered && lua_type(L, 1) != LUA_TSTRING)
+	{
+		lua_pushnil(L);
+		return 1;
+	}
+	Client &client = Client::Instance();
+	std::unique_ptr<SaveFile> stamp = client.LoadStamp(TextOf(L, 1));
+	if (!stamp || (numbered && !stamp->GetGameSave()))
+	{
+		stamp.reset();
+		if (!numbered)
+		{
+			lua_pushnil(L);
+			return 1;
+		}
+		ByteString name = NumberedStamp(L, 1);
+		stamp = client.LoadStamp(name);
+	}
+	return LuaNativeCall(L, [&] {
+		GameSave *save = stamp ? stamp->GetGameSave() : nullptr;
+		bool includePressure = !CurrentController().GetView()->ShiftBehaviour();
+		if (!save || CurrentSimulation().LoadAt(save, includePressure, x, y) != 0)
+		{
+			lua_pushnil(L);
+			return 1;
+		}
+		if (!save->authors.empty())
+		{
+			Json::Value authors = save->authors;
+			authors["type"] = "luastamp";
+			client.MergeAuthorship(authors);
+		}
+		lua_pushinteger(L, 1);
+		return 1;
+	});
+}
+
+int DeleteStamp(lua_State *L)
+{
+	Client &client = Client::Instance();
+	std::vector<ByteString> names = client.GetStamps(0, client.GetStampCount());
+	if (lua_type(L, 1) == LUA_TSTRING || lua_type(L, 1) == LUA_TNUMBER)
+	{
+		ByteString given = TextOf(L, 1);
+		auto found = std::find(names.begin(), names.end(), given);
+		if (found != names.end())
+		{
+			return LuaNativeCall(L, [&] {
+				client.RemoveStamp(*found);
+				return 0;
+			});
+		}
+	}
+	if (lua_type(L, 1) == LUA_TNUMBER)
+	{
+		ByteString name = NumberedStamp(L, 1);
+		return LuaNativeCall(L, [&] {
+			client.RemoveStamp(name);
+			return 0;
+		});
+	}
+	if (lua_type(L, 1) == LUA_TSTRING)
+	{
+		return 0;
+	}
+	lua_pushinteger(L, -1);
+	return 1;
+}
+
 constexpr int MAX_SIGNS = 16;
 constexpr size_t MAX_SIGN_TEXT = 45;
 
@@ -1343,6 +1457,9 @@ const luaL_Reg FUNCTIONS[] = {
 	{ "clearRect", ClearRect },
 	{ "resetTemp", ResetTemp },
 	{ "resetPressure", ResetPressure },
+	{ "saveStamp", SaveStamp },
+	{ "loadStamp", LoadStamp },
+	{ "deleteStamp", DeleteStamp },
 	{ "loadSave", LoadSave },
 	{ "reloadSave", ReloadSave },
 	{ "getSaveID", GetSaveID },

@@ -47,6 +47,7 @@ TEST_F(SimulationTableTest, TheTableHasItsAliasesAndConstants)
 {
 	ExpectLines({
 		{ "sim == simulation", "true" },
+		{ "local n = 0 for _, v in pairs(sim) do n = n + (type(v) == 'function' and 1 or 0) end return n", "60" },
 		{ "sim.partNeighbors == sim.partNeighbours, sim.neighbors == sim.neighbours", "true, true" },
 		{ "sim.XRES, sim.YRES, sim.CELL, sim.PT_NUM, sim.NT, sim.ST", "612, 384, 4, 512, -1, 512" },
 		{ "sim.ITH, sim.ITL, sim.IPH, sim.IPL, sim.R_TEMP, sim.MAX_TEMP, sim.MIN_TEMP",
@@ -544,5 +545,29 @@ TEST_F(SimulationTableTest, SaveAndUndoFunctions)
 	size_t history = Model().GetHistory().size();
 	Run("sim.takeSnapshot()");
 	EXPECT_EQ(Model().GetHistory().size(), history + 1);
+}
+}
+
+namespace
+{
+TEST_F(SimulationTableTest, StampsAreStoredLoadedAndDeletedByNameOrNumber)
+{
+	ExpectLines({
+		{ "sim.loadStamp('nosuchstamp')", "nil" },
+		{ "sim.loadStamp(0)", "Invalid stamp ID: 0" },
+		{ "sim.loadStamp({})", "nil" },
+		{ "sim.deleteStamp({})", "-1" },
+		{ "sim.deleteStamp(0)", "Invalid stamp ID: 0" },
+	});
+	Create(20, 20, "METL");
+	std::string name = Run("sim.saveStamp(16, 16, 8, 8)");
+	ASSERT_FALSE(name.empty());
+	EXPECT_EQ(Client::Instance().GetStampCount(), 1);
+	EXPECT_EQ(Run("sim.loadStamp('" + name + "', 200, 100)"), "1");
+	EXPECT_EQ(CountParticles(Element("METL")), 2);
+	EXPECT_EQ(Run("sim.loadStamp(0, 300, 100)"), "1");
+	EXPECT_EQ(CountParticles(Element("METL")), 3);
+	EXPECT_EQ(Run("sim.deleteStamp('" + name + "')"), "");
+	EXPECT_EQ(Client::Instance().GetStampCount(), 0);
 }
 }
