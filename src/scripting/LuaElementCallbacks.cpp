@@ -300,3 +300,23 @@ void LuaElementChangeType(Simulation *simulation, int i, int x, int y, int from,
 			*lua, "In change type: ", function, { i, x, y, from, to }, 0, [&] { function.Clear(); });
 	}
 }
+
+bool LuaElementCtypeDraw(Simulation *simulation, int i, int t, int v)
+{
+	LuaScriptInterface *lua = LuaScriptInterface::Current();
+	int type = simulation->parts[i].type;
+	if (!IsElementNumber(type))
+	{
+		return false;
+	}
+	LuaRegistryRef &function = lua->GetElementFunctions().ctypeDraw[type];
+	if (!function.IsSet() ||
+		!CallElementCallback(*lua, "", function, { i, t, v }, 1, [&] { function.Clear(); }))
+	{
+		return false;
+	}
+	lua_State *L = lua->State();
+	bool drawn = lua_isboolean(L, -1) && lua_toboolean(L, -1);
+	lua_pop(L, 1);
+	return drawn;
+}

@@ -12,3 +12,4 @@ void RegisterElementFunctions(lua_State *L);
 void LuaElementCreate(Simulation *simulation, int i, int x, int y, int t, int v);
 bool LuaElementCreateAllowed(Simulation *simulation, int i, int x, int y, int t);
 void LuaElementChangeType(Simulation *simulation, int i, int x, int y, int from, int to);
+bool LuaElementCtypeDraw(Simulation *simulation, int i, int t, int v);

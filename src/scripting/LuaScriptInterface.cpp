@@ -7,9 +7,11 @@
 #include "gui/toolkit/Engine.h"
 #include "scripting/Event.h"
 #include "scripting/LuaElementCallbacks.h"
+#include "scripting/LuaElements.h"
 #include "scripting/LuaEvents.h"
 #include "scripting/LuaHighlight.h"
 #include "scripting/LuaNative.h"
+#include "scripting/LuaSimulation.h"
 #include "scripting/LuaSocketModule.h"
 #include "scripting/LuaValueText.h"
 #include "scripting/QZLScriptInterface.h"
@@ -149,6 +151,8 @@ LuaScriptInterface::LuaScriptInterface(GameController *controller, GameModel *mo
 	SetUp("LuaSocket", OpenSockets);
 	lua_pushlightuserdata(L, this);
 	lua_setfield(L, LUA_REGISTRYINDEX, "Luacon_ci");
+	SetUp("the simulation table", RegisterSimulationTable);
+	SetUp("the elements table", RegisterElementsTable);
 	SetUp("the event table", RegisterEventTable);
 	currentCommand = false;
 	pendingCommand.clear();

@@ -46,6 +46,10 @@ public:
 	{
 		return model;
 	}
+	GameController *GetController() const
+	{
+		return controller;
+	}
 	// Runs body(L) in one protected call, nested at most MAX_NESTING deep; the status of the call, the error
 	// text in error when it failed.
 	template<class Body>
