@@ -11,6 +11,7 @@
 #include "scripting/LuaEvents.h"
 #include "scripting/LuaHighlight.h"
 #include "scripting/LuaNative.h"
+#include "scripting/LuaRenderer.h"
 #include "scripting/LuaSimulation.h"
 #include "scripting/LuaSocketModule.h"
 #include "scripting/LuaValueText.h"
@@ -152,6 +153,7 @@ LuaScriptInterface::LuaScriptInterface(GameController *controller, GameModel *mo
 	lua_pushlightuserdata(L, this);
 	lua_setfield(L, LUA_REGISTRYINDEX, "Luacon_ci");
 	SetUp("the simulation table", RegisterSimulationTable);
+	SetUp("the renderer table", RegisterRendererTable);
 	SetUp("the elements table", RegisterElementsTable);
 	SetUp("the event table", RegisterEventTable);
 	currentCommand = false;

@@ -10,6 +10,7 @@
 #include "simulation/WallType.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -163,7 +164,9 @@ void GameController::ToggleGravityGrid()
 void GameController::AdjustGridSize(int direction)
 {
 	Renderer *renderer = model->GetRenderer();
-	renderer->gridSize = (renderer->gridSize + (direction > 0 ? 1 : GRID_SIZES - 1)) % GRID_SIZES;
+	// Scripts may store any size: the step is taken in 64 bits and brought back into 0 .. GRID_SIZES - 1.
+	int64_t stepped = int64_t(renderer->gridSize) + (direction > 0 ? 1 : GRID_SIZES - 1);
+	renderer->gridSize = int((stepped % GRID_SIZES + GRID_SIZES) % GRID_SIZES);
 }
 
 void GameController::LoadRenderPreset(int preset)
