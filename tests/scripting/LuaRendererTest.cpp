@@ -86,13 +86,15 @@ TEST_F(RendererTableTest, ColourModeDecorationsAndGrid)
 		{ "ren.decorations(false) return ren.decorations()", "false" },
 		{ "ren.grid(3) return ren.grid()", "3" },
 		{ "ren.grid(nil) return ren.grid()", "-1" },
+		{ "ren.grid(5, 'extra') return ren.grid()", "5" },
+		{ "ren.grid(2^32 + 7) return ren.grid()", "7" },
 	});
 	ExpectArgumentError("ren.colourMode('heat')", "1");
 	ExpectArgumentError("ren.colourMode(nil)", "1");
 	ExpectArgumentError("ren.grid('wide')", "1");
 	ExpectArgumentError("ren.grid(true)", "1");
 	EXPECT_EQ(Ren().GetColourMode(), 4u);
-	EXPECT_EQ(Ren().gridSize, -1);
+	EXPECT_EQ(Ren().gridSize, 7);
 }
 
 TEST_F(RendererTableTest, DebugHudReadsAsNumbersAndTakesOnlyNumbers)
@@ -126,7 +128,10 @@ TEST_F(RendererTableTest, ZoomGeometryIsCheckedBeforeAnythingIsStored)
 	ExpectLines({
 		{ "ren.zoomWindow(10, 10, 0)", "Zoom factor must be greater than 0" },
 		{ "ren.zoomWindow(10, 10, -3)", "Zoom factor must be greater than 0" },
+		{ "ren.zoomWindow(10, 10, 0/0)", "Zoom factor must be greater than 0" },
+		{ "ren.zoomWindow(10, 10, 1/0)", "Zoom factor must be greater than 0" },
 		{ "ren.zoomWindow(500, 0, 4)", "Zoom window outside of bounds" },
+		{ "ren.zoomWindow(2^31, 0, 4)", "Zoom window outside of bounds" },
 		{ "ren.zoomWindow(-1, 0, 4)", "Zoom window outside of bounds" },
 		{ "ren.zoomWindow(0, 257, 4)", "Zoom window outside of bounds" },
 		{ "ren.zoomWindow(0, 0, 2^31 - 1)", "Zoom window outside of bounds" },
