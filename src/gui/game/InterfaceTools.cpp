@@ -1,27 +1,5 @@
 #include "gui/game/InterfaceTools.h"
 
-PropertyTool::PropertyTool()
-	: Tool(0, "PROP", "Property Drawing Tool. Use to alter the properties of elements in the field.", 254, 169, 0,
-		  "DEFAULT_UI_PROPERTY")
-{
-}
-
-void PropertyTool::OpenWindow(Simulation *)
-{
-}
-
-void PropertyTool::Draw(Simulation *, Brush *, ui::Point)
-{
-}
-
-void PropertyTool::DrawLine(Simulation *, Brush *, ui::Point, ui::Point, bool)
-{
-}
-
-void PropertyTool::DrawRect(Simulation *, Brush *, ui::Point, ui::Point)
-{
-}
-
 ModelTool::ModelTool(GameModel *model, String toolName, String toolDescription, int colRed, int colGreen,
 	int colBlue, ByteString identifier)
 	: Tool(0, std::move(toolName), std::move(toolDescription), colRed, colGreen, colBlue, std::move(identifier)),
