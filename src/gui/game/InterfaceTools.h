@@ -40,7 +40,7 @@ class ModelTool : public Tool
 {
 public:
 	ModelTool(GameModel *model, String toolName, String toolDescription, int colRed, int colGreen, int colBlue,
-		ByteString identifier);
+		ByteString identifier, ToolTextureGenerator textureGen = nullptr);
 	void Draw(Simulation *simulation, Brush *brush, ui::Point position) override;
 	void DrawLine(Simulation *simulation, Brush *brush, ui::Point position1, ui::Point position2,
 		bool dragging) override;
@@ -65,6 +65,12 @@ class SampleTool : public ModelTool
 {
 public:
 	explicit SampleTool(GameModel *model);
+	// Puts what lies under the position into the left slot, or the screen colour into the decoration colour.
+	void Draw(Simulation *simulation, Brush *brush, ui::Point position) override;
+	static std::unique_ptr<PixelBuffer> GetIcon(int toolID, int width, int height);
+
+private:
+	void SelectLifeRule(int rule);
 };
 
 class ConfigTool : public ModelTool
