@@ -203,6 +203,11 @@ TEST_F(PropertyToolTest, ThePKeyOpensTheWindowWhoseValueIsDrawnAndRemembered)
 	// A new window takes input from the next tick on.
 	Engine().Tick();
 	EXPECT_EQ(window->size, ui::Point(200, 87));
+	EXPECT_EQ(window->position, ui::Point((WINDOWW - 200) / 2, (WINDOWH - 87) / 2));
+	Engine().Draw();
+	auto pixel = [this](int x, int y) { return canvas->Pixels()[y * WINDOWW + x] & 0xFFFFFF; };
+	EXPECT_EQ(pixel(window->position.X + 100, window->position.Y), 0xC8C8C8u);
+	EXPECT_EQ(pixel(window->position.X + 199, window->position.Y + 40), 0xC8C8C8u);
 	EXPECT_EQ(window->property->position, ui::Point(8, 25));
 	EXPECT_EQ(window->textField->position, ui::Point(8, 46));
 	EXPECT_EQ(window->property->GetOptions().size(), Particle::GetProperties().size());
