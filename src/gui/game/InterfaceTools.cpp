@@ -1,30 +1,9 @@
 #include "gui/game/InterfaceTools.h"
 
-PropertyTool::PropertyTool()
-	: Tool(0, "PROP", "Property Drawing Tool. Use to alter the properties of elements in the field.", 254, 169, 0,
-		  "DEFAULT_UI_PROPERTY")
-{
-}
-
-void PropertyTool::OpenWindow(Simulation *)
-{
-}
-
-void PropertyTool::Draw(Simulation *, Brush *, ui::Point)
-{
-}
-
-void PropertyTool::DrawLine(Simulation *, Brush *, ui::Point, ui::Point, bool)
-{
-}
-
-void PropertyTool::DrawRect(Simulation *, Brush *, ui::Point, ui::Point)
-{
-}
-
 ModelTool::ModelTool(GameModel *model, String toolName, String toolDescription, int colRed, int colGreen,
-	int colBlue, ByteString identifier)
-	: Tool(0, std::move(toolName), std::move(toolDescription), colRed, colGreen, colBlue, std::move(identifier)),
+	int colBlue, ByteString identifier, ToolTextureGenerator textureGen)
+	: Tool(0, std::move(toolName), std::move(toolDescription), colRed, colGreen, colBlue, std::move(identifier),
+		  textureGen),
 	  gameModel(model)
 {
 }
@@ -50,11 +29,6 @@ SignTool::SignTool(GameModel *model)
 	: ModelTool(model, "SIGN",
 		  "Sign. Displays text. Click on a sign to edit it or anywhere else to place a new one.", 0, 0, 0,
 		  "DEFAULT_UI_SIGN")
-{
-}
-
-SampleTool::SampleTool(GameModel *model)
-	: ModelTool(model, "SMPL", "Sample an element on the screen.", 0, 0, 0, "DEFAULT_UI_SAMPLE")
 {
 }
 

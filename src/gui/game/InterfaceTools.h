@@ -5,6 +5,8 @@
 
 #include "gui/game/Tool.h"
 
+#include <cstdint>
+
 class GameModel;
 
 class PropertyTool : public Tool
@@ -13,10 +15,24 @@ public:
 	PropertyTool();
 	// Opens the window in which the property and value to draw are chosen.
 	virtual void OpenWindow(Simulation *simulation);
+	// Writes the chosen field of the particle at one field pixel; positions outside the field are ignored.
+	virtual void SetProperty(Simulation *simulation, ui::Point position);
+	void Click(Simulation *simulation, Brush *brush, ui::Point position) override;
 	void Draw(Simulation *simulation, Brush *brush, ui::Point position) override;
 	void DrawLine(Simulation *simulation, Brush *brush, ui::Point position1, ui::Point position2,
 		bool dragging) override;
 	void DrawRect(Simulation *simulation, Brush *brush, ui::Point position1, ui::Point position2) override;
+	void DrawFill(Simulation *simulation, Brush *brush, ui::Point position) override;
+
+	// A PropertyType; meaningful only once hasProperty is set.
+	int propType = 0;
+	// The value's 32 bits: a signed int, an unsigned int or a float, by propType.
+	uint32_t propValue = 0;
+	bool changeType = false;
+	// Byte offset of the field in the particle record.
+	int propOffset = 0;
+	// False until the window has accepted a value: until then every drawing operation does nothing.
+	bool hasProperty = false;
 };
 
 // Interface tools that act only on a click through the model; strokes draw nothing.
@@ -24,7 +40,7 @@ class ModelTool : public Tool
 {
 public:
 	ModelTool(GameModel *model, String toolName, String toolDescription, int colRed, int colGreen, int colBlue,
-		ByteString identifier);
+		ByteString identifier, ToolTextureGenerator textureGen = nullptr);
 	void Draw(Simulation *simulation, Brush *brush, ui::Point position) override;
 	void DrawLine(Simulation *simulation, Brush *brush, ui::Point position1, ui::Point position2,
 		bool dragging) override;
@@ -49,6 +65,12 @@ class SampleTool : public ModelTool
 {
 public:
 	explicit SampleTool(GameModel *model);
+	// Puts what lies under the position into the left slot, or the screen colour into the decoration colour.
+	void Draw(Simulation *simulation, Brush *brush, ui::Point position) override;
+	static std::unique_ptr<PixelBuffer> GetIcon(int toolID, int width, int height);
+
+private:
+	void SelectLifeRule(int rule);
 };
 
 class ConfigTool : public ModelTool
