@@ -46,8 +46,9 @@ std::optional<ByteString> UpdateDownloadTask::Download()
 	SetStatus("Downloading update");
 	SetProgress(UNKNOWN_PROGRESS);
 	int status = 0;
+	// The request layer reports -1 until a size is announced: that too leaves the bar without a percentage.
 	ByteString body = Fetch(address, &status, [this](int total, int received) {
-		if (total != 0)
+		if (total > 0)
 		{
 			SetProgress(int(std::floor(float(received) / float(total) * 100.0f)));
 		}
