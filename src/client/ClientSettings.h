@@ -24,6 +24,8 @@ struct ClientSettings
 	int64_t replyLimit = int64_t(256) * 1024 * 1024;
 	// A user name that may read the authorship record besides administrators and moderators; empty matches nobody.
 	ByteString authorshipReader;
+	// The PEM public key whose Ed25519 signature an update must carry; empty refuses every update.
+	ByteString updatePublicKey;
 
 	// A copy of the settings in force; safe on any thread.
 	static ClientSettings Current();

@@ -28,6 +28,7 @@
 #include "gui/save/ServerSaveActivity.h"
 #include "gui/stamps/LocalBrowserController.h"
 #include "gui/tags/TagsController.h"
+#include "gui/update/UpdateActivity.h"
 #include "gui/toolkit/Engine.h"
 #include "scripting/CommandInterface.h"
 #include "scripting/Event.h"
@@ -328,7 +329,7 @@ void GameController::RunUpdater()
 	CloseEvent event;
 	interpreter->HandleEvent(int(EventType::close), event);
 	view->CloseActiveWindow();
-	// The download and installation of the update start here.
+	new UpdateActivity();
 }
 
 void GameController::Install()
