@@ -20,8 +20,11 @@ constexpr int SC_NUCLEAR = 10;
 constexpr int SC_SPECIAL = 11;
 constexpr int SC_LIFE = 12;
 constexpr int SC_TOOL = 13;
-// Section 14 (favourites) and the two hidden sections 16 and 17 have no constant.
+// Section 14 (favourites) has no constant.
 constexpr int SC_DECO = 15;
+// Elements that never show in a menu sit in one of the two hidden sections.
+constexpr int SC_HIDDEN = 16;
+constexpr int SC_HIDDEN_SECOND = 17;
 constexpr int SC_TOTAL = 18;
 
 struct MenuSection

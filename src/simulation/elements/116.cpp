@@ -2,19 +2,13 @@
 #include "simulation/Element.h"
 #include "simulation/MenuSection.h"
 
-namespace
-{
-// The second of the two menu sections that no menu shows.
-constexpr int SECOND_HIDDEN_SECTION = 17;
-}
-
 void Element::Element_116()
 {
 	Identifier = "DEFAULT_PT_116";
 	Name = "EQVE";
 	Colour = 0xFFE0A0;
 	MenuVisible = 0;
-	MenuSection = SECOND_HIDDEN_SECTION;
+	MenuSection = SC_HIDDEN_SECOND;
 	Enabled = 1;
 	Properties = TYPE_PART;
 	Description = "A failed shared velocity test.";

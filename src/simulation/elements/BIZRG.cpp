@@ -2,18 +2,13 @@
 #include "simulation/MenuSection.h"
 #include "simulation/elements/BIZR.h"
 
-namespace
-{
-constexpr int SECOND_HIDDEN_SECTION = 17;
-}
-
 void Element::Element_BIZRG()
 {
 	Identifier = "DEFAULT_PT_BIZRG";
 	Name = "BIZG";
 	Colour = 0x00FFBB;
 	MenuVisible = 1;
-	MenuSection = SECOND_HIDDEN_SECTION;
+	MenuSection = SC_HIDDEN_SECOND;
 	Enabled = 1;
 	Properties = TYPE_GAS;
 	Description = "Bizarre gas.";

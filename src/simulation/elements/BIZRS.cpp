@@ -2,18 +2,13 @@
 #include "simulation/MenuSection.h"
 #include "simulation/elements/BIZR.h"
 
-namespace
-{
-constexpr int SECOND_HIDDEN_SECTION = 17;
-}
-
 void Element::Element_BIZRS()
 {
 	Identifier = "DEFAULT_PT_BIZRS";
 	Name = "BIZS";
 	Colour = 0x00E455;
 	MenuVisible = 1;
-	MenuSection = SECOND_HIDDEN_SECTION;
+	MenuSection = SC_HIDDEN_SECOND;
 	Enabled = 1;
 	Properties = TYPE_SOLID;
 	Description = "Bizarre solid.";

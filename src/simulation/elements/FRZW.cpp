@@ -9,19 +9,13 @@
 #include "simulation/Simulation.h"
 #include "simulation/elements/StoredUnits.h"
 
-namespace
-{
-// The second of the two menu sections that no menu shows.
-constexpr int SECOND_HIDDEN_SECTION = 17;
-}
-
 void Element::Element_FRZW()
 {
 	Identifier = "DEFAULT_PT_FRZW";
 	Name = "FRZW";
 	Colour = 0x1020C0;
 	MenuVisible = 1;
-	MenuSection = SECOND_HIDDEN_SECTION;
+	MenuSection = SC_HIDDEN_SECOND;
 	Enabled = 1;
 	Properties = TYPE_LIQUID | PROP_LIFE_DEC;
 	Description = "Freeze water. Hybrid liquid formed when Freeze vuzido melts.";

@@ -1,11 +1,6 @@
 // LOLZ: letters that the simulation's shape pass snaps into place, nine pixels to a block.
 #include "simulation/Element.h"
-
-namespace
-{
-// The second of the two hidden menu sections: offered in no menu, though figures may emit it.
-constexpr int SECOND_HIDDEN_SECTION = 17;
-}
+#include "simulation/MenuSection.h"
 
 void Element::Element_LOLZ()
 {
@@ -13,7 +8,7 @@ void Element::Element_LOLZ()
 	Name = "LOLZ";
 	Colour = 0x569212;
 	MenuVisible = 1;
-	MenuSection = SECOND_HIDDEN_SECTION;
+	MenuSection = SC_HIDDEN_SECOND;
 	Enabled = 1;
 	Properties = TYPE_SOLID;
 	Description = "Lolz";

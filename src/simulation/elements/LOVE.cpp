@@ -1,11 +1,6 @@
 // LOVE: hearts that the simulation's shape pass snaps into place, nine pixels to a block.
 #include "simulation/Element.h"
-
-namespace
-{
-// The second of the two hidden menu sections: offered in no menu, though figures may emit it.
-constexpr int SECOND_HIDDEN_SECTION = 17;
-}
+#include "simulation/MenuSection.h"
 
 void Element::Element_LOVE()
 {
@@ -13,7 +8,7 @@ void Element::Element_LOVE()
 	Name = "LOVE";
 	Colour = 0xFF30FF;
 	MenuVisible = 1;
-	MenuSection = SECOND_HIDDEN_SECTION;
+	MenuSection = SC_HIDDEN_SECOND;
 	Enabled = 1;
 	Properties = TYPE_SOLID;
 	Description = "Love...";

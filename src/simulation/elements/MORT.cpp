@@ -1,13 +1,8 @@
 // MORT: the steam train, kept in a hidden menu section.
 #include "simulation/elements/MORT.h"
 
+#include "simulation/MenuSection.h"
 #include "simulation/Simulation.h"
-
-namespace
-{
-// The second of the two hidden menu sections.
-constexpr int HIDDEN_SECTION = 17;
-}
 
 void Element::Element_MORT()
 {
@@ -15,7 +10,7 @@ void Element::Element_MORT()
 	Name = "MORT";
 	Colour = 0xE0E0E0;
 	MenuVisible = 1;
-	MenuSection = HIDDEN_SECTION;
+	MenuSection = SC_HIDDEN_SECOND;
 	Enabled = 1;
 	Properties = TYPE_GAS;
 	Description = "Steam Train.";

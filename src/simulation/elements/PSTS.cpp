@@ -1,11 +1,6 @@
 // PSTS: solid colloid, the hardened form of PSTE that softens again when the pressure falls.
 #include "simulation/Element.h"
-
-namespace
-{
-// The first of the two menu sections that never become menus.
-constexpr int HIDDEN_MENU_SECTION = 16;
-}
+#include "simulation/MenuSection.h"
 
 void Element::Element_PSTS()
 {
@@ -13,7 +8,7 @@ void Element::Element_PSTS()
 	Name = "PSTS";
 	Description = "Solid form of PSTE.";
 	Colour = 0x776677;
-	MenuSection = HIDDEN_MENU_SECTION;
+	MenuSection = SC_HIDDEN;
 	MenuVisible = 0;
 	Enabled = 1;
 	Properties = TYPE_SOLID;

@@ -2,13 +2,8 @@
 #include "simulation/elements/SHLD1.h"
 
 #include "common/RandomGenerator.h"
+#include "simulation/MenuSection.h"
 #include "simulation/Simulation.h"
-
-namespace
-{
-// The second of the two menu sections that never become menus.
-constexpr int HIDDEN_MENU_SECTION = 17;
-}
 
 void Element::Element_SHLD4()
 {
@@ -16,7 +11,7 @@ void Element::Element_SHLD4()
 	Name = "SHD4";
 	Description = "Shield lvl 4.";
 	Colour = 0x212121;
-	MenuSection = HIDDEN_MENU_SECTION;
+	MenuSection = SC_HIDDEN_SECOND;
 	MenuVisible = 0;
 	Enabled = 1;
 	Properties = TYPE_SOLID | PROP_LIFE_DEC;
