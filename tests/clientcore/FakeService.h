@@ -265,8 +265,15 @@ private:
 		if (service > 0)
 		{
 			kill(service, SIGTERM);
+			// A service that does not end soon is killed, so that no test waits on it for ever.
 			int status;
-			waitpid(service, &status, 0);
+			bool ended = fake_service::WaitFor([&] { return waitpid(service, &status, WNOHANG) == service; },
+				std::chrono::seconds(10));
+			if (!ended)
+			{
+				kill(service, SIGKILL);
+				waitpid(service, &status, 0);
+			}
 		}
 	}
 };

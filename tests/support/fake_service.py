@@ -212,7 +212,9 @@ def stop_when_stdin_closes(service):
 def main():
     options = parse_arguments()
     service = Service(options)
-    signal.signal(signal.SIGTERM, lambda number, frame: service.stopping.set())
+    # The handler runs on the main thread, which may hold the event's lock while it wakes from its wait:
+    # setting the event there could deadlock, so the process ends at once instead.
+    signal.signal(signal.SIGTERM, lambda number, frame: os._exit(0))
     threading.Thread(target=stop_when_stdin_closes, args=(service,), daemon=True).start()
     threading.Thread(target=service.serve_forever, daemon=True).start()
     print("PORT %d" % service.server_address[1], flush=True)
