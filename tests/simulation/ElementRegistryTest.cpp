@@ -40,7 +40,7 @@ struct DefinedRecord
 
 const DefinedRecord definedRecords[] = {
 	// The empty element keeps the constructor's TYPE_SOLID: the wall rules read the Properties of an empty pixel.
-	{PT_NONE, "", 0x000000, 1, SC_SPECIAL, 1, TYPE_SOLID, 295.15f, false, GraphicsKind::Default, false, false, false, false, true},
+	{PT_NONE, "", 0x000000, 1, SC_SPECIAL, 1, 0, 295.15f, false, GraphicsKind::Default, false, false, false, false, true},
 	{PT_DUST, "DUST", 0xFFE0A0, 1, SC_VUZIDOS, 1, TYPE_PART, 295.15f, false, GraphicsKind::None, false, false, false, false, false},
 	{PT_WATR, "WATR", 0x2030D0, 1, SC_LIQUID, 1, TYPE_LIQUID | PROP_CONDUCTS | PROP_NEUTPASS | PROP_LIFE_DEC, 293.15f, true, GraphicsKind::Default, false, false, false, false, false},
 	{PT_OIL, "OIL", 0x404010, 1, SC_LIQUID, 1, TYPE_LIQUID | PROP_NEUTPASS, 295.15f, false, GraphicsKind::Default, false, false, false, false, false},

@@ -1,5 +1,5 @@
-// NONE: element 0, the empty pixel, whose record is the eraser's menu entry. It keeps the constructor's
-// Properties, TYPE_SOLID, which the wall rules read for an empty pixel.
+// NONE: element 0, the empty pixel, whose record is the eraser's menu entry. Its Properties are cleared:
+// the wall rules read them for an empty pixel, which is no solid.
 #include "simulation/elements/NONE.h"
 
 #include "graphics/PixelBuffer.h"
@@ -15,6 +15,7 @@ void Element::Element_NONE()
 	MenuSection = SC_SPECIAL;
 	Enabled = 1;
 	Description = "Erases particles.";
+	Properties = 0;
 	Advection = 0.0f;
 	AirDrag = 0.0f;
 	AirLoss = 1.0f;
