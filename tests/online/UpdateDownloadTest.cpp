@@ -1,8 +1,8 @@
 // The update download against the loopback service: a package signed by a throwaway key reaches the installer
 // whole; a missing or wrong signature, a missing key, an empty, short, truncated or broken package and a failed
 // download or installation each end in the failure prompt with their own text, and nothing reaches the installer.
-#include "FakeService.h"
 #include "GuiTestSupport.h"
+#include "UpdatePackages.h"
 
 #include "client/Client.h"
 #include "client/ClientSettings.h"
@@ -11,57 +11,13 @@
 #include "gui/toolkit/Panel.h"
 #include "gui/update/UpdateActivity.h"
 
-#include <bzlib.h>
-
 namespace
 {
+using namespace update_package;
+
 constexpr int RETURN = 13;
 constexpr int ESCAPE = 27;
 const std::string PROGRAM = "#!/bin/sh\necho the new program\n" + std::string(3000, 'q');
-
-std::string Base64(const std::string &bytes)
-{
-	static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-	std::string text;
-	for (size_t index = 0; index < bytes.size(); index += 3)
-	{
-		uint32_t group = uint32_t(static_cast<unsigned char>(bytes[index])) << 16;
-		if (index + 1 < bytes.size())
-		{
-			group |= uint32_t(static_cast<unsigned char>(bytes[index + 1])) << 8;
-		}
-		if (index + 2 < bytes.size())
-		{
-			group |= uint32_t(static_cast<unsigned char>(bytes[index + 2]));
-		}
-		text += digits[group >> 18 & 63];
-		text += digits[group >> 12 & 63];
-		text += index + 1 < bytes.size() ? digits[group >> 6 & 63] : '=';
-		text += index + 2 < bytes.size() ? digits[group & 63] : '=';
-	}
-	return text;
-}
-
-std::string Package(const std::string &program, uint32_t announcedSize)
-{
-	std::string stream(program.size() + 1024, '\0');
-	unsigned int length = static_cast<unsigned int>(stream.size());
-	EXPECT_EQ(BZ2_bzBuffToBuffCompress(stream.data(), &length, const_cast<char *>(program.data()),
-				  static_cast<unsigned int>(program.size()), 9, 0, 0),
-		BZ_OK);
-	stream.resize(length);
-	std::string header = "BuTT";
-	for (int shift = 0; shift < 32; shift += 8)
-	{
-		header += char(announcedSize >> shift & 0xFF);
-	}
-	return header + stream;
-}
-
-std::string Reply(const std::string &body)
-{
-	return R"({"body_base64": ")" + Base64(body) + R"("})";
-}
 
 class UpdateDownloadTest : public FakeServiceTest
 {
@@ -70,8 +26,8 @@ protected:
 	{
 		FakeServiceTest::SetUp();
 		FreshEngine();
-		MakeKey("signer");
-		MakeKey("stranger");
+		MakeKey(folder.path, "signer");
+		MakeKey(folder.path, "stranger");
 		UseKey(ReadTextFile(folder.path / "signer.pub"));
 	}
 	void TearDown() override
@@ -92,15 +48,6 @@ protected:
 	{
 		return ui::Engine::Instance();
 	}
-	void MakeKey(const std::string &name)
-	{
-		std::filesystem::path output = folder.path / "openssl.log";
-		std::filesystem::path key = folder.path / (name + ".key");
-		ASSERT_EQ(fake_service::Run({ "openssl", "genpkey", "-algorithm", "ed25519", "-out", key }, output), 0);
-		ASSERT_EQ(fake_service::Run({ "openssl", "pkey", "-in", key, "-pubout", "-out", folder.path / (name + ".pub") },
-					  output),
-			0);
-	}
 	static void UseKey(const std::string &publicKey)
 	{
 		ClientSettings settings = ClientSettings::Current();
@@ -109,19 +56,11 @@ protected:
 	}
 	std::string Sign(const std::string &bytes, const std::string &signer)
 	{
-		std::filesystem::path data = folder.path / "signed.bin";
-		std::filesystem::path signature = folder.path / "signed.sig";
-		WriteTextFile(data, bytes);
-		EXPECT_EQ(fake_service::Run({ "openssl", "pkeyutl", "-sign", "-rawin", "-inkey", folder.path / (signer + ".key"),
-						  "-in", data, "-out", signature },
-					  folder.path / "openssl.log"),
-			0);
-		return ReadTextFile(signature);
+		return update_package::Sign(folder.path, bytes, signer);
 	}
 	void Serve(const std::string &package, const std::string &signatureReply)
 	{
-		Script(R"({"/QZL/update/linux64": )" + Reply(package) + R"(, "/QZL/update/linux64.sig": )" + signatureReply +
-			   "}");
+		FakeServiceTest::Script(update_package::Script("/QZL/update/linux64", package, signatureReply));
 	}
 	void ServeSigned(const std::string &package)
 	{
