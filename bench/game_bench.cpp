@@ -2,7 +2,8 @@
 // simulation step, its draw with the field, the brush outline and the HUD, the buttons, and the after-draw step;
 // beside it, in the same run, the simulation step and RenderSimulation alone on the same field. The game frame
 // reports its median as a fraction of the bare step and render ("of_step_and_render"), which should stay at or
-// below 1.15. Run pinned to one core: taskset -c 0 build/release/bench/game_bench
+// below 1.15; and the game frame in the "Fancy Display" preset, whose median should stay within 16.7 ms. Run
+// pinned to one core: taskset -c 0 build/release/bench/game_bench
 #include "../tests/simulation/SimulationScenes.h"
 
 #include "client/Client.h"
@@ -101,20 +102,19 @@ void BM_StepAndRender(benchmark::State &state)
 	}
 }
 
-void BM_GameFrame(benchmark::State &state)
+// The game screen over a field full of DUST, headless, warmed up with the mouse over the field.
+class GameScreen
 {
-	EnterScratchFolder();
-	GlobalRandom = RandomGenerator(3, 5);
-	BareField bare;
-	auto canvas = std::make_unique<Canvas>();
-	ui::HeadlessFrontEnd frontEnd;
-	ui::Engine::ResetInstance();
-	ui::Engine &engine = ui::Engine::Instance();
-	engine.canvas = canvas.get();
-	engine.frontEnd = &frontEnd;
-	engine.Begin(WINDOWW, WINDOWH);
+public:
+	GameScreen()
 	{
-		auto controller = std::make_unique<GameController>();
+		EnterScratchFolder();
+		ui::Engine::ResetInstance();
+		ui::Engine &engine = ui::Engine::Instance();
+		engine.canvas = canvas.get();
+		engine.frontEnd = &frontEnd;
+		engine.Begin(WINDOWW, WINDOWH);
+		controller = std::make_unique<GameController>();
 		engine.ShowWindow(controller->GetView());
 		Simulation &simulation = *controller->GetModel()->GetSimulation();
 		simulation.SetEdgeMode(1);
@@ -122,32 +122,87 @@ void BM_GameFrame(benchmark::State &state)
 		controller->GetView()->SetIntroText(0);
 		GameFrame(engine);
 		engine.onMouseMove(MOUSE_X, MOUSE_Y);
+	}
+	~GameScreen()
+	{
+		ui::Engine::Instance().CloseWindow();
+		controller.reset();
+		ui::Engine::ResetInstance();
+	}
+	void WarmUp()
+	{
 		for (int frame = 0; frame < WARM_UP_FRAMES; ++frame)
 		{
-			GameFrame(engine);
+			GameFrame(ui::Engine::Instance());
 		}
-		// Each game frame is followed by a bare frame outside the timing, so that a busy machine slows both
-		// alike and the fraction compares like with like.
-		std::vector<double> gameTimes;
-		std::vector<double> bareTimes;
-		for (auto _ : state)
-		{
-			auto start = Clock::now();
-			GameFrame(engine);
-			gameTimes.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-			benchmark::DoNotOptimize(canvas->Pixels()[1000]);
-			state.PauseTiming();
-			start = Clock::now();
-			StepAndRender(*bare.simulation, bare.renderer);
-			bareTimes.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-			state.ResumeTiming();
-		}
-		state.counters["of_step_and_render"] = Median(gameTimes) / Median(bareTimes);
-		engine.CloseWindow();
 	}
-	ui::Engine::ResetInstance();
+	// One game frame, in seconds.
+	double TimedFrame()
+	{
+		auto start = Clock::now();
+		GameFrame(ui::Engine::Instance());
+		double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+		benchmark::DoNotOptimize(canvas->Pixels()[1000]);
+		return seconds;
+	}
+	void LoadPreset(const String &name)
+	{
+		const auto &presets = controller->GetModel()->GetRenderer()->presets;
+		for (size_t index = 0; index < presets.size(); ++index)
+		{
+			if (presets[index].name == name)
+			{
+				controller->LoadRenderPreset(int(index));
+			}
+		}
+	}
+
+private:
+	std::unique_ptr<Canvas> canvas = std::make_unique<Canvas>();
+	ui::HeadlessFrontEnd frontEnd;
+	std::unique_ptr<GameController> controller;
+};
+
+void BM_GameFrame(benchmark::State &state)
+{
+	GlobalRandom = RandomGenerator(3, 5);
+	BareField bare;
+	GameScreen screen;
+	screen.WarmUp();
+	// Each game frame is followed by a bare frame outside the timing, so that a busy machine slows both alike and
+	// the fraction compares like with like.
+	std::vector<double> gameTimes;
+	std::vector<double> bareTimes;
+	for (auto _ : state)
+	{
+		gameTimes.push_back(screen.TimedFrame());
+		state.PauseTiming();
+		auto start = Clock::now();
+		StepAndRender(*bare.simulation, bare.renderer);
+		bareTimes.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+		state.ResumeTiming();
+	}
+	state.counters["of_step_and_render"] = Median(gameTimes) / Median(bareTimes);
+}
+
+// The same frame in the "Fancy Display" preset, whose median must stay within a 60 Hz frame (16.7 ms).
+void BM_GameFrameFancy(benchmark::State &state)
+{
+	GlobalRandom = RandomGenerator(3, 5);
+	GameScreen screen;
+	screen.LoadPreset("Fancy Display");
+	screen.WarmUp();
+	std::vector<double> gameTimes;
+	for (auto _ : state)
+	{
+		double seconds = screen.TimedFrame();
+		gameTimes.push_back(seconds);
+		state.SetIterationTime(seconds);
+	}
+	state.counters["median_ms"] = Median(gameTimes) * 1000.0;
 }
 }
 
 BENCHMARK(BM_StepAndRender)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameFancy)->UseManualTime()->Unit(benchmark::kMillisecond);
