@@ -4,6 +4,7 @@
 #include "StartUp.h"
 #include "client/Client.h"
 #include "client/ClientSettings.h"
+#include "client/ClientSettingsEnvironment.h"
 #include "graphics/Canvas.h"
 #include "gui/game/GameController.h"
 #include "gui/game/GameView.h"
@@ -39,6 +40,7 @@ int main(int argc, char **argv)
 {
 	KeywordMap keywords = ParseArguments(argc, argv);
 	ClientStartUpOptions clientOptions = ApplyKeywords(keywords, frontEnd);
+	ApplyEnvironmentSettings();
 	Client &client = Client::Instance();
 	client.StartClient(clientOptions.proxy, clientOptions.disableNetwork);
 	frontEnd.pollClient = [&client] { client.PollServer(); };
