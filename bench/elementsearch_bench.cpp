@@ -1,13 +1,12 @@
 // Benchmark of the element search: one search over the game's full tool list with a one-letter query, the
 // ranking and the rebuilt result buttons together. It should stay within 2 ms in a Release build on one core:
 // taskset -c 0 build/release/bench/elementsearch_bench
-#include "graphics/Canvas.h"
 #include "graphics/WindowSize.h"
 #include "gui/elementsearch/ElementSearchActivity.h"
 #include "gui/game/GameController.h"
 #include "gui/game/GameView.h"
 #include "gui/toolkit/Engine.h"
-#include "gui/toolkit/HeadlessFrontEnd.h"
+#include "gui/toolkit/HeadlessEngine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,12 +45,8 @@ private:
 void BM_SearchToolsOneLetter(benchmark::State &state)
 {
 	ScratchFolder scratch;
-	auto canvas = std::make_unique<Canvas>();
-	ui::HeadlessFrontEnd frontEnd;
+	ui::HeadlessEngine headless;
 	ui::Engine &engine = ui::Engine::Instance();
-	engine.canvas = canvas.get();
-	engine.frontEnd = &frontEnd;
-	engine.Begin(WINDOWW, WINDOWH);
 	{
 		auto controller = std::make_unique<GameController>();
 		engine.ShowWindow(controller->GetView());

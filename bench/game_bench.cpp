@@ -14,7 +14,7 @@
 #include "gui/game/GameModel.h"
 #include "gui/game/GameView.h"
 #include "gui/toolkit/Engine.h"
-#include "gui/toolkit/HeadlessFrontEnd.h"
+#include "gui/toolkit/HeadlessEngine.h"
 #include "simulation/Simulation.h"
 
 #include <benchmark/benchmark.h>
@@ -69,10 +69,10 @@ struct BareField
 };
 
 // The game keeps its preferences in the working folder: the benchmark runs in a fresh one, with a preferences
-// file so that no first-run offer opens over the game screen.
-void EnterScratchFolder()
+// file so that no first-run offer opens over the game screen. False when no folder could be made.
+bool EnterScratchFolder()
 {
-	static bool entered = [] {
+	static const bool entered = [] {
 		std::string pattern = (std::filesystem::temp_directory_path() / "quarzel-game-bench-XXXXXX").string();
 		if (!mkdtemp(pattern.data()))
 		{
@@ -82,7 +82,7 @@ void EnterScratchFolder()
 		std::ofstream("quarzel.pref") << "{}\n";
 		return true;
 	}();
-	(void)entered;
+	return entered;
 }
 
 void GameFrame(ui::Engine &engine)
@@ -108,12 +108,7 @@ class GameScreen
 public:
 	GameScreen()
 	{
-		EnterScratchFolder();
-		ui::Engine::ResetInstance();
 		ui::Engine &engine = ui::Engine::Instance();
-		engine.canvas = canvas.get();
-		engine.frontEnd = &frontEnd;
-		engine.Begin(WINDOWW, WINDOWH);
 		controller = std::make_unique<GameController>();
 		engine.ShowWindow(controller->GetView());
 		Simulation &simulation = *controller->GetModel()->GetSimulation();
@@ -142,7 +137,7 @@ public:
 		auto start = Clock::now();
 		GameFrame(ui::Engine::Instance());
 		double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-		benchmark::DoNotOptimize(canvas->Pixels()[1000]);
+		benchmark::DoNotOptimize(headless.canvas->Pixels()[1000]);
 		return seconds;
 	}
 	void LoadPreset(const String &name)
@@ -158,8 +153,8 @@ public:
 	}
 
 private:
-	std::unique_ptr<Canvas> canvas = std::make_unique<Canvas>();
-	ui::HeadlessFrontEnd frontEnd;
+	bool inScratchFolder = EnterScratchFolder();
+	ui::HeadlessEngine headless;
 	std::unique_ptr<GameController> controller;
 };
 

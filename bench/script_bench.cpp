@@ -7,14 +7,13 @@
 
 #include "client/Client.h"
 #include "common/GlobalRandom.h"
-#include "graphics/Canvas.h"
 #include "graphics/Renderer.h"
 #include "graphics/WindowSize.h"
 #include "gui/game/GameController.h"
 #include "gui/game/GameModel.h"
 #include "gui/game/GameView.h"
 #include "gui/toolkit/Engine.h"
-#include "gui/toolkit/HeadlessFrontEnd.h"
+#include "gui/toolkit/HeadlessEngine.h"
 #include "scripting/CommandInterface.h"
 #include "simulation/Simulation.h"
 
@@ -86,17 +85,12 @@ private:
 		{
 			std::filesystem::current_path(pattern);
 		}
-		ui::Engine::ResetInstance();
-		ui::Engine &engine = ui::Engine::Instance();
-		engine.canvas = canvas.get();
-		engine.frontEnd = &frontEnd;
-		engine.Begin(WINDOWW, WINDOWH);
+		headless = std::make_unique<ui::HeadlessEngine>();
 		controller = std::make_unique<GameController>();
-		engine.ShowWindow(controller->GetView());
+		ui::Engine::Instance().ShowWindow(controller->GetView());
 	}
 
-	std::unique_ptr<Canvas> canvas = std::make_unique<Canvas>();
-	ui::HeadlessFrontEnd frontEnd;
+	std::unique_ptr<ui::HeadlessEngine> headless;
 	std::unique_ptr<GameController> controller;
 };
 

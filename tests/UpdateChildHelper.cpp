@@ -9,11 +9,10 @@
 #include "UpdateInstaller.h"
 
 #include "client/ClientSettings.h"
-#include "graphics/Canvas.h"
 #include "client/http/RequestManager.h"
 #include "gui/dialogs/ConfirmPrompt.h"
 #include "gui/toolkit/Engine.h"
-#include "gui/toolkit/HeadlessFrontEnd.h"
+#include "gui/toolkit/HeadlessEngine.h"
 #include "gui/toolkit/Label.h"
 #include "gui/toolkit/Panel.h"
 #include "gui/toolkit/Window.h"
@@ -24,7 +23,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -109,12 +107,8 @@ int main(int argc, char **argv)
 	ClientSettings::Apply(settings);
 	http::RequestManager::Ref().Initialise("");
 
-	auto canvas = std::make_unique<Canvas>();
-	ui::HeadlessFrontEnd frontEnd;
+	ui::HeadlessEngine headless;
 	ui::Engine &engine = ui::Engine::Instance();
-	engine.canvas = canvas.get();
-	engine.frontEnd = &frontEnd;
-	engine.Begin(WINDOWW, WINDOWH);
 	engine.ShowWindow(new ui::Window(ui::Point(0, 0), ui::Point(WINDOWW, WINDOWH)));
 
 	new UpdateActivity(argv[1], [executable](const void *bytes, int length) {
