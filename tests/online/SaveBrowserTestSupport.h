@@ -343,8 +343,10 @@ protected:
 		user.UserElevation = elevation;
 		Client::Instance().SetSignedInUser(user);
 	}
+	// A tick first: a window that took components off in its last event walks no components until its next tick.
 	void Click(ui::Component *component)
 	{
+		Engine().Tick();
 		ui::Point position = component->GetScreenPos() + ui::Point(component->size.X / 2, component->size.Y / 2);
 		Engine().onMouseMove(position.X, position.Y);
 		Engine().onMouseDown(position.X, position.Y, 1);

@@ -308,25 +308,31 @@ void SearchView::AddSaveTile(SaveInfo *save, int index, bool withTags, bool sign
 void SearchView::NotifyTagListChanged(SearchModel *sender)
 {
 	std::vector<SearchModel::Tag> tags = sender->GetTagList();
-	for (ui::Component *label : std::initializer_list<ui::Component *>{ motdLabel, tagsLabel })
-	{
-		if (label->GetParentWindow() == this)
-		{
-			RemoveComponent(label);
-		}
-	}
 	for (ui::Button *button : tagButtons)
 	{
 		RemoveComponent(button);
 		retiredTagButtons.push_back(button);
 	}
 	tagButtons.clear();
-	if (!sender->GetShowTags())
+	// The labels stay on the window while the block stays: taking a component off makes the window ignore
+	// clicks until its next tick.
+	bool show = sender->GetShowTags();
+	for (ui::Component *label : std::initializer_list<ui::Component *>{ tagsLabel, motdLabel })
+	{
+		bool shown = label->GetParentWindow() == this;
+		if (shown && !show)
+		{
+			RemoveComponent(label);
+		}
+		else if (!shown && show)
+		{
+			AddComponent(label);
+		}
+	}
+	if (!show)
 	{
 		return;
 	}
-	AddComponent(tagsLabel);
-	AddComponent(motdLabel);
 	int highestCount = tags.empty() ? 0 : tags.front().second;
 	for (size_t index = 0; index < tags.size() && index < size_t(TAG_COLUMNS * TAG_ROWS); ++index)
 	{
