@@ -352,12 +352,15 @@ protected:
 		Engine().onMouseDown(position.X, position.Y, 1);
 		Engine().onMouseUp(position.X, position.Y, 1);
 	}
+	// Each with a tick first, as Click.
 	void Type(const String &text)
 	{
+		Engine().Tick();
 		Engine().onTextInput(text);
 	}
 	void Key(int key, bool repeat = false)
 	{
+		Engine().Tick();
 		Engine().onKeyPress(key, 0, repeat, false, false, false);
 	}
 
