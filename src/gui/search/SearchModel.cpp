@@ -1,3 +1,4 @@
+// The save browser's model: the fetch threads and their hand-over, the filters, the selection and the page count.
 #include "gui/search/SearchModel.h"
 
 #include "client/Client.h"
