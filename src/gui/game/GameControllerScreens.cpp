@@ -26,6 +26,7 @@
 #include "gui/profile/ProfileActivity.h"
 #include "gui/render/RenderController.h"
 #include "gui/save/ServerSaveActivity.h"
+#include "gui/search/SearchController.h"
 #include "gui/stamps/LocalBrowserController.h"
 #include "gui/tags/TagsController.h"
 #include "gui/update/UpdateActivity.h"
@@ -34,9 +35,47 @@
 #include "scripting/Event.h"
 #include "simulation/Simulation.h"
 
-void GameController::OpenSearch(String)
+#include <functional>
+#include <memory>
+// The save preview comes with its own screens; until it is there the browser opens no preview.
+#if __has_include("gui/preview/PreviewController.h")
+#include "gui/preview/PreviewController.h"
+#endif
+
+// The browser is made once and kept, with its page, query and filters, until the controller goes.
+void GameController::OpenSearch(String query)
 {
-	// The save browser is opened here; its choice arrives through OpenChosenSave.
+	if (!searchScreen)
+	{
+		// The browser owns the previews it opens and is told which save, if any, the user opened there.
+		auto openPreview = []([[maybe_unused]] int saveID, [[maybe_unused]] int saveDate,
+							   [[maybe_unused]] bool instant,
+							   [[maybe_unused]] std::function<void(const SaveInfo *)> chosen) -> ChildScreen * {
+#if __has_include("gui/preview/PreviewController.h")
+			auto preview = std::make_shared<PreviewController *>(nullptr);
+			*preview = new PreviewController(saveID, saveDate, instant, [preview, chosen] {
+				PreviewController *ended = *preview;
+				chosen(ended->IsOpenRequested() ? ended->GetSaveInfo() : nullptr);
+			});
+			return *preview;
+#else
+			return nullptr;
+#endif
+		};
+		searchScreen = new SearchController(
+			[this] {
+				auto *search = static_cast<SearchController *>(searchScreen);
+				OpenChosenSave(search->GetLoadedSave());
+				search->ReleaseLoadedSave();
+			},
+			openPreview);
+	}
+	auto *search = static_cast<SearchController *>(searchScreen);
+	if (!query.empty())
+	{
+		search->SetQuery(query);
+	}
+	search->GetView()->MakeActiveWindow();
 }
 
 void GameController::OpenSavePreview(int, int, bool)
