@@ -23,6 +23,7 @@
 #include "gui/game/Notification.h"
 #include "gui/login/LoginController.h"
 #include "gui/options/OptionsController.h"
+#include "gui/preview/PreviewController.h"
 #include "gui/profile/ProfileActivity.h"
 #include "gui/render/RenderController.h"
 #include "gui/save/ServerSaveActivity.h"
@@ -34,14 +35,26 @@
 #include "scripting/Event.h"
 #include "simulation/Simulation.h"
 
+#include <memory>
+
 void GameController::OpenSearch(String)
 {
 	// The save browser is opened here; its choice arrives through OpenChosenSave.
 }
 
-void GameController::OpenSavePreview(int, int, bool)
+void GameController::OpenSavePreview(int saveID, int saveDate, bool instant)
 {
-	// The preview is opened here; a save the user opens there arrives through OpenChosenSave.
+	// The completion needs the preview it belongs to, which exists only once the constructor has returned.
+	auto preview = std::make_shared<PreviewController *>(nullptr);
+	auto loadPreviewedSave = [this, preview] {
+		if ((*preview)->IsOpenRequested() && (*preview)->GetSaveInfo())
+		{
+			OpenChosenSave((*preview)->GetSaveInfo());
+		}
+	};
+	*preview = new PreviewController(saveID, saveDate, instant, loadPreviewedSave);
+	HoldPreview(*preview);
+	ui::Engine::Instance().ShowWindow((*preview)->GetView());
 }
 
 void GameController::OpenSavePreview()
