@@ -303,6 +303,8 @@ protected:
 	void Click(const ui::Component &component)
 	{
 		ui::Point at = ScreenOf(component) + ui::Point(component.size.X / 2, component.size.Y / 2);
+		// From outside, so that a widget made under a resting mouse sees it come in.
+		Engine().onMouseMove(0, 0);
 		Engine().onMouseMove(at.X, at.Y);
 		Engine().onMouseDown(at.X, at.Y, 1);
 		Engine().onMouseUp(at.X, at.Y, 1);
@@ -331,19 +333,30 @@ protected:
 			engine.onKeyPress(preview_test::ESCAPE, 0, false, false, false, false);
 		} });
 	}
-	// The labels of the dialog on top, joined.
+	// The labels of the dialog on top, its panels' included, joined.
 	std::string TopTexts() const
 	{
 		std::string shown;
 		ui::Window *top = Engine().GetTopWindow();
 		for (int index = 0; index < top->GetComponentCount(); ++index)
 		{
-			if (auto *label = dynamic_cast<ui::Label *>(top->GetComponent(index)))
-			{
-				shown += label->GetText().EncodeUtf8() + "|";
-			}
+			AddTexts(top->GetComponent(index), shown);
 		}
 		return shown;
+	}
+	static void AddTexts(ui::Component *component, std::string &shown)
+	{
+		if (auto *label = dynamic_cast<ui::Label *>(component))
+		{
+			shown += label->GetText().EncodeUtf8() + "|";
+		}
+		if (auto *panel = dynamic_cast<ui::Panel *>(component))
+		{
+			for (int index = 0; index < panel->GetChildCount(); ++index)
+			{
+				AddTexts(panel->GetChild(index), shown);
+			}
+		}
 	}
 
 	std::unique_ptr<Canvas> canvas = std::make_unique<Canvas>();
