@@ -88,6 +88,24 @@ TEST_F(SavePreviewGameScreenTest, AnInstantPreviewLoadsTheSaveUnaskedAndFetchesN
 	}
 }
 
+TEST_F(SavePreviewGameScreenTest, AnInstantPreviewOfBytesThatAreNoSaveLoadsNothing)
+{
+	Serve({ { "/1234.qzs", TextReply("these bytes are no save") } });
+	game->OpenSavePreview(SAVE_ID, 0, true);
+	PreviewView *view = Preview();
+	ASSERT_NE(view, nullptr);
+	ASSERT_TRUE(TickUntil([&] { return Engine().GetTopWindow() != view; }));
+	Engine().Tick();
+	Key(ESCAPE);
+	ASSERT_EQ(Engine().GetTopWindow(), view);
+	Engine().Tick();
+	Key(ESCAPE);
+	EXPECT_EQ(Engine().GetTopWindow(), game->GetView());
+	game->Update();
+	EXPECT_EQ(game->GetModel()->GetSave(), nullptr);
+	EXPECT_EQ(Dust(), 0);
+}
+
 TEST_F(SavePreviewGameScreenTest, EscapeLeavesTheFieldAsItWas)
 {
 	Serve({});

@@ -44,12 +44,14 @@ void GameController::OpenSearch(String)
 
 void GameController::OpenSavePreview(int saveID, int saveDate, bool instant)
 {
-	// The completion needs the preview it belongs to, which exists only once the constructor has returned.
+	// The completion needs the preview it belongs to, which exists only once the constructor has returned. A
+	// record whose save never arrived or did not parse is not taken: the field would not show what it names.
 	auto preview = std::make_shared<PreviewController *>(nullptr);
 	auto loadPreviewedSave = [this, preview] {
-		if ((*preview)->IsOpenRequested() && (*preview)->GetSaveInfo())
+		SaveInfo *save = (*preview)->GetSaveInfo();
+		if ((*preview)->IsOpenRequested() && save && save->GetGameSave())
 		{
-			OpenChosenSave((*preview)->GetSaveInfo());
+			OpenChosenSave(save);
 		}
 	};
 	*preview = new PreviewController(saveID, saveDate, instant, loadPreviewedSave);
