@@ -3,6 +3,7 @@
 // from the preview, the veil while opening, and the save's web page.
 #include "SavePreviewSupport.h"
 
+#include "common/DateFormat.h"
 #include "common/GlobalRandom.h"
 #include "common/Platform.h"
 #include "gui/toolkit/AvatarButton.h"
@@ -495,5 +496,110 @@ TEST_F(SavePreviewTest, OpenInBrowserGivesTheSavesPageWithoutItsDate)
 	Platform::SetUriOpener(previous);
 	ASSERT_TRUE(fake_service::WaitFor([&] { return std::filesystem::exists(opened); }, std::chrono::seconds(10)));
 	EXPECT_EQ(ReadTextFile(opened), Url("/Browse/View.html?ID=1234"));
+}
+}
+
+namespace
+{
+struct AuthorLineCase
+{
+	bool avatars;
+	int created;
+	int updated;
+	const char *kind;
+};
+
+TEST_F(SavePreviewTest, TheAuthorLineSaysWhetherTheSaveWasCreatedOrUpdatedAndWhen)
+{
+	const AuthorLineCase cases[] = { { true, 1000, 1000, "Created:" }, { true, 1000, 5000, "Updated:" },
+		{ false, 1000, 1000, "Created:" }, { false, 1000, 5000, "Updated:" } };
+	for (const AuthorLineCase &item : cases)
+	{
+		SCOPED_TRACE(std::string(item.kind) + (item.avatars ? " with avatars" : " without avatars"));
+		Client::Instance().StorePref("ShowAvatars", item.avatars);
+		Json::Value changes;
+		changes["DateCreated"] = item.created;
+		changes["Date"] = item.updated;
+		Serve({ { "/Browse/View.json", JsonReply(Record(changes)) } });
+		PreviewView &view = Open();
+		ASSERT_TRUE(TickUntilReady());
+		std::string date = FormatShortDate(item.updated);
+		std::string expected = item.avatars ? std::string("\bwauthor \bg") + item.kind + " \bw" + date
+											: std::string("\bgAuthor:\bw author \bg") + item.kind + " \bw" + date;
+		EXPECT_EQ(Access::AuthorDate(view)->GetText().EncodeUtf8(), expected);
+		delete controller;
+		controller = nullptr;
+	}
+	Client::Instance().StorePref("ShowAvatars", Json::Value());
+}
+
+TEST_F(SavePreviewTest, TheSaveIDBoxCopiesTheID)
+{
+	Serve({});
+	PreviewView &view = Open();
+	ASSERT_TRUE(TickUntilReady());
+	ui::Button *copy = nullptr;
+	for (int index = 0; index < view.GetComponentCount(); ++index)
+	{
+		auto *button = dynamic_cast<ui::Button *>(view.GetComponent(index));
+		if (button && button->GetText() == "1234")
+		{
+			copy = button;
+		}
+	}
+	ASSERT_NE(copy, nullptr);
+	EXPECT_EQ(copy->position.Y, 342 + 20);
+	Click(*copy);
+	EXPECT_EQ(ui::ClipboardPull(), "1234");
+}
+
+TEST_F(SavePreviewTest, ALongCommentGrowsTheBoxUpwardsOverTheFullWidthAndShrinksItBack)
+{
+	SignIn();
+	Serve({});
+	PreviewView &view = Open();
+	ASSERT_TRUE(TickUntilReady());
+	ui::Textbox *box = Access::CommentBox(view);
+	ui::ScrollPanel *panel = Access::Comments(view);
+	Click(*box);
+	Engine().onTextInput("A bridge of sand that holds until the water reaches it and then goes down slowly");
+	for (int tick = 0; tick < 100; ++tick)
+	{
+		Engine().Tick();
+	}
+	EXPECT_EQ(box->position.X, 310);
+	EXPECT_EQ(box->size.X, 516 - 314);
+	EXPECT_GE(box->size.Y, 2 * 12 + 3 + 2);
+	// The grown box ends two pixels above where the one-line box ends, and the panel stops above it.
+	EXPECT_EQ(box->position.Y + box->size.Y, 342 - 21);
+	EXPECT_EQ(panel->size.Y, box->position.Y - 1);
+
+	Engine().onKeyPress('a', 4, false, false, true, false);
+	Key(BACKSPACE);
+	ASSERT_EQ(box->GetText(), "");
+	for (int tick = 0; tick < 100; ++tick)
+	{
+		Engine().Tick();
+	}
+	EXPECT_EQ(box->position.Y, 342 - 19);
+	EXPECT_EQ(box->size.X, 516 - 354);
+	EXPECT_EQ(box->size.Y, 17);
+	EXPECT_EQ(panel->size.Y, 342 - 20);
+}
+
+TEST_F(SavePreviewTest, LinesBetweenCommentsAreDrawnBelowEachText)
+{
+	Serve({ { "/Browse/Comments.json", JsonReply(Comments(2)) } });
+	PreviewView &view = Open();
+	ASSERT_TRUE(TickUntilReady());
+	ASSERT_TRUE(TickUntil([&] { return Access::CommentParts(view).size() == 6u; }));
+	Engine().Draw();
+	auto *firstText = dynamic_cast<ui::Label *>(Access::CommentParts(view)[2]);
+	ASSERT_NE(firstText, nullptr);
+	int line = view.position.Y + firstText->position.Y + firstText->size.Y + 4;
+	// White at alpha 100 over black, within the blend's rounding.
+	uint32_t drawn = Pixel(view.position.X + 400, line);
+	EXPECT_TRUE(drawn == 0x636363u || drawn == 0x646464u) << std::hex << drawn;
+	EXPECT_EQ(Pixel(view.position.X + 400, line - 1), 0u);
 }
 }
