@@ -23,6 +23,7 @@
 #include "gui/game/Notification.h"
 #include "gui/login/LoginController.h"
 #include "gui/options/OptionsController.h"
+#include "gui/preview/PreviewController.h"
 #include "gui/profile/ProfileActivity.h"
 #include "gui/render/RenderController.h"
 #include "gui/save/ServerSaveActivity.h"
@@ -37,10 +38,6 @@
 
 #include <functional>
 #include <memory>
-// The save preview comes with its own screens; until it is there the browser opens no preview.
-#if __has_include("gui/preview/PreviewController.h")
-#include "gui/preview/PreviewController.h"
-#endif
 
 // The browser is made once and kept, with its page, query and filters, until the controller goes.
 void GameController::OpenSearch(String query)
@@ -48,19 +45,14 @@ void GameController::OpenSearch(String query)
 	if (!searchScreen)
 	{
 		// The browser owns the previews it opens and is told which save, if any, the user opened there.
-		auto openPreview = []([[maybe_unused]] int saveID, [[maybe_unused]] int saveDate,
-							   [[maybe_unused]] bool instant,
-							   [[maybe_unused]] std::function<void(const SaveInfo *)> chosen) -> ChildScreen * {
-#if __has_include("gui/preview/PreviewController.h")
+		auto openPreview = [](int saveID, int saveDate, bool instant,
+							   std::function<void(const SaveInfo *)> chosen) -> ChildScreen * {
 			auto preview = std::make_shared<PreviewController *>(nullptr);
 			*preview = new PreviewController(saveID, saveDate, instant, [preview, chosen] {
 				PreviewController *ended = *preview;
 				chosen(ended->IsOpenRequested() ? ended->GetSaveInfo() : nullptr);
 			});
 			return *preview;
-#else
-			return nullptr;
-#endif
 		};
 		searchScreen = new SearchController(
 			[this] {
@@ -78,9 +70,21 @@ void GameController::OpenSearch(String query)
 	search->GetView()->MakeActiveWindow();
 }
 
-void GameController::OpenSavePreview(int, int, bool)
+void GameController::OpenSavePreview(int saveID, int saveDate, bool instant)
 {
-	// The preview is opened here; a save the user opens there arrives through OpenChosenSave.
+	// The completion needs the preview it belongs to, which exists only once the constructor has returned. A
+	// record whose save never arrived or did not parse is not taken: the field would not show what it names.
+	auto preview = std::make_shared<PreviewController *>(nullptr);
+	auto loadPreviewedSave = [this, preview] {
+		SaveInfo *save = (*preview)->GetSaveInfo();
+		if ((*preview)->IsOpenRequested() && save && save->GetGameSave())
+		{
+			OpenChosenSave(save);
+		}
+	};
+	*preview = new PreviewController(saveID, saveDate, instant, loadPreviewedSave);
+	HoldPreview(*preview);
+	ui::Engine::Instance().ShowWindow((*preview)->GetView());
 }
 
 void GameController::OpenSavePreview()
