@@ -77,12 +77,26 @@ int TextSize(lua_State *L)
 	return 2;
 }
 
+// Whether text at (x, y) may touch the screen. Far off it the text draws nothing, and its glyph positions would
+// leave the int range; the margin covers the glyphs' reach beyond the measured size.
+bool MayReachScreen(int64_t x, int64_t y, const String &text)
+{
+	constexpr int64_t TEXT_MARGIN = 64;
+	int width = 0, height = 0;
+	Canvas::TextSize(text, width, height);
+	return x < WINDOWW + TEXT_MARGIN && y < WINDOWH + TEXT_MARGIN && x + width + TEXT_MARGIN > 0 &&
+		y + height + TEXT_MARGIN > 0;
+}
+
 int DrawText(lua_State *L)
 {
 	int x = Lenient(L, 1), y = Lenient(L, 2);
 	String text = TextArgument(L, 3);
 	Colour colour = ColourArguments(L, 4);
-	Screen(L).DrawText(x, y, text, colour.r, colour.g, colour.b, colour.a);
+	if (MayReachScreen(x, y, text))
+	{
+		Screen(L).DrawText(x, y, text, colour.r, colour.g, colour.b, colour.a);
+	}
 	return 0;
 }
 
