@@ -82,7 +82,7 @@ TEST_F(FileSystemTableTest, ListingAndTestingPaths)
 		{ "return fs.isDirectory('folder'), fs.isDirectory('folder/file'), fs.isDirectory('missing')",
 			"true, false, false" },
 		{ "return fs.exists('folder\\0/file'), fs.list('folder\\0'), fs.isDirectory('folder\\0')", "false, nil, false" },
-		{ "return fs.exists(5)", "false" },
+		{ "return fs.exists(5), fs.exists('folder', 'extra'), fs.isFile('folder/file', {})", "false, true, true" },
 	});
 	for (const char *line : { "fs.list()", "fs.exists({})", "fs.isFile(nil)", "fs.isDirectory(true)" })
 	{
@@ -132,6 +132,7 @@ TEST_F(FileSystemTableTest, PlatformIdentityClipboardAndLinks)
 {
 	ExpectLines({
 		{ "return plat == platform, plat.platform(), plat.build(), plat.releaseType()", "true, LIN32, SSE2, R" },
+		{ "return plat.platform(0/0), plat.build({}), plat.releaseType(1/0)", "LIN32, SSE2, R" },
 		{ "plat.clipboardPaste('abc') return plat.clipboardCopy()", "abc" },
 		{ "return qzl.get_clipboard == plat.clipboardCopy, qzl.set_clipboard == plat.clipboardPaste", "true, true" },
 		{ "qzl.set_clipboard('d\\0e') return #qzl.get_clipboard()", "3" },
