@@ -34,7 +34,8 @@ constexpr int BlendChannel(int colour, int old, int alpha)
 // No exact path at alpha 255: adding 255 onto 0 gives 254, and so does adding 0 onto 255.
 constexpr int AddChannel(int colour, int old, int alpha)
 {
-	return std::min(255, (old * 255 + colour * alpha) >> 8);
+	// A negative alpha (a script's negative fire intensity) darkens, down to black.
+	return std::clamp((old * 255 + colour * alpha) >> 8, 0, 255);
 }
 
 // The colour itself at alpha 255, otherwise the shifted blend of each channel.

@@ -16,6 +16,19 @@ constexpr float KERNEL_FALLOFF = -0.1f;
 constexpr int KERNEL_REACH = 4;
 constexpr int COOLING_LOSS = 4;
 constexpr int COOLING_CENTRE_WEIGHT = 8;
+// Scripts choose the intensity freely. At this weight (halved too, under a highlighted element) any colour of 1
+// or more already adds up to full, so saturating there changes no pixel and keeps the blend's products, up to
+// 255 times it, inside an int.
+constexpr float MAX_KERNEL_WEIGHT = 4194304.0f;
+
+int SaturatedWeight(float weight)
+{
+	if (std::isnan(weight))
+	{
+		return 0;
+	}
+	return int(std::clamp(weight, -MAX_KERNEL_WEIGHT, MAX_KERNEL_WEIGHT));
+}
 
 // One plane's cell after cooling: its own old value weighted 8 and its neighbours 1 each, over 16, less 4.
 // Neighbours above and to the left have been cooled already in this pass; the caller passes them so.
@@ -64,7 +77,7 @@ void Renderer::PrepareAlpha(int, float intensity)
 	{
 		for (int column = 0; column < FIRE_KERNEL_SIZE; ++column)
 		{
-			fireKernel[row][column] = int(bumps[row][column] * scale);
+			fireKernel[row][column] = SaturatedWeight(bumps[row][column] * scale);
 		}
 	}
 }

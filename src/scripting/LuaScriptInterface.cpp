@@ -9,8 +9,13 @@
 #include "scripting/LuaElementCallbacks.h"
 #include "scripting/LuaElements.h"
 #include "scripting/LuaEvents.h"
+#include "scripting/LuaFileSystem.h"
+#include "scripting/LuaGraphics.h"
 #include "scripting/LuaHighlight.h"
+#include "scripting/LuaLegacy.h"
+#include "scripting/LuaLegacyProxies.h"
 #include "scripting/LuaNative.h"
+#include "scripting/LuaPlatform.h"
 #include "scripting/LuaRenderer.h"
 #include "scripting/LuaSimulation.h"
 #include "scripting/LuaSocketModule.h"
@@ -155,6 +160,9 @@ LuaScriptInterface::LuaScriptInterface(GameController *controller, GameModel *mo
 	SetUp("the simulation table", RegisterSimulationTable);
 	SetUp("the renderer table", RegisterRendererTable);
 	SetUp("the elements table", RegisterElementsTable);
+	SetUp("the graphics table", RegisterGraphicsTable);
+	SetUp("the file system table", RegisterFileSystemTable);
+	SetUp("the platform table", RegisterPlatformTable);
 	SetUp("the event table", RegisterEventTable);
 	currentCommand = false;
 	pendingCommand.clear();
@@ -260,6 +268,8 @@ void LuaScriptInterface::RegisterMainTable(lua_State *L)
 				lua_setfield(L, -2, name);
 			}
 			lua_setfield(L, -2, "version");
+			RegisterLegacyFunctions(L);
+			RegisterLegacyProxies(L);
 			RegisterElementFunctions(L);
 			lua_setglobal(L, "qzl");
 }
