@@ -33,30 +33,30 @@ LuaButton::LuaButton(lua_State *L) : LuaComponent(L), actionFunction(L)
 
 int LuaButton::action(lua_State *L)
 {
-	actionFunction.CheckAndAssign(L);
+	actionFunction.CheckAndAssign(L, 2);
 	return 0;
 }
 
 int LuaButton::text(lua_State *L)
 {
-	if (lua_gettop(L) == 0)
+	if (lua_gettop(L) == 1)
 	{
 		return LuaPushText(L, button->GetText());
 	}
-	luaL_checktype(L, 1, LUA_TSTRING);
-	button->SetText(LuaCheckText(L, 1));
+	luaL_checktype(L, 2, LUA_TSTRING);
+	button->SetText(LuaCheckText(L, 2));
 	return 0;
 }
 
 int LuaButton::enabled(lua_State *L)
 {
-	if (lua_gettop(L) == 0)
+	if (lua_gettop(L) == 1)
 	{
 		lua_pushboolean(L, button->enabled);
 		return 1;
 	}
-	luaL_checktype(L, 1, LUA_TBOOLEAN);
-	button->enabled = lua_toboolean(L, 1);
+	luaL_checktype(L, 2, LUA_TBOOLEAN);
+	button->enabled = lua_toboolean(L, 2);
 	return 0;
 }
 

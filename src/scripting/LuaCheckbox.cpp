@@ -32,28 +32,28 @@ LuaCheckbox::LuaCheckbox(lua_State *L) : LuaComponent(L), actionFunction(L)
 
 int LuaCheckbox::action(lua_State *L)
 {
-	actionFunction.CheckAndAssign(L);
+	actionFunction.CheckAndAssign(L, 2);
 	return 0;
 }
 
 int LuaCheckbox::text(lua_State *L)
 {
-	if (lua_gettop(L) == 0)
+	if (lua_gettop(L) == 1)
 	{
 		return LuaPushText(L, checkbox->GetText());
 	}
-	checkbox->SetText(LuaCheckText(L, 1));
+	checkbox->SetText(LuaCheckText(L, 2));
 	return 0;
 }
 
 int LuaCheckbox::checked(lua_State *L)
 {
-	if (lua_gettop(L) == 0)
+	if (lua_gettop(L) == 1)
 	{
 		lua_pushboolean(L, checkbox->ticked);
 		return 1;
 	}
-	checkbox->ticked = lua_toboolean(L, 1);
+	checkbox->ticked = lua_toboolean(L, 2);
 	return 0;
 }
 

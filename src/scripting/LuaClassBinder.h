@@ -10,8 +10,9 @@
 #include <memory>
 #include <span>
 
-// One method of a script class: its name and the member operation, which reads the arguments after the object
-// and returns how many results it pushed.
+// One method of a script class: its name and the member operation, which returns how many results it pushed.
+// The object stays at index 1 and the arguments follow it, so that the engine's argument errors count them as
+// the script wrote them.
 template<class T>
 struct LuaMethod
 {
@@ -114,7 +115,6 @@ private:
 		{
 			return luaL_error(L, "%s object used after it was collected", name);
 		}
-		lua_remove(L, 1);
 		return (object->*(method->member))(L);
 	}
 

@@ -53,15 +53,15 @@ int LuaPushText(lua_State *L, const String &text)
 	return 1;
 }
 
-void LuaComponentCallback::CheckAndAssign(lua_State *L)
+void LuaComponentCallback::CheckAndAssign(lua_State *L, int index)
 {
-	if (lua_isnil(L, 1))
+	if (lua_isnil(L, index))
 	{
 		function.Clear();
 		return;
 	}
-	luaL_checktype(L, 1, LUA_TFUNCTION);
-	function.Assign(1);
+	luaL_checktype(L, index, LUA_TFUNCTION);
+	function.Assign(index);
 }
 
 void LuaComponentCallback::Call(LuaScriptInterface *ci, const std::function<int(lua_State *L)> &pushArguments)
@@ -124,9 +124,9 @@ void ReleaseAllComponents(GrabbedComponents &grabbed, ui::Window *window)
 namespace
 {
 template<class T>
-bool Identify(lua_State *L, LuaComponent *&component)
+bool Identify(lua_State *L, int index, LuaComponent *&component)
 {
-	T **slot = LuaClassBinder<T>::Check(L, 1);
+	T **slot = LuaClassBinder<T>::Check(L, index);
 	if (!slot)
 	{
 		return false;
@@ -136,15 +136,15 @@ bool Identify(lua_State *L, LuaComponent *&component)
 }
 }
 
-LuaComponent *CheckComponent(lua_State *L)
+LuaComponent *CheckComponent(lua_State *L, int index)
 {
 	LuaComponent *component = nullptr;
-	bool found = Identify<LuaButton>(L, component) || Identify<LuaLabel>(L, component) ||
-		Identify<LuaTextbox>(L, component) || Identify<LuaCheckbox>(L, component) ||
-		Identify<LuaSlider>(L, component) || Identify<LuaProgressBar>(L, component);
+	bool found = Identify<LuaButton>(L, index, component) || Identify<LuaLabel>(L, index, component) ||
+		Identify<LuaTextbox>(L, index, component) || Identify<LuaCheckbox>(L, index, component) ||
+		Identify<LuaSlider>(L, index, component) || Identify<LuaProgressBar>(L, index, component);
 	if (!found)
 	{
-		luaL_argerror(L, 1, "Component");
+		luaL_argerror(L, index, "Component");
 	}
 	return component;
 }
@@ -212,41 +212,41 @@ void LuaComponent::Trigger(LuaComponentCallback &callback, const std::function<i
 
 int LuaComponent::position(lua_State *L)
 {
-	if (lua_gettop(L) == 0)
+	if (lua_gettop(L) == 1)
 	{
 		lua_pushinteger(L, component->position.X);
 		lua_pushinteger(L, component->position.Y);
 		return 2;
 	}
-	luaL_checknumber(L, 1);
 	luaL_checknumber(L, 2);
-	component->position = ui::Point(LuaToInt32(L, 1), LuaToInt32(L, 2));
+	luaL_checknumber(L, 3);
+	component->position = ui::Point(LuaToInt32(L, 2), LuaToInt32(L, 3));
 	return 0;
 }
 
 int LuaComponent::size(lua_State *L)
 {
-	if (lua_gettop(L) == 0)
+	if (lua_gettop(L) == 1)
 	{
 		lua_pushinteger(L, component->size.X);
 		lua_pushinteger(L, component->size.Y);
 		return 2;
 	}
-	luaL_checknumber(L, 1);
 	luaL_checknumber(L, 2);
-	component->size = ui::Point(LuaToInt32(L, 1), LuaToInt32(L, 2));
+	luaL_checknumber(L, 3);
+	component->size = ui::Point(LuaToInt32(L, 2), LuaToInt32(L, 3));
 	component->ResetDrawn();
 	return 0;
 }
 
 int LuaComponent::visible(lua_State *L)
 {
-	if (lua_gettop(L) == 0)
+	if (lua_gettop(L) == 1)
 	{
 		lua_pushboolean(L, component->visible);
 		return 1;
 	}
-	luaL_checktype(L, 1, LUA_TBOOLEAN);
-	component->visible = lua_toboolean(L, 1);
+	luaL_checktype(L, 2, LUA_TBOOLEAN);
+	component->visible = lua_toboolean(L, 2);
 	return 0;
 }

@@ -40,9 +40,9 @@ public:
 	{
 	}
 
-	// Argument 1: nil empties the callback, a function becomes it; anything else, or nothing, is the engine's
-	// argument error.
-	void CheckAndAssign(lua_State *L);
+	// The argument at the index: nil empties the callback, a function becomes it; anything else, or nothing, is
+	// the engine's argument error.
+	void CheckAndAssign(lua_State *L, int index);
 	bool IsSet() const
 	{
 		return function.IsSet();
@@ -69,9 +69,9 @@ void GrabComponent(GrabbedComponents &grabbed, LuaComponent *component, lua_Stat
 void ReleaseComponent(GrabbedComponents &grabbed, LuaComponent *component);
 // Takes every component out of the window and releases every reference.
 void ReleaseAllComponents(GrabbedComponents &grabbed, ui::Window *window);
-// The wrapper of the component at argument 1 (Button, Label, Textbox, Checkbox, Slider or ProgressBar): null
+// The wrapper of the component at the argument index (Button, Label, Textbox, Checkbox, Slider or ProgressBar): null
 // when the object was collected; any other value is the engine's argument error naming "Component".
-LuaComponent *CheckComponent(lua_State *L);
+LuaComponent *CheckComponent(lua_State *L, int index);
 
 class LuaComponent : public LuaDeferredDeletion
 {

@@ -43,7 +43,7 @@ int CloseWindow(lua_State *L)
 
 int AddComponent(lua_State *L)
 {
-	LuaComponent *component = CheckComponent(L);
+	LuaComponent *component = CheckComponent(L, 1);
 	LuaScriptInterface *interface = LuaInterfaceOf(L);
 	ui::Window *view = interface->GetView();
 	if (!view || !component)
@@ -57,7 +57,7 @@ int AddComponent(lua_State *L)
 
 int RemoveComponent(lua_State *L)
 {
-	LuaComponent *component = CheckComponent(L);
+	LuaComponent *component = CheckComponent(L, 1);
 	LuaScriptInterface *interface = LuaInterfaceOf(L);
 	ui::Window *view = interface->GetView();
 	if (!view || !component)

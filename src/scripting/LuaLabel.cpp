@@ -29,10 +29,10 @@ LuaLabel::LuaLabel(lua_State *L) : LuaComponent(L)
 
 int LuaLabel::text(lua_State *L)
 {
-	if (lua_gettop(L) == 0)
+	if (lua_gettop(L) == 1)
 	{
 		return LuaPushText(L, label->GetText());
 	}
-	label->SetText(LuaCheckText(L, 1));
+	label->SetText(LuaCheckText(L, 2));
 	return 0;
 }

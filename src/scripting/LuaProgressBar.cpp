@@ -32,21 +32,21 @@ LuaProgressBar::LuaProgressBar(lua_State *L) : LuaComponent(L)
 
 int LuaProgressBar::progress(lua_State *L)
 {
-	if (lua_gettop(L) == 0)
+	if (lua_gettop(L) == 1)
 	{
 		lua_pushinteger(L, progressBar->GetProgress());
 		return 1;
 	}
-	progressBar->SetProgress(LuaToInt32(L, 1));
+	progressBar->SetProgress(LuaToInt32(L, 2));
 	return 0;
 }
 
 int LuaProgressBar::status(lua_State *L)
 {
-	if (lua_gettop(L) == 0)
+	if (lua_gettop(L) == 1)
 	{
 		return LuaPushText(L, progressBar->GetStatus());
 	}
-	progressBar->SetStatus(LuaCheckText(L, 1));
+	progressBar->SetStatus(LuaCheckText(L, 2));
 	return 0;
 }

@@ -38,29 +38,29 @@ LuaSlider::LuaSlider(lua_State *L) : LuaComponent(L), onValueChangedFunction(L)
 
 int LuaSlider::onValueChanged(lua_State *L)
 {
-	onValueChangedFunction.CheckAndAssign(L);
+	onValueChangedFunction.CheckAndAssign(L, 2);
 	return 0;
 }
 
 int LuaSlider::value(lua_State *L)
 {
-	if (lua_gettop(L) == 0)
+	if (lua_gettop(L) == 1)
 	{
 		lua_pushinteger(L, slider->GetValue());
 		return 1;
 	}
-	slider->SetValue(LuaToInt32(L, 1));
+	slider->SetValue(LuaToInt32(L, 2));
 	return 0;
 }
 
 int LuaSlider::steps(lua_State *L)
 {
-	if (lua_gettop(L) == 0)
+	if (lua_gettop(L) == 1)
 	{
 		lua_pushinteger(L, slider->GetSteps());
 		return 1;
 	}
-	slider->SetSteps(LuaToInt32(L, 1));
+	slider->SetSteps(LuaToInt32(L, 2));
 	return 0;
 }
 

@@ -33,29 +33,29 @@ LuaTextbox::LuaTextbox(lua_State *L) : LuaComponent(L), onTextChangedFunction(L)
 
 int LuaTextbox::text(lua_State *L)
 {
-	if (lua_gettop(L) == 0)
+	if (lua_gettop(L) == 1)
 	{
 		return LuaPushText(L, textbox->GetText());
 	}
-	textbox->SetText(LuaCheckText(L, 1));
+	textbox->SetText(LuaCheckText(L, 2));
 	return 0;
 }
 
 int LuaTextbox::readonly(lua_State *L)
 {
-	if (lua_gettop(L) == 0)
+	if (lua_gettop(L) == 1)
 	{
 		lua_pushboolean(L, textbox->readOnly);
 		return 1;
 	}
-	luaL_checktype(L, 1, LUA_TBOOLEAN);
-	textbox->readOnly = lua_toboolean(L, 1);
+	luaL_checktype(L, 2, LUA_TBOOLEAN);
+	textbox->readOnly = lua_toboolean(L, 2);
 	return 0;
 }
 
 int LuaTextbox::onTextChanged(lua_State *L)
 {
-	onTextChangedFunction.CheckAndAssign(L);
+	onTextChangedFunction.CheckAndAssign(L, 2);
 	return 0;
 }
 

@@ -277,16 +277,16 @@ void LuaWindow::ReleaseCallbacks()
 
 int LuaWindow::position(lua_State *L)
 {
-	if (lua_gettop(L) == 0)
+	if (lua_gettop(L) == 1)
 	{
 		lua_pushinteger(L, window->position.X);
 		lua_pushinteger(L, window->position.Y);
 		return 2;
 	}
-	luaL_checknumber(L, 1);
 	luaL_checknumber(L, 2);
-	int x = LuaToInt32(L, 1);
-	int y = LuaToInt32(L, 2);
+	luaL_checknumber(L, 3);
+	int x = LuaToInt32(L, 2);
+	int y = LuaToInt32(L, 3);
 	if (x <= 0 || y <= 0)
 	{
 		lua_pushfstring(L, "Invalid position: '%d,%d'", x, y);
@@ -298,16 +298,16 @@ int LuaWindow::position(lua_State *L)
 
 int LuaWindow::size(lua_State *L)
 {
-	if (lua_gettop(L) == 0)
+	if (lua_gettop(L) == 1)
 	{
 		lua_pushinteger(L, window->size.X);
 		lua_pushinteger(L, window->size.Y);
 		return 2;
 	}
-	luaL_checknumber(L, 1);
 	luaL_checknumber(L, 2);
-	int w = LuaToInt32(L, 1);
-	int h = LuaToInt32(L, 2);
+	luaL_checknumber(L, 3);
+	int w = LuaToInt32(L, 2);
+	int h = LuaToInt32(L, 3);
 	if (w < MINIMUM_SIZE || h < MINIMUM_SIZE)
 	{
 		lua_pushfstring(L, "Invalid size: '%d,%d'", w, h);
@@ -319,19 +319,19 @@ int LuaWindow::size(lua_State *L)
 
 int LuaWindow::addComponent(lua_State *L)
 {
-	LuaComponent *component = CheckComponent(L);
+	LuaComponent *component = CheckComponent(L, 2);
 	if (!component)
 	{
 		return 0;
 	}
-	GrabComponent(grabbedComponents, component, L, 1);
+	GrabComponent(grabbedComponents, component, L, 2);
 	window->AddComponent(component->GetComponent());
 	return 0;
 }
 
 int LuaWindow::removeComponent(lua_State *L)
 {
-	LuaComponent *component = CheckComponent(L);
+	LuaComponent *component = CheckComponent(L, 2);
 	if (!component)
 	{
 		return 0;
@@ -343,85 +343,85 @@ int LuaWindow::removeComponent(lua_State *L)
 
 int LuaWindow::onInitialized(lua_State *L)
 {
-	onInitializedFunction.CheckAndAssign(L);
+	onInitializedFunction.CheckAndAssign(L, 2);
 	return 0;
 }
 
 int LuaWindow::onExit(lua_State *L)
 {
-	onExitFunction.CheckAndAssign(L);
+	onExitFunction.CheckAndAssign(L, 2);
 	return 0;
 }
 
 int LuaWindow::onTick(lua_State *L)
 {
-	onTickFunction.CheckAndAssign(L);
+	onTickFunction.CheckAndAssign(L, 2);
 	return 0;
 }
 
 int LuaWindow::onDraw(lua_State *L)
 {
-	onDrawFunction.CheckAndAssign(L);
+	onDrawFunction.CheckAndAssign(L, 2);
 	return 0;
 }
 
 int LuaWindow::onFocus(lua_State *L)
 {
-	onFocusFunction.CheckAndAssign(L);
+	onFocusFunction.CheckAndAssign(L, 2);
 	return 0;
 }
 
 int LuaWindow::onBlur(lua_State *L)
 {
-	onBlurFunction.CheckAndAssign(L);
+	onBlurFunction.CheckAndAssign(L, 2);
 	return 0;
 }
 
 int LuaWindow::onTryExit(lua_State *L)
 {
-	onTryExitFunction.CheckAndAssign(L);
+	onTryExitFunction.CheckAndAssign(L, 2);
 	return 0;
 }
 
 int LuaWindow::onTryOkay(lua_State *L)
 {
-	onTryOkayFunction.CheckAndAssign(L);
+	onTryOkayFunction.CheckAndAssign(L, 2);
 	return 0;
 }
 
 int LuaWindow::onMouseMove(lua_State *L)
 {
-	onMouseMoveFunction.CheckAndAssign(L);
+	onMouseMoveFunction.CheckAndAssign(L, 2);
 	return 0;
 }
 
 int LuaWindow::onMouseDown(lua_State *L)
 {
-	onMouseDownFunction.CheckAndAssign(L);
+	onMouseDownFunction.CheckAndAssign(L, 2);
 	return 0;
 }
 
 int LuaWindow::onMouseUp(lua_State *L)
 {
-	onMouseUpFunction.CheckAndAssign(L);
+	onMouseUpFunction.CheckAndAssign(L, 2);
 	return 0;
 }
 
 int LuaWindow::onMouseWheel(lua_State *L)
 {
-	onMouseWheelFunction.CheckAndAssign(L);
+	onMouseWheelFunction.CheckAndAssign(L, 2);
 	return 0;
 }
 
 int LuaWindow::onKeyPress(lua_State *L)
 {
-	onKeyPressFunction.CheckAndAssign(L);
+	onKeyPressFunction.CheckAndAssign(L, 2);
 	return 0;
 }
 
 int LuaWindow::onKeyRelease(lua_State *L)
 {
-	onKeyReleaseFunction.CheckAndAssign(L);
+	onKeyReleaseFunction.CheckAndAssign(L, 2);
 	return 0;
 }
 
