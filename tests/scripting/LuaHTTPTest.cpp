@@ -181,28 +181,27 @@ struct BadCall
 	const char *error;
 };
 
-// A field of a table called from a console line has no name of its own to the engine: '?'.
 TEST_F(LuaHTTPTest, BadArgumentsRaiseClearErrorsBeforeAnyRequest)
 {
 	const BadCall cases[] = {
-		{ "http.get()", "bad argument #1 to '?' (string expected, got no value)" },
-		{ "http.get({})", "bad argument #1 to '?' (string expected, got table)" },
-		{ "http.post(nil, {})", "bad argument #1 to '?' (string expected, got nil)" },
+		{ "http.get()", "bad argument #1 to 'get' (string expected, got no value)" },
+		{ "http.get({})", "bad argument #1 to 'get' (string expected, got table)" },
+		{ "http.post(nil, {})", "bad argument #1 to 'post' (string expected, got nil)" },
 		{ "http.get('https://127.0.0.1:1/', { A = {} })", "Header names and values must be strings or numbers" },
 		{ "http.get('https://127.0.0.1:1/', { [true] = 'x' })", "Header names and values must be strings or numbers" },
 		{ "http.post('https://127.0.0.1:1/', { f = print })", "Form field names and values must be strings or numbers" },
 		{ "http.post('https://127.0.0.1:1/', {}, { h = false })", "Header names and values must be strings or numbers" },
-		{ "local r = http.get('https://127.0.0.1:1/') r.status(5)",
+		{ "http.get('https://127.0.0.1:1/').status(5)",
 			"bad argument #1 to 'status' (HTTPRequest expected, got number)" },
-		{ "local r = http.get('https://127.0.0.1:1/') r:cancel() r.finish({})",
+		{ "http.get('https://127.0.0.1:1/').finish({})",
 			"bad argument #1 to 'finish' (HTTPRequest expected, got table)" },
-		{ "local r = http.get('https://127.0.0.1:1/') r:cancel() r.progress()",
+		{ "http.get('https://127.0.0.1:1/').progress()",
 			"bad argument #1 to 'progress' (HTTPRequest expected, got no value)" },
 	};
 	for (const BadCall &call : cases)
 	{
 		int status = 0;
-		std::string error = Run(call.line, &status);
+		std::string error = Run(std::string("local _ = ") + call.line, &status);
 		EXPECT_NE(status, 0) << call.line;
 		EXPECT_NE(error.find(call.error), std::string::npos) << call.line << ": " << error;
 	}
