@@ -3,7 +3,9 @@
 #include "client/Client.h"
 #include "common/Platform.h"
 #include "gui/dialogs/ConfirmPrompt.h"
+#include "gui/game/GameController.h"
 #include "gui/game/GameModel.h"
+#include "gui/game/GameView.h"
 #include "gui/toolkit/Engine.h"
 #include "scripting/Event.h"
 #include "scripting/LuaElementCallbacks.h"
@@ -11,7 +13,9 @@
 #include "scripting/LuaEvents.h"
 #include "scripting/LuaFileSystem.h"
 #include "scripting/LuaGraphics.h"
+#include "scripting/LuaHTTP.h"
 #include "scripting/LuaHighlight.h"
+#include "scripting/LuaInterface.h"
 #include "scripting/LuaLegacy.h"
 #include "scripting/LuaLegacyProxies.h"
 #include "scripting/LuaNative.h"
@@ -158,12 +162,15 @@ LuaScriptInterface::LuaScriptInterface(GameController *controller, GameModel *mo
 	lua_pushlightuserdata(L, this);
 	lua_setfield(L, LUA_REGISTRYINDEX, "Luacon_ci");
 	SetUp("the simulation table", RegisterSimulationTable);
+	SetUp("the interface table", RegisterInterfaceTable);
+	view = controller->GetView();
 	SetUp("the renderer table", RegisterRendererTable);
 	SetUp("the elements table", RegisterElementsTable);
 	SetUp("the graphics table", RegisterGraphicsTable);
 	SetUp("the file system table", RegisterFileSystemTable);
 	SetUp("the platform table", RegisterPlatformTable);
 	SetUp("the event table", RegisterEventTable);
+	SetUp("the http table", RegisterHttpTable);
 	currentCommand = false;
 	pendingCommand.clear();
 	SetUp("the main table", RegisterMainTable);
@@ -174,8 +181,10 @@ LuaScriptInterface::LuaScriptInterface(GameController *controller, GameModel *mo
 
 LuaScriptInterface::~LuaScriptInterface()
 {
+	ReleaseAllComponents(grabbedComponents, view);
 	ReleaseElementFunctions();
 	lua_close(L);
+	LuaDeferredDeletion::DeleteAll();
 	if (currentInterface == this)
 	{
 		currentInterface = nullptr;
@@ -457,6 +466,7 @@ void LuaScriptInterface::LoadAutorun()
 
 void LuaScriptInterface::FrameTick()
 {
+	LuaDeferredDeletion::DeleteFinished();
 	String error;
 	RunProtected(
 		[this](lua_State *L) {

@@ -4,6 +4,7 @@
 
 #include "graphics/Renderer.h"
 #include "scripting/CommandInterface.h"
+#include "scripting/LuaComponent.h"
 #include "scripting/LuaRegistryRef.h"
 
 #include <lua.hpp>
@@ -78,6 +79,17 @@ public:
 	// Sets the watchdog's clock to now.
 	static void ResetWatchdog();
 
+	// The game screen's window, which scripts place components on; null without one.
+	ui::Window *GetView() const
+	{
+		return view;
+	}
+	// The components placed on the game screen, kept alive while they are there.
+	GrabbedComponents &GetGrabbedComponents()
+	{
+		return grabbedComponents;
+	}
+
 	// Element callbacks written in Lua, one list entry per element number, each holding a function or nothing.
 	struct ElementFunctions
 	{
@@ -140,6 +152,8 @@ private:
 	// matters for callbacks that run for every particle, as allocations alone would never wake the collector.
 	int protectedEntry = -1;
 	ElementFunctions elementFunctions;
+	ui::Window *view = nullptr;
+	GrabbedComponents grabbedComponents;
 	// Ends a stop that belongs to the call at the current programCallDepth; true when there was one.
 	bool TakeStop();
 	friend int ResumeWithLimit(lua_State *L);

@@ -194,6 +194,11 @@ void Engine::ForgetWindow(Window *window)
 	savedMousePositions.erase(savedMousePositions.begin() + std::ptrdiff_t(index));
 }
 
+bool Engine::IsShown(const Window *window) const
+{
+	return window == topWindow || std::find(coveredWindows.begin(), coveredWindows.end(), window) != coveredWindows.end();
+}
+
 void Engine::ConfirmExit(bool unsavedChanges)
 {
 	String title = unsavedChanges ? String("WARNING: You have unsaved changes") : String("You are about to quit");

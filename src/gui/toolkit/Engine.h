@@ -94,6 +94,8 @@ public:
 	{
 		return inputBlocked;
 	}
+	// Whether the window is on the stack, on top or covered.
+	bool IsShown(const Window *window) const;
 	// How many windows lie covered beneath the top one.
 	int CoveredWindowCount() const
 	{
