@@ -21,3 +21,14 @@ inline int32_t TruncateToInt(float value)
 	}
 	return static_cast<int32_t>(value);
 }
+
+// What the 32-bit x86 conversion gives: the truncated value inside the int range, and the lowest int for NaN and
+// for anything outside it, so that such a value lies on no pixel of the field.
+inline int32_t TruncateAsX86(float value)
+{
+	if (!(value > -2147483648.0f && value < 2147483648.0f))
+	{
+		return std::numeric_limits<int32_t>::min();
+	}
+	return static_cast<int32_t>(value);
+}

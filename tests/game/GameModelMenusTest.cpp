@@ -270,7 +270,7 @@ TEST_F(ModelMenusTest, ToolsetsFollowTheMenuAndTheConfigurator)
 	EXPECT_EQ(Slot(1), "DEFAULT_UI_CONFIG_RELEASE");
 	auto *release = dynamic_cast<ConfigTool::ReleaseTool *>(model->GetActiveTool(1));
 	ASSERT_NE(release, nullptr);
-	EXPECT_EQ(release->GetToolTool(), model->GetToolFromIdentifier("DEFAULT_PT_NONE"));
+	EXPECT_EQ(release->clearTool, model->GetToolFromIdentifier("DEFAULT_PT_NONE"));
 	EXPECT_EQ(model->GetActiveTool(2), model->GetToolFromIdentifier("DEFAULT_UI_SAMPLE"));
 	model->UseRegularToolset();
 	EXPECT_EQ(Slot(0), "DEFAULT_PT_WATR");

@@ -87,6 +87,11 @@ public:
 	{
 		return view.ParticleText(particle);
 	}
+	// The line the HUD shows for the particle the configurator is configuring.
+	static String ConfiguredParticleText(GameView &view, const Particle &particle)
+	{
+		return view.ParticleText(particle, true);
+	}
 	static void SetWavelengthMode(GameView &view, unsigned mode)
 	{
 		view.wavelengthGfx = mode;

@@ -1,5 +1,5 @@
-// The property tool and its window: the parse of typed values by field, the line walk, writing fields into
-// particles, and the window opened from the game screen's P key.
+// The property tool and its window: the parse of typed values by field, the line walk (shared with the stack
+// tool), writing fields into particles, and the window opened from the game screen's P key.
 #include "GameTestSupport.h"
 
 #include "client/GameSave.h"
@@ -13,6 +13,7 @@
 #include "simulation/ElementNumbers.h"
 #include "simulation/Particle.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -143,6 +144,8 @@ TEST_F(PropertyToolTest, TheLineWalkKeepsSinglePixelLinesConnected)
 		{ "upwards", P(0, 2), P(2, 0), 0, { P(0, 2), P(0, 1), P(1, 1), P(1, 0), P(2, 0) } },
 		{ "one point", P(3, 4), P(3, 4), 0, { P(3, 4) } },
 	};
+	Tool *stackTool = Model().GetToolFromIdentifier("DEFAULT_UI_STACK");
+	ASSERT_NE(stackTool, nullptr);
 	for (const Case &c : cases)
 	{
 		SCOPED_TRACE(c.name);
@@ -150,6 +153,34 @@ TEST_F(PropertyToolTest, TheLineWalkKeepsSinglePixelLinesConnected)
 		EllipseBrush brush(ui::Point(c.radius, c.radius), false);
 		tool.DrawLine(&Sim(), &brush, c.from, c.to, false);
 		EXPECT_EQ(tool.centres, c.centres);
+
+		// The stack tool walks the same pixels and selects exactly the particles on them, whatever the brush:
+		// with more than one, they all go to the selection's top-left corner, and every other particle stays.
+		Sim().ClearSim();
+		ui::Point corner = c.centres.front();
+		for (ui::Point centre : c.centres)
+		{
+			corner = ui::Point(std::min(corner.X, centre.X), std::min(corner.Y, centre.Y));
+		}
+		std::vector<std::pair<int, ui::Point>> particles;
+		for (int y = corner.Y; y <= corner.Y + 4; y++)
+		{
+			for (int x = corner.X; x <= corner.X + 5; x++)
+			{
+				int index = Sim().CreatePartSimple(x, y, PT_METL);
+				ASSERT_GE(index, 0);
+				particles.emplace_back(index, ui::Point(x, y));
+			}
+		}
+		stackTool->DrawLine(&Sim(), &brush, c.from, c.to, false);
+		for (auto [index, pixel] : particles)
+		{
+			bool selected = c.centres.size() > 1 &&
+				std::find(c.centres.begin(), c.centres.end(), pixel) != c.centres.end();
+			ui::Point expected = selected ? corner : pixel;
+			EXPECT_EQ(Sim().parts[index].x, float(expected.X)) << pixel.X << ", " << pixel.Y;
+			EXPECT_EQ(Sim().parts[index].y, float(expected.Y)) << pixel.X << ", " << pixel.Y;
+		}
 	}
 }
 

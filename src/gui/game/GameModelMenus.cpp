@@ -242,7 +242,7 @@ void GameModel::FillToolsets(const std::array<ByteString, 4> &regularIdentifiers
 	};
 	if (configTool)
 	{
-		configTool->GetReleaseTool()->SetToolTool(GetToolFromIdentifier("DEFAULT_PT_NONE"));
+		configTool->GetReleaseTool()->clearTool = GetToolFromIdentifier("DEFAULT_PT_NONE");
 	}
 	for (size_t slot = 0; slot < regularToolset.size(); slot++)
 	{

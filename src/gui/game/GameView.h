@@ -15,6 +15,7 @@
 #include <vector>
 
 class Brush;
+class ConfigTool;
 class MenuButton;
 class PixelBuffer;
 class SplitButton;
@@ -361,6 +362,10 @@ private:
 
 	// Drawing and the per-frame tick.
 	static String BuildIntroText();
+	// The configurator when it is the left tool, else null.
+	ConfigTool *ActiveConfigTool() const;
+	// The configurator follows the cursor and the sample under it, frame by frame.
+	void UpdateConfigTool();
 	void DrawBrushOverlay();
 	void DrawSelectionOverlay();
 	void DrawLog();
@@ -369,8 +374,9 @@ private:
 	void DrawRecordingIndicator(int hudAlpha);
 	// The lines about the particles under the mouse; returns the y of the last line drawn.
 	int DrawParticleLines(int hudAlpha);
-	void DrawParticleLine(const Particle &particle, int y, int hudAlpha);
-	String ParticleText(const Particle &particle) const;
+	// configuring: the line is the configurator's particle, whose name and edited field are bracketed.
+	void DrawParticleLine(const Particle &particle, int y, int hudAlpha, bool configuring = false);
+	String ParticleText(const Particle &particle, bool configuring = false) const;
 	String DebugNamePart(const Particle &particle) const;
 	void DrawSpectrum(int bits, int width, int y, int alpha);
 	void DrawDebugLine(int y0, int hudAlpha);

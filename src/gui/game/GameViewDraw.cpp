@@ -7,6 +7,7 @@
 #include "graphics/Renderer.h"
 #include "gui/game/Brush.h"
 #include "gui/game/GameController.h"
+#include "gui/game/InterfaceTools.h"
 
 #include <algorithm>
 #include <cstring>
@@ -57,8 +58,25 @@ bool AreaSelection(int selectMode)
 }
 }
 
+ConfigTool *GameView::ActiveConfigTool() const
+{
+	return dynamic_cast<ConfigTool *>(c->GetActiveConfigTool());
+}
+
+void GameView::UpdateConfigTool()
+{
+	ConfigTool *configTool = ActiveConfigTool();
+	if (!configTool)
+	{
+		return;
+	}
+	configTool->Update(c->TranslatePoint(currentMouse), sample.particle, sample.particleIndex);
+	configTool->UpdateFromSample(sample);
+}
+
 void GameView::OnDraw()
 {
+	UpdateConfigTool();
 	if (ren)
 	{
 		ui::Point mouse = c->TranslatePoint(currentMouse);
@@ -131,6 +149,11 @@ void GameView::DrawBrushOverlay()
 	}
 	if (!wallBrush)
 	{
+		if (ConfigTool *configTool = ActiveConfigTool())
+		{
+			configTool->DrawSelection(ren);
+			return;
+		}
 		activeBrush->RenderPoint(ren, p);
 		return;
 	}

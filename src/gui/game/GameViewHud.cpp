@@ -5,6 +5,7 @@
 #include "graphics/Canvas.h"
 #include "graphics/Renderer.h"
 #include "gui/game/GameController.h"
+#include "gui/game/InterfaceTools.h"
 #include "gui/toolkit/Engine.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/FilterModeNames.h"
@@ -167,6 +168,12 @@ void GameView::DrawRecordingIndicator(int hudAlpha)
 
 int GameView::DrawParticleLines(int hudAlpha)
 {
+	ConfigTool *configTool = ActiveConfigTool();
+	if (configTool && configTool->IsConfiguring())
+	{
+		DrawParticleLine(configTool->GetPart(), LINE_SPACING, hudAlpha, true);
+		return LINE_SPACING;
+	}
 	int count = sample.stackSize;
 	if (count == 0)
 	{
@@ -202,9 +209,9 @@ int GameView::DrawParticleLines(int hudAlpha)
 	return y;
 }
 
-void GameView::DrawParticleLine(const Particle &particle, int y, int hudAlpha)
+void GameView::DrawParticleLine(const Particle &particle, int y, int hudAlpha, bool configuring)
 {
-	String text = ParticleText(particle);
+	String text = ParticleText(particle, configuring);
 	DrawRightAligned(text, y - 4, y, LINE_BOX_HEIGHT, hudAlpha);
 	if (IsWavelengthElement(particle.type) && (particle.ctype & WAVELENGTH_BITS))
 	{
@@ -212,21 +219,33 @@ void GameView::DrawParticleLine(const Particle &particle, int y, int hudAlpha)
 	}
 }
 
-String GameView::ParticleText(const Particle &particle) const
+String GameView::ParticleText(const Particle &particle, bool configuring) const
 {
 	StringBuilder text = HudBuilder();
 	float celsius = particle.temp - CELSIUS_ZERO;
-	if (!showDebug)
+	ConfigTool *configTool = ActiveConfigTool();
+	if (!showDebug && !configTool)
 	{
 		text << c->BasicParticleInfo(particle) << ", Temp: " << celsius << " C" << ", Pressure: "
 			 << sample.airPressure;
 		return text.Build();
 	}
+	// While it is being configured, the particle's name and the field being set are bracketed.
+	auto label = [configuring](const char *name, bool edited) {
+		String shown = ByteString(name).WidenToString();
+		return configuring && edited ? "[" + shown + "]" : shown;
+	};
+	bool editsTemp = configuring && configTool->IsConfiguringTemp();
+	bool editsLife = configuring && configTool->IsConfiguringLife();
+	bool editsTmp = configuring && configTool->IsConfiguringTmp();
+	bool editsTmp2 = configuring && configTool->IsConfiguringTmp2();
 	int type = particle.type;
-	text << DebugNamePart(particle) << ", Temp: " << celsius << " C" << ", Life: " << particle.life;
+	String name = DebugNamePart(particle);
+	text << (configuring ? "[" + name + "]" : name) << ", " << label("Temp", editsTemp) << ": " << celsius << " C"
+		 << ", " << label("Life", editsLife) << ": " << particle.life;
 	if (type != PT_RFRG && type != PT_RFGL)
 	{
-		text << ", Tmp: ";
+		text << ", " << label("Tmp", editsTmp) << ": ";
 		String packed = type == PT_CONV ? c->ElementResolve(particle.tmp & TYPE_MASK, particle.tmp >> TYPE_BITS)
 										: String();
 		if (packed.empty())
@@ -240,7 +259,7 @@ String GameView::ParticleText(const Particle &particle) const
 	}
 	if (ShowsTmp2(type))
 	{
-		text << ", Tmp2: " << particle.tmp2;
+		text << ", " << label("Tmp2", editsTmp2) << ": " << particle.tmp2;
 	}
 	text << ", Pressure: " << sample.airPressure;
 	return text.Build();

@@ -1,13 +1,16 @@
 // The interface tools of the tools menu: property drawing, stacking, the configurator with its release tool,
-// signs and sampling. Each is built with its identifier, name, description and colour; what they do in the
-// field is their own business, added as they grow their windows, and until then they draw nothing.
+// signs and sampling.
 #pragma once
 
 #include "gui/game/Tool.h"
+#include "simulation/Particle.h"
+#include "simulation/SimulationSample.h"
 
 #include <cstdint>
+#include <vector>
 
 class GameModel;
+class Renderer;
 
 class PropertyTool : public Tool
 {
@@ -49,16 +52,30 @@ public:
 	GameModel *gameModel;
 };
 
+// Stacks the selected particles onto one pixel, or spreads a stack downwards, as the selection calls for.
 class StackTool : public ModelTool
 {
 public:
 	explicit StackTool(GameModel *model);
+	void Draw(Simulation *simulation, Brush *brush, ui::Point position) override;
+	void DrawLine(Simulation *simulation, Brush *brush, ui::Point position1, ui::Point position2,
+		bool dragging) override;
+	void DrawRect(Simulation *simulation, Brush *brush, ui::Point position1, ui::Point position2) override;
+
+private:
+	// The selection: particle indices in increasing order.
+	void ProcessSelection(Simulation *simulation, const std::vector<int> &selection);
+	void Unstack(Simulation *simulation, const std::vector<int> &selection, int column, int row);
+	void Stack(Simulation *simulation, const std::vector<int> &selection, int left, int top);
 };
 
+// A click on a sign opens it for editing; a click elsewhere opens a new sign there.
 class SignTool : public ModelTool
 {
 public:
 	explicit SignTool(GameModel *model);
+	void Click(Simulation *simulation, Brush *brush, ui::Point position) override;
+	static std::unique_ptr<PixelBuffer> GetIcon(int toolID, int width, int height);
 };
 
 class SampleTool : public ModelTool
@@ -73,35 +90,109 @@ private:
 	void SelectLifeRule(int rule);
 };
 
+// The configurator: points out the settings of the configurable elements, one field per step, shown live until a
+// click fixes them; FILT's mode comes from a window of its own.
 class ConfigTool : public ModelTool
 {
 public:
-	// The right-button tool of the configuration toolset: applies the tool it is given.
+	// The right-button tool of the configuration toolset: cancels a configuration, or else erases single pixels.
 	class ReleaseTool : public Tool
 	{
 	public:
-		ReleaseTool();
-		void SetToolTool(Tool *tool)
-		{
-			applied = tool;
-		}
-		Tool *GetToolTool() const
-		{
-			return applied;
-		}
+		explicit ReleaseTool(ConfigTool *configTool);
+		void Click(Simulation *simulation, Brush *brush, ui::Point position) override;
+		void Draw(Simulation *simulation, Brush *brush, ui::Point position) override;
+		void DrawLine(Simulation *simulation, Brush *brush, ui::Point position1, ui::Point position2,
+			bool dragging) override;
+		void DrawRect(Simulation *simulation, Brush *brush, ui::Point position1, ui::Point position2) override;
+		void DrawFill(Simulation *simulation, Brush *brush, ui::Point position) override;
+
+		ConfigTool *configTool;
+		// The eraser ("DEFAULT_PT_NONE"), set by the model once it has built the tools.
+		Tool *clearTool = nullptr;
 
 	private:
-		Tool *applied = nullptr;
+		// Runs the operation with the clear tool through a single-pixel brush, the brush's radius kept.
+		template<class Operation>
+		void Erase(Brush *brush, Operation &&operation);
+	};
+
+	enum State
+	{
+		Idle = 0,
+		DrayTmp = 1,
+		DrayTmp2 = 2,
+		CrayTmp = 3,
+		CrayTmp2 = 4,
+		DtecTmp2 = 5,
+		TsnsTmp2 = 6,
+		LsnsTmp2 = 7,
+		ConvTmp = 8,
+		LdtcTmp = 9,
+		LdtcLife = 10,
 	};
 
 	explicit ConfigTool(GameModel *model);
-	// Back to the idle state: no particle chosen, nothing being configured.
+	void Click(Simulation *simulation, Brush *brush, ui::Point position) override;
+	// Every frame while the configurator is the left tool: the cursor and what lies under it.
+	void Update(ui::Point cursor, const Particle &sampledPart, int sampledId);
+	void UpdateFromSample(const SimulationSample &frameSample);
+	// The guides, drawn instead of the brush.
+	void DrawSelection(Renderer *renderer);
+	// Back to the idle state.
 	void Reset();
+
+	bool IsConfiguring() const
+	{
+		return configState != Idle;
+	}
+	int GetId() const
+	{
+		return configPartId;
+	}
+	Particle GetPart() const
+	{
+		return configPart;
+	}
+	static bool IsConfigurableType(int type);
+	bool IsConfiguringTemp() const
+	{
+		return false;
+	}
+	bool IsConfiguringLife() const;
+	bool IsConfiguringTmp() const;
+	bool IsConfiguringTmp2() const;
+	// Whether the particle at configPartId is still the one being configured: same type, same pixel.
+	bool IsSameParticle(const Simulation &simulation) const;
 	ReleaseTool *GetReleaseTool()
 	{
 		return &releaseTool;
 	}
 
+	// -1 for none.
+	int configPartId = -1;
+	// The configured particle as shown: the values previewed and set during the configuration.
+	Particle configPart = {};
+	// The last sample taken while idle.
+	SimulationSample sample;
+	// Each -1, 0 or 1: the direction from the particle in which the cursor lies.
+	int dirX = 0;
+	int dirY = 0;
+	ui::Point cursorPos = ui::Point(0, 0);
+	int configState = Idle;
+
 private:
+	// Sets the direction towards the point and returns the distance along it.
+	int32_t Project(ui::Point point);
+	// The current state's field in configPart from a distance (or, for CONV, the element under the cursor).
+	void PreviewValue(int32_t distance, int sampledType);
+	// The current state's field copied from configPart into the simulation's particle.
+	void WriteValue(Simulation *simulation) const;
+	void NextState();
+	void Start(Simulation *simulation);
+	void DrawRays(Renderer *renderer, int32_t a, int32_t b, bool first, bool third) const;
+	void DrawIdleGuides(Renderer *renderer);
+	void DrawRadiusSquare(Renderer *renderer) const;
+
 	ReleaseTool releaseTool;
 };

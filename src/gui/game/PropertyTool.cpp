@@ -1,6 +1,7 @@
 // The property tool: writes one chosen field of the particle record on every particle it is drawn over.
 #include "gui/game/InterfaceTools.h"
 #include "gui/game/Brush.h"
+#include "gui/game/LineWalk.h"
 #include "gui/game/PropertyWindow.h"
 #include "simulation/ElementNumbers.h"
 #include "simulation/Simulation.h"
@@ -102,45 +103,12 @@ void PropertyTool::Draw(Simulation *simulation, Brush *brush, ui::Point position
 	}
 }
 
-// Walks the longer axis one step at a time, stepping the other coordinate when the error reaches a half.
 void PropertyTool::DrawLine(Simulation *simulation, Brush *brush, ui::Point position1, ui::Point position2, bool)
 {
-	int x1 = position1.X, y1 = position1.Y, x2 = position2.X, y2 = position2.Y;
-	bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
-	if (steep)
-	{
-		std::swap(x1, y1);
-		std::swap(x2, y2);
-	}
-	if (x1 > x2)
-	{
-		std::swap(x1, x2);
-		std::swap(y1, y2);
-	}
-	int length = x2 - x1;
-	float errorStep = length ? std::abs(y2 - y1) / float(length) : 0.0f;
-	int other = y1;
-	int direction = y1 < y2 ? 1 : -1;
-	float error = 0.0f;
 	bool singlePixel = brush && brush->GetRadius().X == 0 && brush->GetRadius().Y == 0;
-	auto drawAt = [&](int along, int across) {
-		Draw(simulation, brush, steep ? ui::Point(across, along) : ui::Point(along, across));
-	};
-	for (int along = x1; along <= x2; along++)
+	for (ui::Point point : LineWalk(position1, position2, singlePixel))
 	{
-		drawAt(along, other);
-		error += errorStep;
-		if (error < 0.5f)
-		{
-			continue;
-		}
-		other += direction;
-		bool passedEnd = direction > 0 ? other > y2 : other < y2;
-		if (singlePixel && !passedEnd)
-		{
-			drawAt(along, other);
-		}
-		error -= 1.0f;
+		Draw(simulation, brush, point);
 	}
 }
 
