@@ -1,4 +1,5 @@
-// Benchmarks of the renderer: whole frames of full fields (dust, water, fire) in the default and other presets.
+// Benchmarks of the renderer: whole frames of full fields (dust, water, fire and others) in the default and other
+// presets.
 #include "../tests/renderer/RendererScenes.h"
 
 #include "common/GlobalRandom.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,13 +101,13 @@ double MedianFrameMs(Renderer &renderer, Canvas &canvas, int frames)
 	return times[times.size() / 2];
 }
 
-// Every preset on full fields of dust, water and fire, each as a ratio to the full-dust frame in the default
+// Every preset on full fields of dust, water, fire, glow, plasma and life, each as a ratio to the full-dust frame in the default
 // modes measured in the same run (the least of its medians before each field, against a busy machine).
 void BM_EveryPresetOnFullFields(benchmark::State &state)
 {
 	constexpr int FRAMES = 15;
-	const int elements[] = { PT_DUST, PT_WATR, PT_FIRE };
-	const char *const names[] = { "dust", "water", "fire" };
+	const int elements[] = { PT_DUST, PT_WATR, PT_FIRE, PT_GLOW, PT_PLSM, PT_LIFE };
+	const char *const names[] = { "dust", "water", "fire", "glow", "plasma", "life" };
 	for (auto _ : state)
 	{
 		GlobalRandom = RandomGenerator(3, 5);
@@ -115,7 +117,7 @@ void BM_EveryPresetOnFullFields(benchmark::State &state)
 		Renderer dustRenderer(canvas.get(), dust.get());
 		double dustDefault = 1e9;
 		std::vector<std::pair<std::string, double>> times;
-		for (int e = 0; e < 3; ++e)
+		for (size_t e = 0; e < std::size(elements); ++e)
 		{
 			dustDefault = std::min(dustDefault, MedianFrameMs(dustRenderer, *canvas, FRAMES));
 			auto simulation = std::make_unique<Simulation>();

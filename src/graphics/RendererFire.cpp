@@ -2,6 +2,7 @@
 #include "graphics/Renderer.h"
 
 #include "graphics/Pixel.h"
+#include "graphics/PixelQuads.h"
 #include "graphics/WindowSize.h"
 
 #include <algorithm>
@@ -29,6 +30,58 @@ int SaturatedWeight(float weight)
 	}
 	return int(std::clamp(weight, -MAX_KERNEL_WEIGHT, MAX_KERNEL_WEIGHT));
 }
+constexpr int KERNEL_QUADS = FIRE_KERNEL_SIZE / 4;
+// The kernel of a cell below and right of the first row and column of cells lies wholly on the screen.
+static_assert(XRES - KERNEL_REACH + FIRE_KERNEL_SIZE <= WINDOWW && YRES - KERNEL_REACH + FIRE_KERNEL_SIZE <= WINDOWH);
+
+// The kernel's weights in the colour lanes of pixel quads (top-byte lanes 0), row by row, four pixels a quad.
+struct KernelLanes
+{
+	alignas(16) uint16_t weights[FIRE_KERNEL_SIZE][KERNEL_QUADS][2][8];
+};
+
+// False when a weight lies outside 0..255, where the lanes' products would not fit in 16 bits.
+bool FillKernelLanes(const int (&kernel)[FIRE_KERNEL_SIZE][FIRE_KERNEL_SIZE], bool halved, KernelLanes &lanes)
+{
+	for (int row = 0; row < FIRE_KERNEL_SIZE; ++row)
+	{
+		for (int column = 0; column < FIRE_KERNEL_SIZE; ++column)
+		{
+			int weight = kernel[row][column];
+			if (weight < 0 || weight > 255)
+			{
+				return false;
+			}
+			weight = halved ? weight / 2 : weight;
+			uint16_t *pixel = &lanes.weights[row][column / 4][(column % 4) / 2][(column % 2) * 4];
+			pixel[0] = pixel[1] = pixel[2] = uint16_t(weight);
+			pixel[3] = 0;
+		}
+	}
+	return true;
+}
+
+// AddedPixel of the cell's colour at each kernel weight over the 12 × 12 pixels from corner.
+void AddKernel(uint32_t *corner, const KernelLanes &lanes, int red, int green, int blue)
+{
+	const __m128i colour = pixelquads::ColourLanes(red, green, blue);
+	const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+	const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
+	for (int row = 0; row < FIRE_KERNEL_SIZE; ++row)
+	{
+		uint32_t *line = corner + row * WINDOWW;
+		for (int quad = 0; quad < KERNEL_QUADS; ++quad)
+		{
+			const uint16_t(&weights)[2][8] = lanes.weights[row][quad];
+			pixelquads::Lanes pixels = pixelquads::Load(line + 4 * quad);
+			__m128i low = _mm_load_si128(reinterpret_cast<const __m128i *>(weights[0]));
+			__m128i high = _mm_load_si128(reinterpret_cast<const __m128i *>(weights[1]));
+			pixels.low = pixelquads::Add(pixels.low, _mm_mullo_epi16(colour, low), colourLanes);
+			pixels.high = pixelquads::Add(pixels.high, _mm_mullo_epi16(colour, high), colourLanes);
+			pixelquads::Store(line + 4 * quad, pixels, colourBytes);
+		}
+	}
+}
 
 // One plane's cell after cooling: its own old value weighted 8 and its neighbours 1 each, over 16, less 4.
 // Neighbours above and to the left have been cooled already in this pass; the caller passes them so.
@@ -53,6 +106,26 @@ void CoolCell(uint8_t (*plane)[XCELLS], int cx, int cy, int old)
 		}
 	}
 	plane[cy][cx] = uint8_t(std::max((sum >> 4) - COOLING_LOSS, 0));
+}
+
+// AddKernel for a kernel that may reach over the screen's top or left edge, or whose weights do not fit the lanes.
+void AddKernelClipped(uint32_t *pixels, int top, int left, const int (&kernel)[FIRE_KERNEL_SIZE][FIRE_KERNEL_SIZE],
+	bool halved, int red, int green, int blue)
+{
+	for (int row = std::max(0, -top); row < FIRE_KERNEL_SIZE; ++row)
+	{
+		uint32_t *line = pixels + (top + row) * WINDOWW;
+		for (int column = std::max(0, -left); column < FIRE_KERNEL_SIZE; ++column)
+		{
+			int alpha = kernel[row][column];
+			if (halved)
+			{
+				alpha /= 2;
+			}
+			uint32_t &pixel = line[left + column];
+			pixel = AddedPixel(pixel, red, green, blue, alpha);
+		}
+	}
 }
 }
 
@@ -89,6 +162,9 @@ void Renderer::RenderFire()
 		return;
 	}
 	uint32_t *pixels = TargetPixels();
+	// Built from the kernel each frame, since the kernel is open to change between frames.
+	KernelLanes lanes;
+	bool quads = FillKernelLanes(fireKernel, highlightElement != 0, lanes);
 	for (int cy = 0; cy < YCELLS; ++cy)
 	{
 		for (int cx = 0; cx < XCELLS; ++cx)
@@ -97,19 +173,13 @@ void Renderer::RenderFire()
 			if (red || green || blue)
 			{
 				int top = cy * CELL - KERNEL_REACH, left = cx * CELL - KERNEL_REACH;
-				for (int row = std::max(0, -top); row < FIRE_KERNEL_SIZE; ++row)
+				if (quads && top >= 0 && left >= 0)
 				{
-					uint32_t *line = pixels + (top + row) * WINDOWW;
-					for (int column = std::max(0, -left); column < FIRE_KERNEL_SIZE; ++column)
-					{
-						int alpha = fireKernel[row][column];
-						if (highlightElement)
-						{
-							alpha /= 2;
-						}
-						uint32_t &pixel = line[left + column];
-						pixel = AddedPixel(pixel, red, green, blue, alpha);
-					}
+					AddKernel(pixels + top * WINDOWW + left, lanes, red, green, blue);
+				}
+				else
+				{
+					AddKernelClipped(pixels, top, left, fireKernel, highlightElement != 0, red, green, blue);
 				}
 			}
 			CoolCell(fireRed, cx, cy, red);

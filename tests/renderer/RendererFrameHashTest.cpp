@@ -1,6 +1,6 @@
 // Whole frames of full fields and of the mixed scene in every preset, pinned by a hash of their pixels: a speed
-// change in any pass must leave every blended value as it was. A failure prints the new hashes; take them over
-// only for a change that means to alter the picture.
+// change in any pass must leave every blended value as it was. A failure prints the scene's new hashes; take them
+// over only for a change that means to alter the picture.
 #include "RendererScenes.h"
 #include "RendererTestSupport.h"
 
@@ -25,10 +25,16 @@ enum SceneKind
 	FULL_WATER,
 	FULL_FIRE,
 	MIXED,
+	FULL_GLOW,
+	FULL_PLASMA,
+	FULL_LIFE,
 	SCENE_COUNT,
 };
 
-const char *const sceneNames[SCENE_COUNT] = { "full dust", "full water", "full fire", "mixed scene" };
+const char *const sceneNames[SCENE_COUNT] = { "full dust", "full water", "full fire", "mixed scene", "full glow",
+	"full plasma", "full life" };
+// The element that fills the field of each full-field scene; 0 for the mixed scene.
+const int sceneElements[SCENE_COUNT] = { PT_DUST, PT_WATR, PT_FIRE, 0, PT_GLOW, PT_PLSM, PT_LIFE };
 
 // Rows: scenes; columns: presets 0 to 10, then the default modes with blur.
 constexpr uint64_t expectedHashes[SCENE_COUNT][MODE_COUNT] = {
@@ -52,6 +58,21 @@ constexpr uint64_t expectedHashes[SCENE_COUNT][MODE_COUNT] = {
 		0x9f7da926e4ea1bc0ull, 0xfbbd70ab4450da6aull, 0x9519224f3adcc46aull, 0x2dbecb74a77699d0ull,
 		0x1e4a5411c39352d7ull, 0xf0a13b7c91bcc52dull, 0x4499f2d8699f4d74ull, 0xd88cd46c6a464a9aull,
 	},
+	{
+		0x994039c60fea8b83ull, 0x994039c60fea8b83ull, 0x994039c60fea8b83ull, 0x994039c60fea8b83ull,
+		0x994039c60fea8b83ull, 0xca75e73b4193224aull, 0x0d4ad6cbee45b583ull, 0x994039c60fea8b83ull,
+		0x994039c60fea8b83ull, 0x04668567bda56b83ull, 0x1b857e88615f0b83ull, 0x994039c60fea8b83ull,
+	},
+	{
+		0x6d02db4f0a7b31e9ull, 0x6d02db4f0a7b31e9ull, 0x6d02db4f0a7b31e9ull, 0x6d02db4f0a7b31e9ull,
+		0xf23a864ba1cd4f53ull, 0x591b672e4eaaae54ull, 0x5f76f12416a13383ull, 0x0c0f89c4a21c3d43ull,
+		0x6d02db4f0a7b31e9ull, 0x78ad2d605feeb0d7ull, 0x1e2d7132d797c2edull, 0xf23a864ba1cd4f53ull,
+	},
+	{
+		0x562715b460f84b83ull, 0x562715b460f84b83ull, 0x562715b460f84b83ull, 0x562715b460f84b83ull,
+		0x562715b460f84b83ull, 0xab35a827acc12f83ull, 0x3b7b0f271fd49383ull, 0x562715b460f84b83ull,
+		0x562715b460f84b83ull, 0xdc42e26c4f875d83ull, 0x1b857e88615f0b83ull, 0x562715b460f84b83ull,
+	},
 };
 
 uint64_t Hash(const PixelBuffer &picture)
@@ -69,20 +90,13 @@ uint64_t FrameHash(SceneKind kind, int mode)
 {
 	GlobalRandom = RandomGenerator(3, 5);
 	test::Scene scene;
-	switch (kind)
+	if (kind == MIXED)
 	{
-	case FULL_DUST:
-		scenes::FullField(*scene.simulation, PT_DUST);
-		break;
-	case FULL_WATER:
-		scenes::FullField(*scene.simulation, PT_WATR);
-		break;
-	case FULL_FIRE:
-		scenes::FullField(*scene.simulation, PT_FIRE);
-		break;
-	default:
 		scenes::MixedScene(*scene.simulation);
-		break;
+	}
+	else
+	{
+		scenes::FullField(*scene.simulation, sceneElements[kind]);
 	}
 	Renderer &renderer = *scene.renderer;
 	if (mode == DEFAULT_WITH_BLUR)
@@ -105,28 +119,37 @@ uint64_t FrameHash(SceneKind kind, int mode)
 	return Hash(*renderer.CopySimulationArea());
 }
 
-TEST(RendererFrameHashes, EveryPresetOnFullFieldsAndTheMixedScene)
+// One scene per test, so that the scenes run side by side.
+class RendererFrameHashes : public testing::TestWithParam<SceneKind>
 {
-	std::string table;
+};
+
+TEST_P(RendererFrameHashes, EveryPresetAndTheDefaultWithBlur)
+{
+	SceneKind kind = GetParam();
+	std::string row = "\t{";
 	bool allMatch = true;
-	for (int kind = 0; kind < SCENE_COUNT; ++kind)
+	for (int mode = 0; mode < MODE_COUNT; ++mode)
 	{
-		table += "\t{";
-		for (int mode = 0; mode < MODE_COUNT; ++mode)
-		{
-			uint64_t hash = FrameHash(SceneKind(kind), mode);
-			char text[32];
-			std::snprintf(text, sizeof text, "%s0x%016" PRIx64 "ull", mode ? ", " : " ", hash);
-			table += text;
-			bool matches = hash == expectedHashes[kind][mode];
-			allMatch = allMatch && matches;
-			EXPECT_TRUE(matches) << sceneNames[kind] << ", mode " << mode;
-		}
-		table += " },\n";
+		uint64_t hash = FrameHash(kind, mode);
+		char text[32];
+		std::snprintf(text, sizeof text, "%s0x%016" PRIx64 "ull", mode ? ", " : " ", hash);
+		row += text;
+		bool matches = hash == expectedHashes[kind][mode];
+		allMatch = allMatch && matches;
+		EXPECT_TRUE(matches) << sceneNames[kind] << ", mode " << mode;
 	}
 	if (!allMatch)
 	{
-		std::printf("The frames' hashes now:\n%s", table.c_str());
+		std::printf("The hashes of the %s now:\n%s },\n", sceneNames[kind], row.c_str());
 	}
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryScene, RendererFrameHashes,
+	testing::Values(FULL_DUST, FULL_WATER, FULL_FIRE, MIXED, FULL_GLOW, FULL_PLASMA, FULL_LIFE),
+	[](const testing::TestParamInfo<SceneKind> &info) {
+		std::string name = sceneNames[info.param];
+		std::erase(name, ' ');
+		return name;
+	});
 }

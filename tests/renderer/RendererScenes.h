@@ -108,14 +108,14 @@ private:
 	int next = 0;
 };
 
-// Flames whose life (and so flame colour) varies smoothly across the area.
-inline void FireBox(Filler &filler, int x0, int y0, int x1, int y1)
+// Flames (or plasma) whose life, and so whose colour from the gradient table, varies smoothly across the area.
+inline void FireBox(Filler &filler, int x0, int y0, int x1, int y1, int t = PT_FIRE)
 {
 	for (int y = y0; y < y1; ++y)
 	{
 		for (int x = x0; x < x1; ++x)
 		{
-			if (Particle *flame = filler.Put(PT_FIRE, x, y))
+			if (Particle *flame = filler.Put(t, x, y))
 			{
 				flame->life = 40 + (y - y0) * 160 / std::max(1, y1 - y0) + (x * 7) % 20;
 			}
@@ -142,9 +142,9 @@ inline void SparseFire(Simulation &simulation)
 inline void FullField(Simulation &simulation, int t)
 {
 	Filler filler(simulation);
-	if (t == PT_FIRE)
+	if (t == PT_FIRE || t == PT_PLSM)
 	{
-		FireBox(filler, 0, 0, XRES, YRES);
+		FireBox(filler, 0, 0, XRES, YRES, t);
 		return;
 	}
 	filler.Box(t, 0, 0, XRES, YRES);
