@@ -9,6 +9,7 @@ packages=(
   libcurl4-openssl-dev libjsoncpp-dev libssl-dev
   xvfb python3 openssl
   xdotool
+  x11-apps
 )
 
 missing=()
