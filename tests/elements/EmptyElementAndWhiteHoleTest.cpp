@@ -18,7 +18,7 @@ TEST(EmptyElementRecord, IsTheErasersEntry)
 {
 	const Element& element = GetElementTable()[PT_NONE];
 	test::element::ExpectDefinedFields(element, {PT_NONE, &Element::Element_NONE, "DEFAULT_PT_NONE", "",
-		"Erases particles.", 0x000000, SC_SPECIAL, 1, 1, TYPE_SOLID, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0x3FFFFFFF,
+		"Erases particles.", 0x000000, SC_SPECIAL, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0x3FFFFFFF,
 		100, 0, IPL, NT, IPH, NT, ITL, NT, ITH, NT});
 	EXPECT_EQ(element.Update, nullptr);
 	EXPECT_EQ(element.Graphics, &Element::defaultGraphics);
