@@ -194,7 +194,22 @@ TEST_F(SaveBrowserControllerTest, AClickedTileOpensItsPreviewAndAnOpenedSaveClos
 	SearchView &view = OpenLoaded();
 	std::vector<ui::SaveButton *> tiles = Access::Tiles(view);
 	ASSERT_EQ(tiles.size(), 5u);
+	// The bottom centre of the browser is darkened behind the preview: the page row's white text there.
+	Engine().Tick();
+	Engine().Draw();
+	size_t brightest = 0;
+	for (int y = 404; y < 424; ++y)
+	{
+		for (int x = 204; x < 408; ++x)
+		{
+			size_t index = size_t(y * WINDOWW + x);
+			brightest = (canvas->Pixels()[index] & 0xFF) > (canvas->Pixels()[brightest] & 0xFF) ? index : brightest;
+		}
+	}
+	ASSERT_EQ(canvas->Pixels()[brightest] & 0xFFFFFF, 0xFFFFFFu);
 	Click(tiles[2]);
+	// 255 × (255 − 150) / 255, give or take the blend's rounding.
+	EXPECT_NEAR(int(canvas->Pixels()[brightest] & 0xFF), 105, 1);
 	ASSERT_EQ(previewRequests.size(), 1u);
 	EXPECT_EQ(previewRequests[0].saveID, 1002);
 	// The version of the listed record is the date asked for.
