@@ -194,7 +194,22 @@ TEST_F(SaveBrowserControllerTest, AClickedTileOpensItsPreviewAndAnOpenedSaveClos
 	SearchView &view = OpenLoaded();
 	std::vector<ui::SaveButton *> tiles = Access::Tiles(view);
 	ASSERT_EQ(tiles.size(), 5u);
+	// The bottom centre of the browser is darkened behind the preview: the page row's white text there.
+	Engine().Tick();
+	Engine().Draw();
+	size_t brightest = 0;
+	for (int y = 404; y < 424; ++y)
+	{
+		for (int x = 204; x < 408; ++x)
+		{
+			size_t index = size_t(y * WINDOWW + x);
+			brightest = (canvas->Pixels()[index] & 0xFF) > (canvas->Pixels()[brightest] & 0xFF) ? index : brightest;
+		}
+	}
+	ASSERT_EQ(canvas->Pixels()[brightest] & 0xFFFFFF, 0xFFFFFFu);
 	Click(tiles[2]);
+	// 255 × (255 − 150) / 255, give or take the blend's rounding.
+	EXPECT_NEAR(int(canvas->Pixels()[brightest] & 0xFF), 105, 1);
 	ASSERT_EQ(previewRequests.size(), 1u);
 	EXPECT_EQ(previewRequests[0].saveID, 1002);
 	// The version of the listed record is the date asked for.
@@ -404,5 +419,73 @@ TEST_F(SaveBrowserControllerTest, PublishingAskedForAMixedSelectionNamesTheSaveT
 	ASSERT_EQ(calls.size(), 1u);
 	ASSERT_EQ(calls[0]["form"].size(), 1u);
 	EXPECT_EQ(calls[0]["form"][0]["name"].asString(), "ActionPublish");
+}
+}
+
+namespace
+{
+struct TaskFailureCase
+{
+	const char *name;
+	User::Elevation elevation;
+	bool favouritesFilter;
+	const char *button;
+	bool prompt;
+	const char *route;
+	Json::Value reply;
+	// The error dialog's message.
+	const char *message;
+};
+
+TEST_F(SaveBrowserControllerTest, EachActionStopsAtTheFirstFailureWithItsOwnText)
+{
+	const Json::Value refusal = Reply(R"({"Status": 0, "Error": "Gone fishing"})");
+	const TaskFailureCase cases[] = {
+		{ "delete", User::ElevationModerator, false, "delete", true, "/Browse/Delete.json", refusal,
+			"Failed to delete [1000]: Gone fishing" },
+		{ "unpublish", User::ElevationModerator, false, "publish", true, "/Browse/Delete.json", refusal,
+			"Failed to unpublish [1000]: Gone fishing" },
+		{ "favourite", User::ElevationNone, false, "favourite", false, "/Browse/Favourite.json", refusal,
+			"Failed to favourite [1000]: Gone fishing" },
+		{ "unfavourite", User::ElevationNone, true, "favourite", false, "/Browse/Favourite.json", refusal,
+			"Failed to unfavourite [1000]: Gone fishing" },
+		{ "favourite, server error", User::ElevationNone, false, "favourite", false, "/Browse/Favourite.json",
+			Reply("", 0, 500), "Failed to favourite [1000]: HTTP Error 500" },
+		{ "delete, not JSON", User::ElevationAdmin, false, "delete", true, "/Browse/Delete.json", Reply("gone"),
+			"Failed to delete [1000]: Could not read response: " },
+	};
+	for (const TaskFailureCase &row : cases)
+	{
+		delete controller;
+		controller = nullptr;
+		routes.removeMember("/Browse/Delete.json");
+		routes.removeMember("/Browse/Favourite.json");
+		Route(row.route, row.reply);
+		SignIn(row.elevation);
+		SearchView &view = OpenLoaded();
+		if (row.favouritesFilter)
+		{
+			controller->ShowFavourite(true);
+			ASSERT_TRUE(TickUntilLoaded()) << row.name;
+		}
+		controller->Selected(1000, true);
+		controller->Selected(1001, true);
+		size_t calls = RequestsFor(row.route).size();
+		Click(Access::Buttons(view)[row.button]);
+		if (row.prompt)
+		{
+			Key(RETURN);
+		}
+		auto *taskWindow = dynamic_cast<TaskWindow *>(Engine().GetTopWindow());
+		ASSERT_NE(taskWindow, nullptr) << row.name;
+		ASSERT_TRUE(TickUntil([&] { return dynamic_cast<ErrorMessage *>(Engine().GetTopWindow()) != nullptr; }))
+			<< row.name;
+		std::string expected = std::string("Error|") + row.message;
+		EXPECT_EQ(TopWindowText().rfind(expected, 0), 0u) << row.name << ": " << TopWindowText();
+		EXPECT_EQ(taskWindow->GetProgressText(), "0%") << row.name;
+		EXPECT_EQ(RequestsFor(row.route).size(), calls + 1) << row.name;
+		Key(RETURN);
+		ASSERT_TRUE(TickUntil([&] { return Engine().GetTopWindow() == &view; })) << row.name;
+	}
 }
 }
