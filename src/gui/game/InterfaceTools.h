@@ -38,7 +38,7 @@ public:
 	bool hasProperty = false;
 };
 
-// Interface tools that act only on a click through the model; strokes draw nothing.
+// Interface tools that are given the game model; their strokes draw nothing unless the kind says otherwise.
 class ModelTool : public Tool
 {
 public:
