@@ -77,11 +77,6 @@ public:
 		return *static_cast<T **>(luaL_checkudata(L, index, name));
 	}
 
-	static const char *Name()
-	{
-		return name;
-	}
-
 private:
 	static inline const char *name = nullptr;
 

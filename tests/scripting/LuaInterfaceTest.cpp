@@ -125,6 +125,10 @@ TEST_F(LuaInterfaceTest, WidgetCallbacksGetTheirObjectAndState)
 	Click(110, 135);
 	ui::Engine::Instance().onTextInput(String("ab"));
 	EXPECT_EQ(Run("return changes, text"), "1, ab");
+	Run("s = Slider(100, 160, 100, 10, 10) s:onValueChanged(function(self, value) moved = { self == s, value } end) "
+		"ui.addComponent(s)");
+	Click(180, 165);
+	EXPECT_EQ(Run("return moved[1], moved[2] == s:value(), s:value() > 5"), "true, true, true");
 }
 
 TEST_F(LuaInterfaceTest, ARemovedWidgetIsCollectedOnceTheScriptDropsIt)
