@@ -5,6 +5,7 @@
 #include "simulation/SimulationConfig.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -81,8 +82,13 @@ void Canvas::AddPixel(int x, int y, int r, int g, int b, int a)
 	}
 }
 
+// A line whose start lies this many steps or more before the screen has its approach computed in one go
+// instead of walked; a shorter approach is walked step by step, as every line that could be drawn is.
+constexpr int64_t LONGEST_WALKED_APPROACH = int64_t(1) << 16;
+
 // The walk shared with ContrastLine: along the longer axis (x for 45 degrees), stepping the minor axis once the
-// accumulated single-precision error reaches one half.
+// accumulated single-precision error reaches one half. Nothing after the walk leaves the screen is walked, so a
+// line to a point far away (a script's ray, a wild particle field) costs no more than the screen it crosses.
 template<class Plot>
 static void WalkLine(int x1, int y1, int x2, int y2, Plot &&plot)
 {
@@ -99,12 +105,30 @@ static void WalkLine(int x1, int y1, int x2, int y2, Plot &&plot)
 		std::swap(minorStart, minorEnd);
 	}
 	int64_t mainLength = mainEnd - mainStart;
-	float slope = mainLength ? float(std::abs(minorEnd - minorStart)) / float(mainLength) : 0.0f;
+	int64_t minorLength = std::abs(minorEnd - minorStart);
+	float slope = mainLength ? float(minorLength) / float(mainLength) : 0.0f;
 	int64_t step = minorEnd > minorStart ? 1 : -1;
+	int64_t mainScreen = steep ? WINDOWH : WINDOWW;
+	int64_t minorScreen = steep ? WINDOWW : WINDOWH;
 	float error = 0.0f;
+	int64_t main = mainStart;
 	int64_t minor = minorStart;
-	for (int64_t main = mainStart; main <= mainEnd; ++main)
+	if (-mainStart >= LONGEST_WALKED_APPROACH)
 	{
+		// Land one step before the screen, where the walk would have been to within its rounding.
+		int64_t skipped = -1 - mainStart;
+		long double travelled = (long double)skipped * minorLength / mainLength;
+		long double steps = std::floor(travelled + 0.5L);
+		main = -1;
+		minor = minorStart + step * int64_t(steps);
+		error = float(travelled - steps);
+	}
+	for (; main <= mainEnd && main < mainScreen; ++main)
+	{
+		if (step > 0 ? minor >= minorScreen : minor < 0)
+		{
+			return;
+		}
 		if (steep)
 		{
 			plot(minor, main);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <vector>
 
 namespace
@@ -70,6 +72,37 @@ TEST(Canvas, LinesWalkTheLongerAxis)
 		canvas.Clear();
 		canvas.DrawLine(c.x1, c.y1, c.x2, c.y2, 255, 255, 255, 255);
 		EXPECT_EQ(ChangedPixels(canvas, 0), c.pixels) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
+	}
+}
+
+// A line to a point far off the screen draws what the same line cut at the screen's edge draws, and at once:
+// nothing beyond the screen is walked.
+TEST(Canvas, FarLinesDrawTheirPartOnTheScreen)
+{
+	constexpr int far = std::numeric_limits<int>::max();
+	constexpr int farBack = std::numeric_limits<int>::min();
+	struct Case
+	{
+		int x1, y1, x2, y2;
+		int cutX2, cutY2;
+	};
+	const Case cases[] = {
+		{ 300, 200, far, 200, 628, 200 },
+		{ 300, 200, farBack, 200, 0, 200 },
+		{ 300, 200, 300, far, 300, 423 },
+		{ 300, 200, 300, farBack, 300, 0 },
+		{ 10, 10, far, far, 423, 423 },
+		{ 400, 300, farBack, farBack, 0, -100 },
+	};
+	for (const Case &c : cases)
+	{
+		Canvas far;
+		far.Clear();
+		far.DrawLine(c.x1, c.y1, c.x2, c.y2, 255, 255, 255, 255);
+		Canvas cut;
+		cut.Clear();
+		cut.DrawLine(c.x1, c.y1, c.cutX2, c.cutY2, 255, 255, 255, 255);
+		EXPECT_EQ(ChangedPixels(far, 0), ChangedPixels(cut, 0)) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
 	}
 }
 
