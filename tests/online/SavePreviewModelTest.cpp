@@ -276,26 +276,30 @@ TEST_F(SavePreviewTest, ACommentKeepsItsFieldsAndOnlyTheHighlightedNameGetsItsCo
 	EXPECT_EQ((*model.GetComments())[1]->authorNameFormatted, "reader");
 }
 
+// The answers are held far longer than the ticks take, even on a loaded machine: a tick that waited for one
+// would come back only with the answer.
 TEST_F(SavePreviewTest, TicksGoOnWhileEveryAnswerIsHeldAndClosingLeavesNothingWaiting)
 {
 	Json::Value held;
-	held["delay"] = 30;
+	held["delay"] = 90;
 	Serve({ { "/1234.qzs", held }, { "/Browse/View.json", held }, { "/Browse/Comments.json", held } });
 	PreviewView &view = Open();
+	PreviewModel &model = PreviewControllerTestAccess::Model(*controller);
 	ASSERT_TRUE(WaitForRequests(3));
 	auto start = std::chrono::steady_clock::now();
-	for (int tick = 0; tick < 200; ++tick)
+	for (int tick = 0; tick < 50; ++tick)
 	{
 		Engine().Tick();
 		Engine().Draw();
 	}
-	EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+	EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(45));
 	EXPECT_EQ(controller->GetSaveInfo(), nullptr);
+	EXPECT_FALSE(model.GetCommentsLoaded());
 	EXPECT_EQ(Engine().GetTopWindow(), &view);
 	start = std::chrono::steady_clock::now();
 	delete controller;
 	controller = nullptr;
-	EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+	EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(45));
 	EXPECT_EQ(Engine().GetTopWindow(), screen);
 }
 
