@@ -7,6 +7,7 @@
 #include "common/ImageWriters.h"
 #include "graphics/Canvas.h"
 #include "graphics/Renderer.h"
+#include "graphics/WindowSize.h"
 #include "gui/dialogs/ConfirmPrompt.h"
 #include "gui/dialogs/ErrorMessage.h"
 #include "gui/dialogs/InformationMessage.h"
@@ -23,6 +24,7 @@
 #include "simulation/Gravity.h"
 #include "simulation/Particle.h"
 #include "simulation/Simulation.h"
+#include "simulation/WallType.h"
 
 #include <lua.hpp>
 
@@ -40,9 +42,9 @@ namespace
 {
 constexpr int PMAPBITS = 9;
 constexpr int MENU_COUNT = 16;
-constexpr int HIGHEST_WALL = 18;
-constexpr int64_t SCREEN_WIDTH = 629;
-constexpr int64_t SCREEN_HEIGHT = 424;
+constexpr int HIGHEST_WALL = WL_NUM - 1;
+constexpr int64_t SCREEN_WIDTH = WINDOWW;
+constexpr int64_t SCREEN_HEIGHT = WINDOWH;
 
 // The particle cursor of "start_getPartIndex" and its partners, and the number of the next script screenshot;
 // both live as long as the program.

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 namespace
@@ -55,6 +56,25 @@ protected:
 		return count;
 	}
 };
+
+TEST_F(LegacyTableTest, TheTableHoldsEveryLegacyFunction)
+{
+	const char *const names[] = { "drawtext", "create", "set_pause", "toggle_pause", "set_console", "log",
+		"set_pressure", "set_gravity", "reset_gravity_field", "reset_velocity", "reset_spark", "set_property",
+		"get_property", "set_wallmap", "get_wallmap", "set_elecmap", "get_elecmap", "drawpixel", "drawrect",
+		"fillrect", "drawline", "textwidth", "get_name", "delete", "input", "message_box", "confirm",
+		"get_numOfParts", "start_getPartIndex", "next_getPartIndex", "getPartIndex", "hud", "newtonian_gravity",
+		"ambient_heat", "active_menu", "menu_enabled", "num_menus", "decorations_enable", "display_mode",
+		"throw_error", "heat", "setfire", "setdebug", "autoreload_enable", "setfpscap", "getscript", "setwindowsize",
+		"watertest", "screenshot", "record", "setrecordinterval", "element", "element_func", "graphics_func",
+		"get_clipboard", "set_clipboard" };
+	EXPECT_EQ(std::size(names), 56u);
+	for (const char *name : names)
+	{
+		EXPECT_EQ(Run(std::string("return type(qzl.") + name + ")"), "function") << name;
+	}
+	EXPECT_EQ(Run("return print == qzl.log"), "true");
+}
 
 TEST_F(LegacyTableTest, CreateAndDeleteReadCoordinatesAsAbsoluteValues)
 {
