@@ -1,5 +1,5 @@
 // The element passes tuned for speed end in the particles recorded before they were tuned: a gel blob soaking,
-// sharing and pulling, and a soup of Life cells of every type, each run from a seed.
+// sharing and pulling, a soup of Life cells of every type, and heat conductors among insulators, each from a seed.
 #include <cstdint>
 #include <cstring>
 
@@ -88,6 +88,29 @@ void BuildLifeSoup(Simulation& sim)
 	}
 }
 
+// A block of conductors of random temperatures, crossed by insulating glass and by heat switches, some on, beside
+// metal and water that carry heat.
+void BuildConductorBlock(Simulation& sim)
+{
+	RandomGenerator::Instance().Seed(SCENE_SEED);
+	RandomGenerator heat(SCENE_SEED, 5);
+	sim.SetEdgeMode(1);
+	scene::FillRect(sim, PT_HEAC, 100, 100, 200, 200);
+	scene::FillRect(sim, PT_GLAS, 140, 100, 141, 180);
+	scene::FillRect(sim, PT_HSWC, 100, 150, 200, 151);
+	scene::FillRect(sim, PT_METL, 201, 100, 210, 200);
+	scene::FillRect(sim, PT_WATR, 120, 60, 180, 90);
+	for (int i = 0; i <= sim.lastParticleIndex; i++)
+	{
+		Particle& particle = sim.parts[i];
+		particle.temp = float(heat.Between(0, 6000));
+		if (particle.type == PT_HSWC && heat.Chance(1, 2))
+		{
+			particle.life = 10;
+		}
+	}
+}
+
 uint64_t HashLifeMap(const Simulation& sim)
 {
 	uint64_t hash = 0xCBF29CE484222325ull;
@@ -127,5 +150,13 @@ TEST(RecordedElementScenes, LifeSoupEndsInTheRecordedParticlesAndLifeMap)
 	EXPECT_GT(sim->elementCount[PT_LIFE], 1000);
 	EXPECT_EQ(scene::HashParticles(*sim), 0xa0b6f2ada86c2df3ull) << std::hex << "got " << scene::HashParticles(*sim);
 	EXPECT_EQ(HashLifeMap(*sim), 0x03a3e33c9129b172ull) << std::hex << "got " << HashLifeMap(*sim);
+}
+
+TEST(RecordedElementScenes, ConductorBlockEndsInTheRecordedParticles)
+{
+	std::unique_ptr<Simulation> sim = test::MakeSimulation();
+	BuildConductorBlock(*sim);
+	StepFrames(*sim, 20);
+	EXPECT_EQ(scene::HashParticles(*sim), 0xee2404eeb224f264ull) << std::hex << "got " << scene::HashParticles(*sim);
 }
 }

@@ -68,9 +68,18 @@ bool Reaches(Simulation* sim, int x, int y, int px, int py)
 	return Simulation::InBounds(px, py) && !Element_HEAC::isPathBlocked(sim, x, y, px, py);
 }
 
-template<typename Visit>
-void VisitPartners(Simulation* sim, int x, int y, Visit visit)
+// The partners: at most a particle and a photon at each of the nine points.
+constexpr int MOST_PARTNERS = 18;
+
+struct Partners
 {
+	Particle* particles[MOST_PARTNERS];
+	int count = 0;
+};
+
+Partners FindPartners(Simulation* sim, int x, int y)
+{
+	Partners partners;
 	for (int dx = -REACH; dx <= REACH; dx += REACH)
 	{
 		for (int dy = -REACH; dy <= REACH; dy += REACH)
@@ -85,11 +94,12 @@ void VisitPartners(Simulation* sim, int x, int y, Visit visit)
 			{
 				if (entry && CarriesHeat(sim, entry))
 				{
-					visit(sim->parts[PmapIndex(entry)]);
+					partners.particles[partners.count++] = &sim->parts[PmapIndex(entry)];
 				}
 			}
 		}
 	}
+	return partners;
 }
 }
 
@@ -132,20 +142,24 @@ bool Element_HEAC::isPathBlocked(Simulation* sim, int x1, int y1, int x2, int y2
 	return false;
 }
 
+// The partners are found once: setting temperatures changes neither the map nor which particles carry heat.
 int Element_HEAC::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows)
 {
-	float sum = 0.0f;
-	int count = 0;
-	VisitPartners(sim, x, y, [&](const Particle& partner) {
-		sum += partner.temp;
-		count++;
-	});
-	if (count == 0)
+	Partners partners = FindPartners(sim, x, y);
+	if (partners.count == 0)
 	{
 		return 0;
 	}
-	float average = sum / float(count);
+	float sum = 0.0f;
+	for (int k = 0; k < partners.count; k++)
+	{
+		sum += partners.particles[k]->temp;
+	}
+	float average = sum / float(partners.count);
 	parts[i].temp = average;
-	VisitPartners(sim, x, y, [&](Particle& partner) { partner.temp = average; });
+	for (int k = 0; k < partners.count; k++)
+	{
+		partners.particles[k]->temp = average;
+	}
 	return 0;
 }
