@@ -42,7 +42,7 @@ double FrameSeconds(Simulation& sim)
 }
 
 // A walled field filled with t, run for one frame; then settled when that frame changed the field's count of t.
-double ElementFrameSeconds(int t)
+std::unique_ptr<Simulation> SettledField(int t)
 {
 	auto sim = std::make_unique<Simulation>();
 	RandomGenerator::Instance().Seed(scene::MIXED_SEED);
@@ -59,7 +59,16 @@ double ElementFrameSeconds(int t)
 			StepFrame(*sim);
 		}
 	}
-	return FrameSeconds(*sim);
+	return sim;
+}
+
+// The DUST field's frames are timed again right before each element's, so that a shared machine's changing load
+// moves both sides of a ratio alike. The DUST field is built once, as each element's is, and keeps stepping.
+double ElementRatio(Simulation& dust, int t)
+{
+	std::unique_ptr<Simulation> sim = SettledField(t);
+	double dustSeconds = FrameSeconds(dust);
+	return FrameSeconds(*sim) / dustSeconds;
 }
 
 void BM_ElementSweep(benchmark::State& state)
@@ -69,15 +78,15 @@ void BM_ElementSweep(benchmark::State& state)
 	for (auto _ : state)
 	{
 		ratios.clear();
-		double dust = ElementFrameSeconds(PT_DUST);
+		std::unique_ptr<Simulation> dust = SettledField(PT_DUST);
+		state.counters["dust_ms"] = FrameSeconds(*dust) * 1e3;
 		for (int t = 1; t < PT_NUM; t++)
 		{
 			if (table[t].Enabled)
 			{
-				ratios.emplace_back(ElementFrameSeconds(t) / dust, t);
+				ratios.emplace_back(ElementRatio(*dust, t), t);
 			}
 		}
-		state.counters["dust_ms"] = dust * 1e3;
 	}
 	std::sort(ratios.begin(), ratios.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
 	std::printf("Frame of a full field, as a ratio to a full DUST field:\n");

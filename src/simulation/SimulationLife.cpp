@@ -1,5 +1,7 @@
 // The Game-of-Life pass: one generation of every LIFE cell inside the wrapping Life area.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "simulation/Simulation.h"
 #include "simulation/WallType.h"
@@ -49,22 +51,40 @@ bool IsHeldByStasis(const Simulation& sim, int x, int y)
 		sim.electricityMap[y / CELL][x / CELL] <= STASIS_HOLD_LIMIT;
 }
 
-// When all eight slots hold other rows only the total grows.
-void AddToWords(uint16_t* words, int row)
+// The first slot that is empty or holds the row takes the neighbour; when all eight slots hold other rows only the
+// total grows. A slot never holds row 0, so an empty slot never matches.
+void AddToLaterSlots(uint16_t* words, int row)
 {
 	words[TOTAL_WORD]++;
-	for (int slot = FIRST_SLOT; slot <= LAST_SLOT; slot++)
+	for (int slot = FIRST_SLOT + 1; slot <= LAST_SLOT; slot++)
 	{
-		if (!words[slot])
+		uint16_t word = words[slot];
+		if (!word || word >> SLOT_ROW_SHIFT == row)
 		{
-			words[slot] = uint16_t(row << SLOT_ROW_SHIFT | 1);
+			words[slot] = word ? uint16_t(word + 1) : uint16_t(row << SLOT_ROW_SHIFT | 1);
 			return;
 		}
-		if (words[slot] >> SLOT_ROW_SHIFT == row)
-		{
-			words[slot]++;
-			return;
-		}
+	}
+}
+
+// Adds one neighbour of the row when it counts. Whether a pixel counts is as random as the field, so the usual case,
+// where the first slot takes the row, adds the flag instead of branching on it.
+void AddToWords(uint16_t* words, int row, bool counts)
+{
+	uint16_t first = words[FIRST_SLOT];
+	bool firstEmpty = first == 0;
+	// The first slot's row is 0 when it is empty.
+	int firstRow = first >> SLOT_ROW_SHIFT;
+	if (firstRow * (firstRow - row) == 0)
+	{
+		uint16_t added = uint16_t(counts) * uint16_t(1 + uint16_t(firstEmpty) * uint16_t(row << SLOT_ROW_SHIFT));
+		words[TOTAL_WORD] = uint16_t(words[TOTAL_WORD] + uint16_t(counts));
+		words[FIRST_SLOT] = uint16_t(first + added);
+		return;
+	}
+	if (counts)
+	{
+		AddToLaterSlots(words, row);
 	}
 }
 
@@ -76,17 +96,15 @@ void ClearWords(uint16_t* words)
 // A full-state cell counts for every pixel of its 3 x 3 block that is empty or holds a cell, itself included.
 void SpreadCount(Simulation& sim, int x, int y, int row)
 {
-	for (int dx = -1; dx <= 1; dx++)
+	const int columns[] = {WrapX(x - 1), x, WrapX(x + 1)};
+	const int rows[] = {WrapY(y - 1), y, WrapY(y + 1)};
+	for (int nx : columns)
 	{
-		int nx = WrapX(x + dx);
-		for (int dy = -1; dy <= 1; dy++)
+		for (int ny : rows)
 		{
-			int ny = WrapY(y + dy);
 			uint32_t entry = sim.pmap[ny][nx];
-			if (!entry || PmapType(entry) == PT_LIFE)
-			{
-				AddToWords(sim.lifeNeighbourCounts[ny][nx], row);
-			}
+			bool counts = (entry == 0) | (PmapType(entry) == PT_LIFE);
+			AddToWords(sim.lifeNeighbourCounts[ny][nx], row, counts);
 		}
 	}
 }
@@ -110,21 +128,34 @@ void CountCell(Simulation& sim, int i, int x, int y)
 	SpreadCount(sim, x, y, row);
 }
 
+// Pixels go in runs of up to 64: empty pixels clear their Life map entry and the run's cells are collected in a mask,
+// both without a branch per pixel, and the cells are then counted in order. A cell's count changes the position
+// map only at its own pixel, which the run has already read.
+constexpr int RUN_LENGTH = 64;
+
+void CountRun(Simulation& sim, int y, int first, int last)
+{
+	uint64_t cells = 0;
+	for (int x = first; x <= last; x++)
+	{
+		uint32_t entry = sim.pmap[y][x];
+		sim.lifeMap[y][x] &= uint8_t(-int(entry != 0));
+		cells |= uint64_t(PmapType(entry) == PT_LIFE) << (x - first);
+	}
+	for (; cells; cells &= cells - 1)
+	{
+		int x = first + std::countr_zero(cells);
+		CountCell(sim, PmapIndex(sim.pmap[y][x]), x, y);
+	}
+}
+
 void CountNeighbours(Simulation& sim)
 {
 	for (int y = LIFE_TOP; y <= LIFE_BOTTOM; y++)
 	{
-		for (int x = LIFE_LEFT; x <= LIFE_RIGHT; x++)
+		for (int x = LIFE_LEFT; x <= LIFE_RIGHT; x += RUN_LENGTH)
 		{
-			uint32_t entry = sim.pmap[y][x];
-			if (!entry)
-			{
-				sim.lifeMap[y][x] = 0;
-			}
-			else if (PmapType(entry) == PT_LIFE)
-			{
-				CountCell(sim, PmapIndex(entry), x, y);
-			}
+			CountRun(sim, y, x, std::min(x + RUN_LENGTH - 1, LIFE_RIGHT));
 		}
 	}
 }

@@ -2,8 +2,11 @@
 #include "simulation/elements/GEL.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+
+#include <emmintrin.h>
 
 #include "common/RandomGenerator.h"
 #include "simulation/MenuSection.h"
@@ -180,11 +183,111 @@ void Pull(Simulation* sim, Particle& gel, Particle& neighbour, int rt, int rx, i
 }
 }
 
+namespace
+{
+// The neighbours an update reaches, in the order it visits them: column by column from the left, each from the top,
+// the gel's own pixel left out.
+constexpr int NEIGHBOURS = (2 * SCAN_RADIUS + 1) * (2 * SCAN_RADIUS + 1) - 1;
+
+// A gel whose neighbours are all other gels, the usual case inside a blob and the heaviest, soaks nothing: no particle
+// moves and the map stays as it is while the update runs, and every neighbour has the same record. Its update then
+// runs in sweeps over all neighbours with the same results as the scan: the sharing, which sets the strength each
+// pull sees; the offsets and pulls side by side; the gel's velocity summed in the scan's order; the pulls back.
+struct Blob
+{
+	std::array<int, NEIGHBOURS> index;
+	std::array<int, NEIGHBOURS> strength;
+	std::array<float, NEIGHBOURS> dx, dy, pull;
+	// All bits set where the neighbour is far enough to pull, else none.
+	std::array<uint32_t, NEIGHBOURS> pulls;
+};
+
+bool GatherBlob(Blob& blob, int i, int x, int y, PositionMapRows pmap)
+{
+	bool allGel = true;
+	int k = 0;
+	for (int rx = -SCAN_RADIUS; rx <= SCAN_RADIUS; rx++)
+	{
+		for (int ry = -SCAN_RADIUS; ry <= SCAN_RADIUS; ry++)
+		{
+			if (!rx && !ry)
+			{
+				continue;
+			}
+			uint32_t entry = pmap[y + ry][x + rx];
+			blob.index[k] = PmapIndex(entry);
+			allGel &= PmapType(entry) == PT_GEL && blob.index[k] != i;
+			k++;
+		}
+	}
+	return allGel;
+}
+
+void ShareInBlob(Blob& blob, Particle& gel, Particle* parts)
+{
+	for (int k = 0; k < NEIGHBOURS; k++)
+	{
+		Share(gel, parts[blob.index[k]], PT_GEL);
+		blob.strength[k] = PULL_STRENGTH - PULL_STRENGTH * (gel.tmp / FULL);
+	}
+}
+
+// The pull of Pull for a neighbour gel, which is never of the inner-ring-only kind.
+void PullInBlob(Simulation* sim, Blob& blob, Particle& gel, Particle* parts)
+{
+	const Element& element = sim->elements[PT_GEL];
+	bool liquid = element.Properties & TYPE_LIQUID;
+	for (int k = 0; k < NEIGHBOURS; k++)
+	{
+		const Particle& neighbour = parts[blob.index[k]];
+		blob.dx[k] = gel.x - neighbour.x;
+		blob.dy[k] = gel.y - neighbour.y;
+	}
+	for (int k = 0; k < NEIGHBOURS; k++)
+	{
+		float distanceSquared = blob.dx[k] * blob.dx[k] + blob.dy[k] * blob.dy[k];
+		blob.pulls[k] = distanceSquared <= PULL_MIN_DISTANCE_SQUARED ? 0u : ~0u;
+		float fraction = (distanceSquared - 0.5f) / (2.0f * distanceSquared - 0.5f);
+		float pull = float((double(fraction) - 0.5) * blob.strength[k]);
+		blob.pull[k] = liquid ? float(double(pull) * LIQUID_PULL_FACTOR) : pull;
+	}
+	// Which neighbours pull is as random as the gel's jitter, so each sum is taken and kept or dropped by mask.
+	__m128 velocity = _mm_setr_ps(gel.vx, gel.vy, 0.0f, 0.0f);
+	for (int k = 0; k < NEIGHBOURS; k++)
+	{
+		__m128 term = _mm_mul_ps(_mm_setr_ps(blob.dx[k], blob.dy[k], 0.0f, 0.0f), _mm_set1_ps(blob.pull[k]));
+		__m128 pulls = _mm_castsi128_ps(_mm_set1_epi32(int(blob.pulls[k])));
+		velocity = _mm_or_ps(_mm_and_ps(pulls, _mm_add_ps(velocity, term)), _mm_andnot_ps(pulls, velocity));
+	}
+	gel.vx = _mm_cvtss_f32(velocity);
+	gel.vy = _mm_cvtss_f32(_mm_shuffle_ps(velocity, velocity, _MM_SHUFFLE(1, 1, 1, 1)));
+	if (!(element.Properties & TYPE_PART))
+	{
+		return;
+	}
+	for (int k = 0; k < NEIGHBOURS; k++)
+	{
+		if (blob.pulls[k])
+		{
+			parts[blob.index[k]].vx -= blob.dx[k] * blob.pull[k];
+			parts[blob.index[k]].vy -= blob.dy[k] * blob.pull[k];
+		}
+	}
+}
+}
+
 int Element_GEL::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
 {
 	RandomGenerator& random = RandomGenerator::Instance();
 	Particle& gel = parts[i];
 	gel.tmp = std::clamp(gel.tmp, DRY, FULL);
+	Blob blob;
+	if (GatherBlob(blob, i, x, y, pmap))
+	{
+		ShareInBlob(blob, gel, parts);
+		PullInBlob(sim, blob, gel, parts);
+		return 0;
+	}
 	int denominator = ODDS_BASE + ODDS_PER_UNIT * gel.tmp;
 	for (int rx = -SCAN_RADIUS; rx <= SCAN_RADIUS; rx++)
 	{

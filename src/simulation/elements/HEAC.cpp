@@ -1,6 +1,7 @@
 // HEAC: the rapid heat conductor, averaging the temperature of the heat partners it sees four pixels around.
 #include "simulation/elements/HEAC.h"
 
+#include <array>
 #include <cstdlib>
 #include <utility>
 
@@ -62,38 +63,10 @@ bool BlocksHeat(const Simulation* sim, int x, int y)
 	return entry && !CarriesHeat(sim, entry);
 }
 
-// The points HEAC reaches: inside the field and seen along a line of heat carriers.
-bool Reaches(Simulation* sim, int x, int y, int px, int py)
-{
-	return Simulation::InBounds(px, py) && !Element_HEAC::isPathBlocked(sim, x, y, px, py);
-}
-
-template<typename Visit>
-void VisitPartners(Simulation* sim, int x, int y, Visit visit)
-{
-	for (int dx = -REACH; dx <= REACH; dx += REACH)
-	{
-		for (int dy = -REACH; dy <= REACH; dy += REACH)
-		{
-			int px = x + dx;
-			int py = y + dy;
-			if (!Reaches(sim, x, y, px, py))
-			{
-				continue;
-			}
-			for (uint32_t entry : {sim->pmap[py][px], sim->photons[py][px]})
-			{
-				if (entry && CarriesHeat(sim, entry))
-				{
-					visit(sim->parts[PmapIndex(entry)]);
-				}
-			}
-		}
-	}
-}
-}
-
-bool Element_HEAC::isPathBlocked(Simulation* sim, int x1, int y1, int x2, int y2)
+// Steps along the pixel line from the first point to the second, from whichever end has the lower major coordinate,
+// and stops at the first pixel for which blocked(x, y) is true; true then.
+template<typename Blocked>
+bool TracePath(int x1, int y1, int x2, int y2, Blocked blocked)
 {
 	bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
 	int majorStart = steep ? y1 : x1;
@@ -108,12 +81,12 @@ bool Element_HEAC::isPathBlocked(Simulation* sim, int x1, int y1, int x2, int y2
 	int step = minorEnd > minorStart ? 1 : -1;
 	int majorLength = majorEnd - majorStart;
 	float slope = majorLength ? float(std::abs(minorEnd - minorStart)) / float(majorLength) : 0.0f;
-	auto blocked = [&](int major, int minor) { return steep ? BlocksHeat(sim, minor, major) : BlocksHeat(sim, major, minor); };
+	auto blockedAt = [&](int major, int minor) { return steep ? blocked(minor, major) : blocked(major, minor); };
 	float error = 0.0f;
 	int minor = minorStart;
 	for (int major = majorStart; major <= majorEnd; major++)
 	{
-		if (blocked(major, minor))
+		if (blockedAt(major, minor))
 		{
 			return true;
 		}
@@ -122,7 +95,7 @@ bool Element_HEAC::isPathBlocked(Simulation* sim, int x1, int y1, int x2, int y2
 		{
 			minor += step;
 			bool inside = step > 0 ? minor <= minorEnd : minor >= minorEnd;
-			if (inside && blocked(major, minor))
+			if (inside && blockedAt(major, minor))
 			{
 				return true;
 			}
@@ -132,20 +105,119 @@ bool Element_HEAC::isPathBlocked(Simulation* sim, int x1, int y1, int x2, int y2
 	return false;
 }
 
+// The pixels of the line to each partner point, relative to the conductor and in the order the line visits them:
+// the same for every conductor, so they are traced once. Each step along the major axis visits at most two pixels.
+constexpr int PARTNER_POINTS = 9;
+constexpr int MOST_PATH_PIXELS = 2 * (REACH + 1);
+
+struct PathOffsets
+{
+	int count = 0;
+	int dx[MOST_PATH_PIXELS];
+	int dy[MOST_PATH_PIXELS];
+};
+
+const std::array<PathOffsets, PARTNER_POINTS>& PartnerPaths()
+{
+	static const std::array<PathOffsets, PARTNER_POINTS> paths = [] {
+		std::array<PathOffsets, PARTNER_POINTS> traced{};
+		int k = 0;
+		for (int dx = -REACH; dx <= REACH; dx += REACH)
+		{
+			for (int dy = -REACH; dy <= REACH; dy += REACH)
+			{
+				PathOffsets& path = traced[k++];
+				TracePath(0, 0, dx, dy, [&](int px, int py) {
+					path.dx[path.count] = px;
+					path.dy[path.count] = py;
+					path.count++;
+					return false;
+				});
+			}
+		}
+		return traced;
+	}();
+	return paths;
+}
+
+bool IsPathBlocked(const Simulation* sim, int x, int y, const PathOffsets& path)
+{
+	for (int k = 0; k < path.count; k++)
+	{
+		if (BlocksHeat(sim, x + path.dx[k], y + path.dy[k]))
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
+// The points HEAC reaches: inside the field and seen along a line of heat carriers.
+bool Reaches(const Simulation* sim, int x, int y, int px, int py, const PathOffsets& path)
+{
+	return Simulation::InBounds(px, py) && !IsPathBlocked(sim, x, y, path);
+}
+
+// The partners: at most a particle and a photon at each of the nine points.
+constexpr int MOST_PARTNERS = 18;
+
+struct Partners
+{
+	Particle* particles[MOST_PARTNERS];
+	int count = 0;
+};
+
+Partners FindPartners(Simulation* sim, int x, int y)
+{
+	Partners partners;
+	const std::array<PathOffsets, PARTNER_POINTS>& paths = PartnerPaths();
+	int point = 0;
+	for (int dx = -REACH; dx <= REACH; dx += REACH)
+	{
+		for (int dy = -REACH; dy <= REACH; dy += REACH)
+		{
+			int px = x + dx;
+			int py = y + dy;
+			if (!Reaches(sim, x, y, px, py, paths[point++]))
+			{
+				continue;
+			}
+			for (uint32_t entry : {sim->pmap[py][px], sim->photons[py][px]})
+			{
+				if (entry && CarriesHeat(sim, entry))
+				{
+					partners.particles[partners.count++] = &sim->parts[PmapIndex(entry)];
+				}
+			}
+		}
+	}
+	return partners;
+}
+}
+
+bool Element_HEAC::isPathBlocked(Simulation* sim, int x1, int y1, int x2, int y2)
+{
+	return TracePath(x1, y1, x2, y2, [&](int x, int y) { return BlocksHeat(sim, x, y); });
+}
+
+// The partners are found once: setting temperatures changes neither the map nor which particles carry heat.
 int Element_HEAC::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows)
 {
-	float sum = 0.0f;
-	int count = 0;
-	VisitPartners(sim, x, y, [&](const Particle& partner) {
-		sum += partner.temp;
-		count++;
-	});
-	if (count == 0)
+	Partners partners = FindPartners(sim, x, y);
+	if (partners.count == 0)
 	{
 		return 0;
 	}
-	float average = sum / float(count);
+	float sum = 0.0f;
+	for (int k = 0; k < partners.count; k++)
+	{
+		sum += partners.particles[k]->temp;
+	}
+	float average = sum / float(partners.count);
 	parts[i].temp = average;
-	VisitPartners(sim, x, y, [&](Particle& partner) { partner.temp = average; });
+	for (int k = 0; k < partners.count; k++)
+	{
+		partners.particles[k]->temp = average;
+	}
 	return 0;
 }
