@@ -1,4 +1,4 @@
-// Runs of four neighbouring pixels blended or added in SSE2 16-bit lanes, each lane exactly as BlendChannel and
+// Runs of two or four neighbouring pixels blended or added in SSE2 16-bit lanes, each lane exactly as BlendChannel and
 // AddChannel of Pixel.h work one channel.
 #pragma once
 
@@ -32,6 +32,17 @@ inline void Store(uint32_t *pixels, Lanes lanes, __m128i keptBytes)
 {
 	_mm_storeu_si128(reinterpret_cast<__m128i *>(pixels),
 		_mm_and_si128(_mm_packus_epi16(lanes.low, lanes.high), keptBytes));
+}
+
+// Two neighbouring pixels in the eight lanes of one register.
+inline __m128i LoadPair(const uint32_t *pixels)
+{
+	return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(pixels)), _mm_setzero_si128());
+}
+
+inline void StorePair(uint32_t *pixels, __m128i lanes)
+{
+	_mm_storel_epi64(reinterpret_cast<__m128i *>(pixels), _mm_packus_epi16(lanes, lanes));
 }
 
 // A colour (channels 0..255) in the lanes of two pixels, top-byte lanes 0.
