@@ -45,6 +45,16 @@ inline void StorePair(uint32_t *pixels, __m128i lanes)
 	_mm_storel_epi64(reinterpret_cast<__m128i *>(pixels), _mm_packus_epi16(lanes, lanes));
 }
 
+// AddChannel on bytes, for one alpha over all lanes: with t = colour · alpha = 256 q + r (q and r per channel),
+// (old · 255 + t) >> 8 = old + q − 1 where old > r, else old + q; the saturating add takes the minimum with 255.
+// A lane with quotient 0 and remainder 255 stays as it was.
+inline __m128i AddBytes(__m128i old, __m128i quotient, __m128i remainder)
+{
+	__m128i notAbove = _mm_cmpeq_epi8(_mm_subs_epu8(old, remainder), _mm_setzero_si128());
+	__m128i borrow = _mm_andnot_si128(notAbove, _mm_set1_epi8(1));
+	return _mm_adds_epu8(_mm_sub_epi8(old, borrow), quotient);
+}
+
 // A colour (channels 0..255) in the lanes of two pixels, top-byte lanes 0.
 inline __m128i ColourLanes(int red, int green, int blue)
 {

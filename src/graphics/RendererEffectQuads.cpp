@@ -1,11 +1,11 @@
 // The blur and the glow ring in pixel lanes: tables of pairs and quads built from the effects' own offsets and alphas.
 #include "graphics/RendererEffectQuads.h"
 
+#include "graphics/Pixel.h"
 #include "graphics/PixelQuads.h"
 #include "graphics/WindowSize.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace renderer
 {
@@ -66,51 +66,75 @@ __m128i KeepLanes(int firstAlpha, int secondAlpha)
 	return _mm_set_epi16(secondTop, second, second, second, firstTop, first, first, first);
 }
 
-// Four pixels of a row of the glow ring: the lanes and bytes of the pixels in the ring.
+// Four pixels of a row of the glow ring: the colour bytes of the pixels in the ring, and the bytes that stay once
+// they are added (all but the top bytes of the ring's pixels, which AddedPixel leaves 0).
 struct RingQuad
 {
-	int offset;
-	alignas(16) uint16_t touched[2][8];
-	alignas(16) uint32_t keptBytes[4];
+	int dx, dy;
+	uint32_t touchedBytes[4];
+	uint32_t keptBytes[4];
 };
 
-__m128i Vector(const uint16_t (&lanes)[8])
-{
-	return _mm_load_si128(reinterpret_cast<const __m128i *>(lanes));
-}
+// The most quads the rows of the ring split into: each row from its leftmost pixel, four pixels a quad.
+constexpr int RING_QUAD_COUNT = 29;
 
-std::vector<RingQuad> BuildRingQuads()
+constexpr std::array<RingQuad, RING_QUAD_COUNT> BuildRingQuads()
 {
-	std::vector<RingQuad> quads;
+	std::array<RingQuad, RING_QUAD_COUNT> quads{};
+	int count = 0;
 	for (int dy = -GLOW_RING_REACH; dy <= GLOW_RING_REACH; ++dy)
 	{
-		int first = -GLOW_RING_REACH, last = GLOW_RING_REACH;
-		while (!InGlowRing(first, dy) && first < 0)
+		int first = -GLOW_RING_REACH;
+		while (!InGlowRing(first, dy))
 		{
 			++first;
 		}
-		while (!InGlowRing(last, dy) && last > 0)
+		for (int start = first; start <= -first; start += 4)
 		{
-			--last;
-		}
-		for (int start = first; start <= last; start += 4)
-		{
-			RingQuad quad{};
-			quad.offset = dy * WINDOWW + start;
+			RingQuad &quad = quads[count++];
+			quad.dx = start;
+			quad.dy = dy;
 			for (int pixel = 0; pixel < 4; ++pixel)
 			{
 				bool inRing = InGlowRing(start + pixel, dy);
-				for (int channel = 0; channel < 3; ++channel)
-				{
-					quad.touched[pixel / 2][(pixel % 2) * 4 + channel] = inRing ? 0xFFFF : 0;
-				}
+				quad.touchedBytes[pixel] = inRing ? 0x00FFFFFFu : 0;
 				quad.keptBytes[pixel] = inRing ? 0x00FFFFFFu : 0xFFFFFFFFu;
 			}
-			quads.push_back(quad);
 		}
 	}
 	return quads;
 }
+
+constexpr std::array<RingQuad, RING_QUAD_COUNT> ringQuads = BuildRingQuads();
+static_assert(ringQuads.back().dy == GLOW_RING_REACH, "every quad of the ring is filled");
+
+__m128i Bytes(const uint32_t (&bytes)[4])
+{
+	return _mm_set_epi32(int(bytes[3]), int(bytes[2]), int(bytes[1]), int(bytes[0]));
+}
+
+// The colour times an alpha, channel by channel, split for pixelquads::AddBytes into the pixel words of the
+// quotients by 256 and of the remainders; the remainder's top byte 255, so that the top byte stays as it was.
+struct ByteProducts
+{
+	int quotient, remainder;
+};
+
+ByteProducts Products(int r, int g, int b, int alpha)
+{
+	uint32_t red = uint32_t(r * alpha), green = uint32_t(g * alpha), blue = uint32_t(b * alpha);
+	return { int(PixelRgb(red >> 8, green >> 8, blue >> 8)),
+		int(PixelRgb(red & 0xFF, green & 0xFF, blue & 0xFF) | 0xFF000000u) };
+}
+
+// AddedPixel of one pixel, its top byte cleared.
+void AddOne(uint32_t &pixel, const ByteProducts &products)
+{
+	__m128i added = pixelquads::AddBytes(_mm_cvtsi32_si128(int(pixel)), _mm_cvtsi32_si128(products.quotient),
+		_mm_cvtsi32_si128(products.remainder));
+	pixel = uint32_t(_mm_cvtsi128_si32(added)) & 0x00FFFFFFu;
+}
+
 }
 
 void BlurInLanes(uint32_t *centre, int r, int g, int b)
@@ -135,18 +159,34 @@ void BlurInLanes(uint32_t *centre, int r, int g, int b)
 	}
 }
 
+void AddGlowCross(uint32_t *centre, int r, int g, int b, int centreAlpha, int sideAlpha)
+{
+	ByteProducts middle = Products(r, g, b, centreAlpha), side = Products(r, g, b, sideAlpha);
+	// The row through the centre: left side, centre, right side and one pixel left alone.
+	__m128i quotient = _mm_set_epi32(0, side.quotient, middle.quotient, side.quotient);
+	__m128i remainder = _mm_set_epi32(-1, side.remainder, middle.remainder, side.remainder);
+	uint32_t *row = centre - 1;
+	__m128i added = pixelquads::AddBytes(_mm_loadu_si128(reinterpret_cast<const __m128i *>(row)), quotient, remainder);
+	_mm_storeu_si128(reinterpret_cast<__m128i *>(row),
+		_mm_and_si128(added, _mm_set_epi32(-1, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF)));
+	AddOne(centre[WINDOWW], side);
+	AddOne(centre[-WINDOWW], side);
+}
+
 void AddGlowRing(uint32_t *centre, int r, int g, int b, int alpha)
 {
-	static const std::vector<RingQuad> quads = BuildRingQuads();
-	const __m128i colourTimesAlpha =
-		_mm_mullo_epi16(pixelquads::ColourLanes(r, g, b), _mm_set1_epi16(short(alpha)));
-	for (const RingQuad &quad : quads)
+	ByteProducts products = Products(r, g, b, alpha);
+	const __m128i quotient = _mm_set1_epi32(products.quotient);
+	const __m128i remainder = _mm_set1_epi32(products.remainder);
+#pragma GCC unroll 29
+	for (const RingQuad &quad : ringQuads)
 	{
-		uint32_t *pixels = centre + quad.offset;
-		pixelquads::Lanes lanes = pixelquads::Load(pixels);
-		lanes.low = pixelquads::Add(lanes.low, colourTimesAlpha, Vector(quad.touched[0]));
-		lanes.high = pixelquads::Add(lanes.high, colourTimesAlpha, Vector(quad.touched[1]));
-		pixelquads::Store(pixels, lanes, _mm_load_si128(reinterpret_cast<const __m128i *>(quad.keptBytes)));
+		uint32_t *pixels = centre + quad.dy * WINDOWW + quad.dx;
+		__m128i touched = Bytes(quad.touchedBytes);
+		__m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels));
+		__m128i added = pixelquads::AddBytes(old, _mm_and_si128(quotient, touched),
+			_mm_or_si128(remainder, _mm_xor_si128(touched, _mm_set1_epi32(-1))));
+		_mm_storeu_si128(reinterpret_cast<__m128i *>(pixels), _mm_and_si128(added, Bytes(quad.keptBytes)));
 	}
 }
 }

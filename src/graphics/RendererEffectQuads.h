@@ -64,6 +64,10 @@ constexpr int QUAD_OVERHANG = 3;
 // Every step of blurSteps around centre, each pixel's steps in their order; the colour's channels in 0..255.
 void BlurInLanes(uint32_t *centre, int r, int g, int b);
 
+// AddedPixel of the centre at centreAlpha and of its four sides at sideAlpha (both 0..255), the colour's channels
+// in 0..255.
+void AddGlowCross(uint32_t *centre, int r, int g, int b, int centreAlpha, int sideAlpha);
+
 // AddedPixel at alpha (0..255) of every pixel of the glow ring around centre; the colour's channels in 0..255.
 void AddGlowRing(uint32_t *centre, int r, int g, int b, int alpha);
 }

@@ -174,19 +174,21 @@ void Renderer::DrawSoapLink(const Particle &particle, int nx, int ny, const Part
 void Renderer::DrawGlow(int nx, int ny, const ParticleLook &look)
 {
 	int r = look.colr, g = look.colg, b = look.colb;
-	AddPixel(nx, ny, r, g, b, look.cola * 192 / 255);
-	int side = look.cola * 96 / 255;
+	int centre = look.cola * 192 / 255, side = look.cola * 96 / 255, ring = look.cola / 51;
+	// Plasma fills whole fields: away from the screen's edges the pixels need no test.
+	if (nx >= GLOW_RING_REACH && ny >= GLOW_RING_REACH && nx + GLOW_RING_REACH + QUAD_OVERHANG < WINDOWW &&
+		ny + GLOW_RING_REACH < WINDOWH)
+	{
+		uint32_t *pixel = TargetPixels() + ny * WINDOWW + nx;
+		renderer::AddGlowCross(pixel, r, g, b, centre, side);
+		renderer::AddGlowRing(pixel, r, g, b, ring);
+		return;
+	}
+	AddPixel(nx, ny, r, g, b, centre);
 	AddPixel(nx + 1, ny, r, g, b, side);
 	AddPixel(nx - 1, ny, r, g, b, side);
 	AddPixel(nx, ny + 1, r, g, b, side);
 	AddPixel(nx, ny - 1, r, g, b, side);
-	int ring = look.cola / 51;
-	if (nx >= GLOW_RING_REACH && ny >= GLOW_RING_REACH && nx + GLOW_RING_REACH + QUAD_OVERHANG < WINDOWW &&
-		ny + GLOW_RING_REACH < WINDOWH)
-	{
-		renderer::AddGlowRing(TargetPixels() + ny * WINDOWW + nx, r, g, b, ring);
-		return;
-	}
 	for (int j = 1; j <= GLOW_RING_REACH; ++j)
 	{
 		AddPixel(nx, ny - j, r, g, b, ring);

@@ -116,6 +116,25 @@ void Renderer::RenderParticles()
 			std::clamp(entry.colb, 0, 255));
 		return true;
 	};
+	// In the heat display a particle with a kept look takes the heat colour at alpha 255, which a flat and a
+	// blended pixel both draw as the colour itself; its kept colours and hot glow are replaced, and decorations
+	// are not shown.
+	bool heatFrame = colourMode == COLOUR_HEAT && !highlightElement;
+	auto drawnInHeat = [&](const Particle &particle, int type, int nx, int ny) {
+		const GraphicsCacheEntry &entry = graphicsCache[type];
+		if (!entry.ready)
+		{
+			return false;
+		}
+		int mode = ModeUnderRenderFlags(entry.pixelMode, flags);
+		FixModeForColour(mode);
+		if (mode != PMODE_FLAT && mode != PMODE_BLEND)
+		{
+			return false;
+		}
+		pixels[ny * WINDOWW + nx] = HeatColour(particle.temp);
+		return true;
+	};
 	int last = std::min(simulation->lastParticleIndex, MAX_PARTICLES - 1);
 	for (int i = 0; i <= last; ++i)
 	{
@@ -132,7 +151,7 @@ void Renderer::RenderParticles()
 		{
 			continue;
 		}
-		if (plainFrame && drawnFlat(particle, type, nx, ny))
+		if ((plainFrame && drawnFlat(particle, type, nx, ny)) || (heatFrame && drawnInHeat(particle, type, nx, ny)))
 		{
 			continue;
 		}
