@@ -159,6 +159,42 @@ void BlurInLanes(uint32_t *centre, int r, int g, int b)
 	}
 }
 
+void BlendNeighboursInLanes(uint32_t *centre, int r, int g, int b, int sideAlpha, int cornerAlpha)
+{
+	const __m128i colour = pixelquads::ColourLanes(r, g, b);
+	const __m128i side = _mm_mullo_epi16(colour, _mm_set1_epi16(short(sideAlpha)));
+	const __m128i corner = _mm_mullo_epi16(colour, _mm_set1_epi16(short(cornerAlpha)));
+	const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+	const __m128i sideKeep = _mm_and_si128(_mm_set1_epi16(short(255 - sideAlpha)), colourLanes);
+	const __m128i cornerKeep = _mm_and_si128(_mm_set1_epi16(short(255 - cornerAlpha)), colourLanes);
+	const __m128i untouched = _mm_set1_epi16(256);
+	const __m128i zero = _mm_setzero_si128();
+	// Each row from its left neighbour, four pixels: above and below corner, side, corner and one pixel left
+	// alone; through the centre side, the centre itself left alone, side, one pixel left alone.
+	const __m128i outerLow = _mm_unpacklo_epi64(corner, side);
+	const __m128i outerLowKeep = _mm_unpacklo_epi64(cornerKeep, sideKeep);
+	const __m128i outerHigh = _mm_unpacklo_epi64(corner, zero);
+	const __m128i outerHighKeep = _mm_unpacklo_epi64(cornerKeep, untouched);
+	const __m128i middle = _mm_unpacklo_epi64(side, zero);
+	const __m128i middleKeep = _mm_unpacklo_epi64(sideKeep, untouched);
+	for (int dy : { -1, 0, 1 })
+	{
+		uint32_t *pixels = centre + dy * WINDOWW - 1;
+		pixelquads::Lanes lanes = pixelquads::Load(pixels);
+		if (dy)
+		{
+			lanes.low = pixelquads::Blend(lanes.low, outerLow, outerLowKeep);
+			lanes.high = pixelquads::Blend(lanes.high, outerHigh, outerHighKeep);
+		}
+		else
+		{
+			lanes.low = pixelquads::Blend(lanes.low, middle, middleKeep);
+			lanes.high = pixelquads::Blend(lanes.high, middle, middleKeep);
+		}
+		pixelquads::Store(pixels, lanes);
+	}
+}
+
 void AddGlowCross(uint32_t *centre, int r, int g, int b, int centreAlpha, int sideAlpha)
 {
 	ByteProducts middle = Products(r, g, b, centreAlpha), side = Products(r, g, b, sideAlpha);

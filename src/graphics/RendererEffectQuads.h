@@ -64,6 +64,10 @@ constexpr int QUAD_OVERHANG = 3;
 // Every step of blurSteps around centre, each pixel's steps in their order; the colour's channels in 0..255.
 void BlurInLanes(uint32_t *centre, int r, int g, int b);
 
+// BlendedPixel of the four sides of centre at sideAlpha, then of its four corners at cornerAlpha (both 0..254),
+// the colour's channels in 0..255.
+void BlendNeighboursInLanes(uint32_t *centre, int r, int g, int b, int sideAlpha, int cornerAlpha);
+
 // AddedPixel of the centre at centreAlpha and of its four sides at sideAlpha (both 0..255), the colour's channels
 // in 0..255.
 void AddGlowCross(uint32_t *centre, int r, int g, int b, int centreAlpha, int sideAlpha);
