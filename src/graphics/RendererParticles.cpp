@@ -269,8 +269,12 @@ void Renderer::ApplyColourMode(const Particle &particle, const Element &element,
 	if (colourMode & COLOUR_LIFE)
 	{
 		int life = particle.life;
-		int value = life > 4 ? int(std::sqrt(double(life))) : life;
-		int grey = int(std::sin(double(float(value) * 0.4f)) * 100 + 128);
+		if (!lifeGrey.valid || lifeGrey.argument != life)
+		{
+			int value = life > 4 ? int(std::sqrt(double(life))) : life;
+			lifeGrey = { life, double(int(std::sin(double(float(value) * 0.4f)) * 100 + 128)), true };
+		}
+		int grey = int(lifeGrey.value);
 		look.colr = look.colg = look.colb = grey;
 		look.cola = 255;
 		FixModeForColour(look.pixelMode);
@@ -337,7 +341,12 @@ void Renderer::ApplyHighlight(const Particle &particle, int type, ParticleLook &
 
 void Renderer::ApplyHeatGradient(const Particle &particle, ParticleLook &look) const
 {
-	double shift = std::sin(double(float(renderer::SaturatedInteger(particle.temp - 40.0f)) * 0.05f)) * 16;
+	int degrees = renderer::SaturatedInteger(particle.temp - 40.0f);
+	if (!gradientShift.valid || gradientShift.argument != degrees)
+	{
+		gradientShift = { degrees, std::sin(double(float(degrees) * 0.05f)) * 16, true };
+	}
+	double shift = gradientShift.value;
 	look.colr = int(look.colr + shift);
 	look.colg = int(look.colg + shift);
 	look.colb = int(look.colb + shift);
