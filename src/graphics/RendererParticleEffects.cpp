@@ -93,6 +93,12 @@ void Renderer::DrawParticle(int i, int type, int nx, int ny, ParticleLook &look)
 		pixels[ny * WINDOWW + nx] = PixelRgb(look.colr, look.colg, look.colb);
 		return;
 	}
+	// Flames in the fire modes only feed the fire planes.
+	if (!(mode & ~FIREMODE))
+	{
+		FeedFirePlanes(nx, ny, look);
+		return;
+	}
 	const Particle &particle = simulation->parts[i];
 	if ((mode & EFFECT_LINES) && type == PT_SOAP)
 	{
