@@ -1,4 +1,4 @@
-// Runs of four neighbouring pixels blended or added in SSE2 16-bit lanes, each lane exactly as BlendChannel and
+// Runs of two or four neighbouring pixels blended or added in SSE2 16-bit lanes, each lane exactly as BlendChannel and
 // AddChannel of Pixel.h work one channel.
 #pragma once
 
@@ -32,6 +32,27 @@ inline void Store(uint32_t *pixels, Lanes lanes, __m128i keptBytes)
 {
 	_mm_storeu_si128(reinterpret_cast<__m128i *>(pixels),
 		_mm_and_si128(_mm_packus_epi16(lanes.low, lanes.high), keptBytes));
+}
+
+// Two neighbouring pixels in the eight lanes of one register.
+inline __m128i LoadPair(const uint32_t *pixels)
+{
+	return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(pixels)), _mm_setzero_si128());
+}
+
+inline void StorePair(uint32_t *pixels, __m128i lanes)
+{
+	_mm_storel_epi64(reinterpret_cast<__m128i *>(pixels), _mm_packus_epi16(lanes, lanes));
+}
+
+// AddChannel on bytes, for one alpha over all lanes: with t = colour · alpha = 256 q + r (q and r per channel),
+// (old · 255 + t) >> 8 = old + q − 1 where old > r, else old + q; the saturating add takes the minimum with 255.
+// A lane with quotient 0 and remainder 255 stays as it was.
+inline __m128i AddBytes(__m128i old, __m128i quotient, __m128i remainder)
+{
+	__m128i notAbove = _mm_cmpeq_epi8(_mm_subs_epu8(old, remainder), _mm_setzero_si128());
+	__m128i borrow = _mm_andnot_si128(notAbove, _mm_set1_epi8(1));
+	return _mm_adds_epu8(_mm_sub_epi8(old, borrow), quotient);
 }
 
 // A colour (channels 0..255) in the lanes of two pixels, top-byte lanes 0.

@@ -57,6 +57,15 @@ constexpr int FIRE_KERNEL_SIZE = 12;
 constexpr int PRESET_COUNT = 11;
 constexpr int PERSISTENT_ROWS = YRES;
 
+// The last result of a function of an integer argument: the colour modes' sines, which neighbouring particles
+// mostly share the argument of.
+struct IntegerMemo
+{
+	int argument;
+	double value;
+	bool valid;
+};
+
 class Renderer
 {
 public:
@@ -256,4 +265,7 @@ private:
 	std::unique_ptr<uint32_t[]> persistentBuffer;
 	// Off-screen surface of DISPLAY_WARP, drawn and then lensed onto the canvas.
 	std::unique_ptr<Canvas> warpBuffer;
+	// The heat gradient's shift by whole degrees, and the life display's grey by life.
+	mutable IntegerMemo gradientShift{};
+	mutable IntegerMemo lifeGrey{};
 };

@@ -9,6 +9,7 @@
 #include "simulation/Simulation.h"
 
 #include <algorithm>
+#include <emmintrin.h>
 
 namespace
 {
@@ -34,6 +35,16 @@ bool LensSource(int x, int y, float gx, float gy, float factor, int &index)
 	}
 	index = sourceY * WINDOWW + sourceX;
 	return true;
+}
+
+// Where the field does not bend (both components zero), every channel's source is the pixel itself: the cell's
+// row of pixels takes the saturated sum of each channel with the warped one, the top byte cleared.
+void AddUnbent(uint32_t *pixels, const uint32_t *warped)
+{
+	static_assert(CELL == 4, "a cell's row of pixels is one register");
+	__m128i sum = _mm_adds_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels)),
+		_mm_loadu_si128(reinterpret_cast<const __m128i *>(warped)));
+	_mm_storeu_si128(reinterpret_cast<__m128i *>(pixels), _mm_and_si128(sum, _mm_set1_epi32(0x00FFFFFF)));
 }
 }
 
@@ -99,22 +110,32 @@ void Renderer::RenderGravityLensing()
 	}
 	const uint32_t *warped = warpBuffer->Pixels();
 	uint32_t *pixels = TargetPixels();
-	for (int x = 0; x < XRES; ++x)
+	// Each pixel is written once and read only from the warped picture, so the order of the pixels is free.
+	for (int y = 0; y < YRES; ++y)
 	{
-		for (int y = 0; y < YRES; ++y)
+		for (int cx = 0; cx < XCELLS; ++cx)
 		{
-			float gx = simulation->gravityFieldX[y / CELL][x / CELL];
-			float gy = simulation->gravityFieldY[y / CELL][x / CELL];
-			int red, green, blue;
-			if (!LensSource(x, y, gx, gy, 0.75f, red) || !LensSource(x, y, gx, gy, 0.875f, green) ||
-				!LensSource(x, y, gx, gy, 1.0f, blue))
+			float gx = simulation->gravityFieldX[y / CELL][cx];
+			float gy = simulation->gravityFieldY[y / CELL][cx];
+			int start = y * WINDOWW + cx * CELL;
+			if (gx == 0.0f && gy == 0.0f)
 			{
+				AddUnbent(pixels + start, warped + start);
 				continue;
 			}
-			uint32_t &pixel = pixels[y * WINDOWW + x];
-			pixel = PixelRgb(std::min(255, PixelRed(pixel) + PixelRed(warped[red])),
-				std::min(255, PixelGreen(pixel) + PixelGreen(warped[green])),
-				std::min(255, PixelBlue(pixel) + PixelBlue(warped[blue])));
+			for (int x = cx * CELL; x < (cx + 1) * CELL; ++x)
+			{
+				int red, green, blue;
+				if (!LensSource(x, y, gx, gy, 0.75f, red) || !LensSource(x, y, gx, gy, 0.875f, green) ||
+					!LensSource(x, y, gx, gy, 1.0f, blue))
+				{
+					continue;
+				}
+				uint32_t &pixel = pixels[y * WINDOWW + x];
+				pixel = PixelRgb(std::min(255, PixelRed(pixel) + PixelRed(warped[red])),
+					std::min(255, PixelGreen(pixel) + PixelGreen(warped[green])),
+					std::min(255, PixelBlue(pixel) + PixelBlue(warped[blue])));
+			}
 		}
 	}
 }

@@ -4,6 +4,7 @@
 #include "common/GlobalRandom.h"
 #include "graphics/Pixel.h"
 #include "graphics/RendererArithmetic.h"
+#include "graphics/RendererEffectQuads.h"
 #include "graphics/WindowSize.h"
 #include "simulation/Simulation.h"
 
@@ -11,15 +12,17 @@
 #include <array>
 #include <cmath>
 
+using renderer::BLUR_REACH;
+using renderer::GLOW_RING_REACH;
+using renderer::GLOW_RING_SPAN;
+using renderer::QUAD_OVERHANG;
+
 namespace
 {
 constexpr int GRID_GREY = 100;
 constexpr int GRID_ALPHA = 80;
 constexpr int BLOB_SIDE_ALPHA = 223;
 constexpr int BLOB_CORNER_ALPHA = 112;
-constexpr int GLOW_RING_REACH = 5;
-constexpr int GLOW_RING_SPAN = 7;
-constexpr int BLUR_REACH = 3;
 constexpr uint32_t FLICKER_RANGE = 20;
 constexpr float SPARK_DECAY = 0.6666667f;
 constexpr float FLARE_DECAY = 0.8333333f;
@@ -34,55 +37,6 @@ constexpr float SATURATING_ALPHA = 65536.0f;
 int AddAlpha(float value)
 {
 	return int(std::min(value, SATURATING_ALPHA));
-}
-
-struct BlurStep
-{
-	int dx, dy, alpha;
-};
-
-constexpr int BLUR_STEP_COUNT = 37;
-
-// The blends of a blurred pixel in their order: offsets dx (outer) and dy from −3 to 3, with s = |dx| + |dy|:
-// alpha 30 where s < 2, then 20 where 0 < s ≤ 3, then 10 where s = 2.
-constexpr std::array<BlurStep, BLUR_STEP_COUNT> BuildBlurSteps()
-{
-	std::array<BlurStep, BLUR_STEP_COUNT> steps{};
-	int count = 0;
-	for (int dx = -BLUR_REACH; dx <= BLUR_REACH; ++dx)
-	{
-		for (int dy = -BLUR_REACH; dy <= BLUR_REACH; ++dy)
-		{
-			int distance = (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy);
-			if (distance < 2)
-			{
-				steps[count++] = { dx, dy, 30 };
-			}
-			if (distance > 0 && distance <= 3)
-			{
-				steps[count++] = { dx, dy, 20 };
-			}
-			if (distance == 2)
-			{
-				steps[count++] = { dx, dy, 10 };
-			}
-		}
-	}
-	return steps;
-}
-
-constexpr std::array<BlurStep, BLUR_STEP_COUNT> blurSteps = BuildBlurSteps();
-static_assert(blurSteps.back().alpha != 0, "every step of the blur is filled");
-
-// The blur away from the screen's edges, unrolled: offsets and alphas become constants in the code.
-void BlurInterior(uint32_t *centre, const PackedBlend (&blends)[3])
-{
-#pragma GCC unroll 37
-	for (const BlurStep &step : blurSteps)
-	{
-		uint32_t &pixel = centre[step.dy * WINDOWW + step.dx];
-		pixel = blends[step.alpha / 10 - 1](pixel);
-	}
 }
 
 // (int)min(value, 255); a NaN value counts as large.
@@ -137,6 +91,12 @@ void Renderer::DrawParticle(int i, int type, int nx, int ny, ParticleLook &look)
 	if (mode == PMODE_FLAT)
 	{
 		pixels[ny * WINDOWW + nx] = PixelRgb(look.colr, look.colg, look.colb);
+		return;
+	}
+	// Flames in the fire modes only feed the fire planes.
+	if (!(mode & ~FIREMODE))
+	{
+		FeedFirePlanes(nx, ny, look);
 		return;
 	}
 	const Particle &particle = simulation->parts[i];
@@ -220,13 +180,21 @@ void Renderer::DrawSoapLink(const Particle &particle, int nx, int ny, const Part
 void Renderer::DrawGlow(int nx, int ny, const ParticleLook &look)
 {
 	int r = look.colr, g = look.colg, b = look.colb;
-	AddPixel(nx, ny, r, g, b, look.cola * 192 / 255);
-	int side = look.cola * 96 / 255;
+	int centre = look.cola * 192 / 255, side = look.cola * 96 / 255, ring = look.cola / 51;
+	// Plasma fills whole fields: away from the screen's edges the pixels need no test.
+	if (nx >= GLOW_RING_REACH && ny >= GLOW_RING_REACH && nx + GLOW_RING_REACH + QUAD_OVERHANG < WINDOWW &&
+		ny + GLOW_RING_REACH < WINDOWH)
+	{
+		uint32_t *pixel = TargetPixels() + ny * WINDOWW + nx;
+		renderer::AddGlowCross(pixel, r, g, b, centre, side);
+		renderer::AddGlowRing(pixel, r, g, b, ring);
+		return;
+	}
+	AddPixel(nx, ny, r, g, b, centre);
 	AddPixel(nx + 1, ny, r, g, b, side);
 	AddPixel(nx - 1, ny, r, g, b, side);
 	AddPixel(nx, ny + 1, r, g, b, side);
 	AddPixel(nx, ny - 1, r, g, b, side);
-	int ring = look.cola / 51;
 	for (int j = 1; j <= GLOW_RING_REACH; ++j)
 	{
 		AddPixel(nx, ny - j, r, g, b, ring);
@@ -247,13 +215,13 @@ void Renderer::DrawBlur(int nx, int ny, const ParticleLook &look)
 {
 	int r = look.colr, g = look.colg, b = look.colb;
 	// Whole fields of liquid are blurred: away from the screen's edges the pixels need no test.
-	if (nx >= BLUR_REACH && ny >= BLUR_REACH && nx + BLUR_REACH < WINDOWW && ny + BLUR_REACH < WINDOWH)
+	if (nx >= BLUR_REACH && ny >= BLUR_REACH && nx + BLUR_REACH + QUAD_OVERHANG < WINDOWW &&
+		ny + BLUR_REACH < WINDOWH)
 	{
-		const PackedBlend blends[] = { { r, g, b, 10 }, { r, g, b, 20 }, { r, g, b, 30 } };
-		BlurInterior(target->Pixels() + ny * WINDOWW + nx, blends);
+		renderer::BlurInLanes(TargetPixels() + ny * WINDOWW + nx, r, g, b);
 		return;
 	}
-	for (const BlurStep &step : blurSteps)
+	for (const renderer::BlurStep &step : renderer::blurSteps)
 	{
 		BlendPixel(nx + step.dx, ny + step.dy, r, g, b, step.alpha);
 	}

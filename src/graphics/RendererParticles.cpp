@@ -116,6 +116,25 @@ void Renderer::RenderParticles()
 			std::clamp(entry.colb, 0, 255));
 		return true;
 	};
+	// In the heat display a particle with a kept look takes the heat colour at alpha 255, which a flat and a
+	// blended pixel both draw as the colour itself; its kept colours and hot glow are replaced, and decorations
+	// are not shown.
+	bool heatFrame = colourMode == COLOUR_HEAT && !highlightElement;
+	auto drawnInHeat = [&](const Particle &particle, int type, int nx, int ny) {
+		const GraphicsCacheEntry &entry = graphicsCache[type];
+		if (!entry.ready)
+		{
+			return false;
+		}
+		int mode = ModeUnderRenderFlags(entry.pixelMode, flags);
+		FixModeForColour(mode);
+		if (mode != PMODE_FLAT && mode != PMODE_BLEND)
+		{
+			return false;
+		}
+		pixels[ny * WINDOWW + nx] = HeatColour(particle.temp);
+		return true;
+	};
 	int last = std::min(simulation->lastParticleIndex, MAX_PARTICLES - 1);
 	for (int i = 0; i <= last; ++i)
 	{
@@ -132,7 +151,7 @@ void Renderer::RenderParticles()
 		{
 			continue;
 		}
-		if (plainFrame && drawnFlat(particle, type, nx, ny))
+		if ((plainFrame && drawnFlat(particle, type, nx, ny)) || (heatFrame && drawnInHeat(particle, type, nx, ny)))
 		{
 			continue;
 		}
@@ -250,8 +269,12 @@ void Renderer::ApplyColourMode(const Particle &particle, const Element &element,
 	if (colourMode & COLOUR_LIFE)
 	{
 		int life = particle.life;
-		int value = life > 4 ? int(std::sqrt(double(life))) : life;
-		int grey = int(std::sin(double(float(value) * 0.4f)) * 100 + 128);
+		if (!lifeGrey.valid || lifeGrey.argument != life)
+		{
+			int value = life > 4 ? int(std::sqrt(double(life))) : life;
+			lifeGrey = { life, double(int(std::sin(double(float(value) * 0.4f)) * 100 + 128)), true };
+		}
+		int grey = int(lifeGrey.value);
 		look.colr = look.colg = look.colb = grey;
 		look.cola = 255;
 		FixModeForColour(look.pixelMode);
@@ -318,7 +341,12 @@ void Renderer::ApplyHighlight(const Particle &particle, int type, ParticleLook &
 
 void Renderer::ApplyHeatGradient(const Particle &particle, ParticleLook &look) const
 {
-	double shift = std::sin(double(float(renderer::SaturatedInteger(particle.temp - 40.0f)) * 0.05f)) * 16;
+	int degrees = renderer::SaturatedInteger(particle.temp - 40.0f);
+	if (!gradientShift.valid || gradientShift.argument != degrees)
+	{
+		gradientShift = { degrees, std::sin(double(float(degrees) * 0.05f)) * 16, true };
+	}
+	double shift = gradientShift.value;
 	look.colr = int(look.colr + shift);
 	look.colg = int(look.colg + shift);
 	look.colb = int(look.colb + shift);

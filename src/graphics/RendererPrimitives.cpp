@@ -2,6 +2,7 @@
 #include "graphics/Renderer.h"
 
 #include "graphics/Pixel.h"
+#include "graphics/RendererEffectQuads.h"
 #include "graphics/WindowSize.h"
 
 namespace
@@ -21,23 +22,14 @@ void Renderer::AddPixel(int x, int y, int r, int g, int b, int a)
 	target->AddPixel(x, y, r, g, b, a);
 }
 
-// Blobs cover whole fields: away from the screen's edges the neighbours need no test and blend packed.
+// Blobs cover whole fields: away from the screen's edges the neighbours need no test and blend in lanes.
 void Renderer::BlendNeighbours(int x, int y, int r, int g, int b, int sideAlpha, int cornerAlpha)
 {
-	if (x >= 1 && y >= 1 && x + 1 < WINDOWW && y + 1 < WINDOWH && PackedBlend::Exact(r, g, b, sideAlpha) &&
+	if (x >= 1 && y >= 1 && x + 1 + renderer::QUAD_OVERHANG < WINDOWW && y + 1 < WINDOWH &&
+		PackedBlend::Exact(r, g, b, sideAlpha) &&
 		PackedBlend::Exact(r, g, b, cornerAlpha))
 	{
-		const PackedBlend side(r, g, b, sideAlpha);
-		const PackedBlend corner(r, g, b, cornerAlpha);
-		uint32_t *centre = TargetPixels() + y * WINDOWW + x;
-		for (int offset : { 1, -1, WINDOWW, -WINDOWW })
-		{
-			centre[offset] = side(centre[offset]);
-		}
-		for (int offset : { 1 - WINDOWW, -1 - WINDOWW, 1 + WINDOWW, -1 + WINDOWW })
-		{
-			centre[offset] = corner(centre[offset]);
-		}
+		renderer::BlendNeighboursInLanes(TargetPixels() + y * WINDOWW + x, r, g, b, sideAlpha, cornerAlpha);
 		return;
 	}
 	BlendPixel(x + 1, y, r, g, b, sideAlpha);
