@@ -20,7 +20,7 @@ bool OnScreen(int64_t x, int64_t y)
 
 // Whether offset (dx, dy) from the centre lies inside the ellipse of radii rx, ry:
 // (dx · ry)² + (dy · rx)² ≤ (rx · ry)², in double precision so that no product overflows.
-bool InsideEllipse(int dx, int dy, int rx, int ry)
+bool InsideEllipse(int64_t dx, int64_t dy, int rx, int ry)
 {
 	double horizontal = double(dx) * ry;
 	double vertical = double(dy) * rx;
@@ -210,35 +210,100 @@ void Canvas::FillRect(int x, int y, int width, int height, int r, int g, int b, 
 	}
 }
 
+namespace
+{
+// The outline's height at column dx: the largest dy inside the ellipse there. The ellipse is 0 wide at its tips
+// and grows towards the centre, so this is what the column-by-column climb of the outline reaches.
+int64_t EllipseHeight(int dx, int rx, int ry)
+{
+	int64_t inside = 0, outside = std::abs(int64_t(ry)) + 1;
+	while (outside - inside > 1)
+	{
+		int64_t middle = inside + (outside - inside) / 2;
+		if (InsideEllipse(dx, middle, rx, ry))
+		{
+			inside = middle;
+		}
+		else
+		{
+			outside = middle;
+		}
+	}
+	return inside;
+}
+
+// The columns dx of -rx..0 whose pixel at x + dx or x - dx can be on the screen, ascending. The two columns of
+// a pair close in on x as dx rises, so once both are off one side every later pair is too.
+template<class Column>
+void ForEachScreenColumn(int x, int rx, Column &&column)
+{
+	for (int64_t dx = -int64_t(rx); dx <= 0; ++dx)
+	{
+		int64_t left = x + dx, right = x - dx;
+		if (right < 0 || left >= WINDOWW)
+		{
+			return;
+		}
+		if (left < 0 && right >= WINDOWW)
+		{
+			// The screen lies between the pair: go on from the first pair with a column on it.
+			int64_t next = std::min(-int64_t(x), int64_t(x) - WINDOWW + 1);
+			if (next > 0)
+			{
+				return;
+			}
+			dx = next - 1;
+			continue;
+		}
+		column(int(dx));
+	}
+}
+
+// The rows dy of from..to whose pixel at y + dy, or with mirrored at y - dy, can be on the screen. A pixel is
+// painted once whichever order its rows come in, so the rows below and above are taken one after the other.
+template<class Row>
+void ForEachScreenRow(int y, int64_t from, int64_t to, bool mirrored, Row &&row)
+{
+	int64_t belowFirst = std::max(from, -int64_t(y));
+	int64_t belowLast = std::min(to, int64_t(WINDOWH) - 1 - y);
+	for (int64_t dy = belowFirst; dy <= belowLast; ++dy)
+	{
+		row(dy);
+	}
+	if (!mirrored)
+	{
+		return;
+	}
+	int64_t aboveFirst = std::max(from, int64_t(y) - WINDOWH + 1);
+	int64_t aboveLast = std::min(to, int64_t(y));
+	for (int64_t dy = aboveFirst; dy <= aboveLast; ++dy)
+	{
+		if (dy < belowFirst || dy > belowLast)
+		{
+			row(dy);
+		}
+	}
+}
+}
+
 void Canvas::DrawCircle(int x, int y, int rx, int ry, int r, int g, int b, int a)
 {
 	if (rx == 0)
 	{
-		for (int64_t offset = -int64_t(ry); offset <= ry; ++offset)
-		{
-			PaintChecked(x, y + offset, r, g, b, a);
-		}
+		ForEachScreenRow(y, -int64_t(ry), ry, false, [&](int64_t offset) { PaintChecked(x, y + offset, r, g, b, a); });
 		return;
 	}
 	if (rx < 0)
 	{
 		return;
 	}
-	// Each column's run covers the height that the outline climbs there, so the outline is connected and no
-	// pixel is painted twice.
-	int reach = 0;
-	for (int dx = -rx; dx <= 0; ++dx)
-	{
-		int start = reach;
-		if (InsideEllipse(dx, start, rx, ry))
-		{
-			while (InsideEllipse(dx, reach + 1, rx, ry))
-			{
-				++reach;
-			}
-		}
-		for (int dy = start; dy <= reach; ++dy)
-		{
+	// Each column's run covers the height that the outline climbs there, from the height of the column before,
+	// so the outline is connected and no pixel is painted twice. Columns and rows that cannot reach the screen
+	// are passed over, so a huge circle costs no more than the screen.
+	ForEachScreenColumn(x, rx, [&](int dx) {
+		int64_t start = dx == -rx ? 0 : EllipseHeight(dx - 1, rx, ry);
+		int64_t reach = EllipseHeight(dx, rx, ry);
+		ForEachScreenRow(y, start, reach, true, [&](int64_t dy) {
 			PaintChecked(int64_t(x) + dx, int64_t(y) + dy, r, g, b, a);
 			if (dx != 0)
 			{
@@ -246,15 +311,15 @@ void Canvas::DrawCircle(int x, int y, int rx, int ry, int r, int g, int b, int a
 			}
 			if (dy == 0)
 			{
-				continue;
+				return;
 			}
 			PaintChecked(int64_t(x) + dx, int64_t(y) - dy, r, g, b, a);
 			if (dx != 0)
 			{
 				PaintChecked(int64_t(x) - dx, int64_t(y) - dy, r, g, b, a);
 			}
-		}
-	}
+		});
+	});
 }
 
 void Canvas::FillCircle(int x, int y, int rx, int ry, int r, int g, int b, int a)
@@ -264,22 +329,16 @@ void Canvas::FillCircle(int x, int y, int rx, int ry, int r, int g, int b, int a
 		DrawCircle(x, y, rx, ry, r, g, b, a);
 		return;
 	}
-	int reach = 0;
-	for (int dx = -rx; dx <= 0; ++dx)
-	{
-		while (InsideEllipse(dx, reach + 1, rx, ry))
-		{
-			++reach;
-		}
-		for (int dy = -reach; dy <= reach; ++dy)
-		{
+	ForEachScreenColumn(x, rx, [&](int dx) {
+		int64_t reach = EllipseHeight(dx, rx, ry);
+		ForEachScreenRow(y, -reach, reach, false, [&](int64_t dy) {
 			PaintChecked(int64_t(x) + dx, int64_t(y) + dy, r, g, b, a);
 			if (dx != 0)
 			{
 				PaintChecked(int64_t(x) - dx, int64_t(y) + dy, r, g, b, a);
 			}
-		}
-	}
+		});
+	});
 }
 
 void Canvas::ClearRect(int x, int y, int width, int height)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include <vector>
@@ -215,6 +216,99 @@ TEST(Canvas, DegenerateEllipses)
 			EXPECT_EQ(ChangedPixels(canvas, 0), c.pixels) << c.rx << "," << c.ry << " fill " << fill;
 		}
 	}
+}
+
+// The outline and the fill as they climb column by column over every column of the ellipse, each pixel blended
+// through BlendPixel, which clips.
+void ClimbedEllipse(Canvas &canvas, int x, int y, int rx, int ry, bool fill)
+{
+	auto inside = [&](int64_t dx, int64_t dy) {
+		double horizontal = double(dx) * ry, vertical = double(dy) * rx, radii = double(rx) * ry;
+		return horizontal * horizontal + vertical * vertical <= radii * radii;
+	};
+	auto paint = [&](int64_t px, int64_t py) {
+		if (px >= 0 && px < WINDOWW && py >= 0 && py < WINDOWH)
+		{
+			canvas.BlendPixel(int(px), int(py), 255, 255, 255, 128);
+		}
+	};
+	int64_t reach = 0;
+	for (int64_t dx = -rx; dx <= 0; ++dx)
+	{
+		int64_t start = fill ? 0 : reach;
+		while (inside(dx, reach + 1))
+		{
+			++reach;
+		}
+		for (int64_t dy = fill ? -reach : start; dy <= reach; ++dy)
+		{
+			paint(x + dx, y + dy);
+			if (dx != 0)
+			{
+				paint(x - dx, y + dy);
+			}
+			if (fill || dy == 0)
+			{
+				continue;
+			}
+			paint(x + dx, y - dy);
+			if (dx != 0)
+			{
+				paint(x - dx, y - dy);
+			}
+		}
+	}
+}
+
+// Circles larger than the screen or off it draw what the climb over all their columns draws, each pixel once;
+// one of any size ends at once.
+TEST(Canvas, LargeEllipsesDrawTheirPartOnTheScreen)
+{
+	struct Case
+	{
+		int x, y, rx, ry;
+	};
+	const Case cases[] = {
+		{ 300, 200, 700, 500 },
+		{ 300, 200, 5000, 40 },
+		{ 300, 200, 40, -5000 },
+		{ -900, 200, 1000, 300 },
+		{ 1500, -300, 1300, 700 },
+		{ 300, 3000, 2000, 2900 },
+		{ 10, 10, 3, 20000 },
+	};
+	for (const Case &c : cases)
+	{
+		for (bool fill : { false, true })
+		{
+			Canvas drawn;
+			FillScreen(drawn, 0x000000);
+			Canvas climbed;
+			FillScreen(climbed, 0x000000);
+			if (fill)
+			{
+				drawn.FillCircle(c.x, c.y, c.rx, c.ry, 255, 255, 255, 128);
+			}
+			else
+			{
+				drawn.DrawCircle(c.x, c.y, c.rx, c.ry, 255, 255, 255, 128);
+			}
+			ClimbedEllipse(climbed, c.x, c.y, c.rx, c.ry, fill);
+			EXPECT_TRUE(std::equal(drawn.Pixels(), drawn.Pixels() + WINDOWW * WINDOWH, climbed.Pixels()))
+				<< c.x << "," << c.y << " radii " << c.rx << "," << c.ry << " fill " << fill;
+		}
+	}
+	constexpr int huge = std::numeric_limits<int>::max();
+	Canvas canvas;
+	canvas.Clear();
+	canvas.DrawCircle(300, 200, huge, huge, 255, 255, 255, 255);
+	EXPECT_TRUE(ChangedPixels(canvas, 0).empty()) << "the outline lies far off the screen";
+	canvas.FillCircle(300, 200, huge, huge, 255, 255, 255, 255);
+	EXPECT_EQ(ChangedPixels(canvas, 0).size(), size_t(WINDOWW) * WINDOWH);
+	canvas.Clear();
+	canvas.DrawCircle(300, 200, 0, std::numeric_limits<int>::min() + 1, 255, 255, 255, 255);
+	canvas.DrawCircle(300, 200, 0, huge, 255, 255, 255, 255);
+	EXPECT_EQ(ChangedPixels(canvas, 0).size(), size_t(WINDOWH));
 }
 
 TEST(Canvas, ClearRectStartsOneInsideAndClips)
