@@ -1107,8 +1107,12 @@ ScriptDownload DownloadScript(const ByteString &address, const ByteString &file,
 	{
 		return download;
 	}
+	// The script comes from the configured host alone: a redirect elsewhere is an answer that is no script.
+	auto *request = new http::Request(address);
+	request->FollowNoRedirects();
+	request->Start();
 	int status = 0;
-	ByteString body = http::Request::FetchBlocking(address, &status, {});
+	ByteString body = request->Finish(&status);
 	if (body.empty())
 	{
 		download.error = "Server did not return data";

@@ -121,6 +121,25 @@ TEST_F(GetScriptTest, FailedAnswersRaiseTheirErrorAndWriteNothing)
 	EXPECT_EQ(service->Requests().size(), 4u);
 }
 
+TEST_F(GetScriptTest, ARedirectIsNotFollowed)
+{
+	Json::Value moved;
+	moved["redirect"] = "/elsewhere.lua";
+	moved["body"] = "moved";
+	Json::Value elsewhere;
+	elsewhere["body"] = "ran = true";
+	Json::Value replies;
+	replies["/scripts/main.lua?get=7"] = moved;
+	replies["/elsewhere.lua"] = elsewhere;
+	service->Script(Json::writeString(Json::StreamWriterBuilder(), replies));
+	AnswerPrompt(RETURN_KEY);
+	EXPECT_EQ(Run("qzl.getscript(7, 'got.lua', 1, 0)"), http::StatusText(302).EncodeUtf8());
+	EXPECT_EQ(Run("return ran"), "nil");
+	EXPECT_FALSE(std::filesystem::exists("got.lua"));
+	ASSERT_EQ(service->Requests().size(), 1u);
+	EXPECT_EQ(service->Requests()[0]["path"].asString(), "/scripts/main.lua?get=7");
+}
+
 TEST_F(GetScriptTest, AnExistingFileIsReplacedOnlyWhenAllowed)
 {
 	WriteTextFile("got.lua", "old");

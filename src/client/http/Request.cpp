@@ -118,7 +118,7 @@ void Request::SetTransferOptions()
 	{
 		curl_easy_setopt(transfer, CURLOPT_HTTPGET, 1L);
 	}
-	curl_easy_setopt(transfer, CURLOPT_FOLLOWLOCATION, 1L);
+	curl_easy_setopt(transfer, CURLOPT_FOLLOWLOCATION, followRedirects ? 1L : 0L);
 	curl_easy_setopt(transfer, CURLOPT_PROTOCOLS_STR, "https");
 	curl_easy_setopt(transfer, CURLOPT_REDIR_PROTOCOLS_STR, "https");
 	curl_easy_setopt(transfer, CURLOPT_SSLVERSION, CURL_SSLVERSION_TLSv1_2);
@@ -200,6 +200,11 @@ ByteString Request::Finish(int *statusOut)
 		RequestManager::Ref().RemoveRequest(this);
 	}
 	return body;
+}
+
+void Request::FollowNoRedirects()
+{
+	followRedirects = false;
 }
 
 void Request::Cancel()

@@ -35,6 +35,9 @@ public:
 	void AddPostData(const std::map<ByteString, ByteString> &data);
 	// The session headers of the online service; nothing when the user id is empty. Before Start.
 	void SetSessionHeaders(ByteString userId, ByteString sessionId);
+	// A redirect becomes the answer instead of being followed, so that nothing but the address given is asked.
+	// Before Start.
+	void FollowNoRedirects();
 	// Hands the request to the request-manager thread and returns at once; does nothing a second time or on a
 	// request that is already done.
 	void Start();
@@ -89,6 +92,7 @@ private:
 	int status = 0;
 	curl_slist *headerLines = nullptr;
 	bool postRequested = false;
+	bool followRedirects = true;
 	curl_mime *form = nullptr;
 	// The owner waiting in Finish, woken when done is set.
 	std::condition_variable doneSignal;
