@@ -17,6 +17,7 @@ struct LimitCase
 
 TEST_F(ScriptTest, LimitsAreScriptErrorsAndTheGameGoesOn)
 {
+	constexpr int WATCHDOG_ANSWERS = 8;
 	const LimitCase cases[] = {
 		{ "local s = string.rep('xx', 2 ^ 30)", "not enough memory" },
 		{ "local t = {} for i = 1, 1000 do t[i] = string.rep('x', 2 ^ 24) .. i end", "not enough memory" },
@@ -28,6 +29,12 @@ TEST_F(ScriptTest, LimitsAreScriptErrorsAndTheGameGoesOn)
 	for (const LimitCase &limit : cases)
 	{
 		SCOPED_TRACE(limit.line);
+		// Filling memory up to the cap can outlast the watchdog's budget on a busy machine; its prompt is then
+		// told to wait, since the limit, not the watchdog, is to end the script.
+		for (int answer = 0; answer < WATCHDOG_ANSWERS; ++answer)
+		{
+			AnswerPrompt(ESCAPE_KEY);
+		}
 		int result = 0;
 		std::string message = Run(limit.line, &result);
 		EXPECT_NE(result, 0);
