@@ -82,10 +82,16 @@ private:
 	Status currentStatus = STATUS_OKAY;
 	std::shared_ptr<const Contrib_List> contributorsX;
 	std::shared_ptr<const Contrib_List> contributorsY;
-	// Each source row received so far, already resampled horizontally to destinationWidth samples.
+	// Each source row received so far, already resampled horizontally to destinationWidth samples; empty once
+	// no destination row still to come needs it, its storage then kept in spareRows for the next row.
 	std::vector<std::vector<Sample>> scaledRows;
+	std::vector<std::vector<Sample>> spareRows;
 	// Highest source row each destination row needs.
 	std::vector<int> lastRowNeeded;
+	// Last destination row each source row is needed by; −1 when none needs it.
+	std::vector<int> lastUser;
+	// The source rows of the destination row being summed, in its list's order.
+	std::vector<const Sample *> summedRows;
 	int nextDestinationRow = 0;
 	std::vector<Sample> outputRow;
 	// The horizontal contributions of each block of BLOCK_COLUMNS neighbouring columns, tap by tap and column by
@@ -104,6 +110,9 @@ private:
 	std::vector<Sample> blockWeights;
 
 	void MakeColumnBlocks();
+	void MakeRowUsers();
+	void ReleaseRow(int sourceRow);
+	void SumRows(const std::vector<Contrib> &contributions);
 	void ScaleRow(const Sample *row, Sample *scaled) const;
 	template<int CHANNELS>
 	void SumSharedTaps(const Sample *row, const ColumnBlock &block, Sample (&sums)[BLOCK_COLUMNS][CHANNELS]) const;
