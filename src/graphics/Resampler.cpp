@@ -239,7 +239,15 @@ void Resampler::MakeColumnBlocks()
 		{
 			taps = std::min(taps, columns[column].size());
 		}
-		columnBlocks.push_back({ first, int(taps), blockPixels.size() });
+		bool neighbouring = true;
+		for (int column = first; column < first + BLOCK_COLUMNS; ++column)
+		{
+			for (size_t tap = 1; tap < taps; ++tap)
+			{
+				neighbouring = neighbouring && columns[column][tap].pixel == columns[column][tap - 1].pixel + 1;
+			}
+		}
+		columnBlocks.push_back({ first, int(taps), blockPixels.size(), neighbouring });
 		for (size_t tap = 0; tap < taps; ++tap)
 		{
 			for (int column = first; column < first + BLOCK_COLUMNS; ++column)
@@ -337,17 +345,39 @@ void Resampler::SumSharedTaps<4>(const Sample *row, const ColumnBlock &block, Sa
 	{
 		lane = _mm_setzero_ps();
 	}
-	for (int tap = 0; tap < block.sharedTaps; ++tap)
+	if (block.neighbouring)
 	{
-		// Unrolled, the lanes' sums stay in registers rather than on the stack.
-#pragma GCC unroll 8
+		// Each lane walks its own run of pixels: no index to load per tap.
+		const Sample *runs[BLOCK_COLUMNS];
 		for (int lane = 0; lane < BLOCK_COLUMNS; ++lane)
 		{
-			__m128 source = _mm_loadu_ps(row + pixels[lane]);
-			lanes[lane] = _mm_add_ps(lanes[lane], _mm_mul_ps(source, _mm_set1_ps(weights[lane])));
+			runs[lane] = row + pixels[lane];
 		}
-		pixels += BLOCK_COLUMNS;
-		weights += BLOCK_COLUMNS;
+		for (int tap = 0; tap < block.sharedTaps; ++tap)
+		{
+#pragma GCC unroll 8
+			for (int lane = 0; lane < BLOCK_COLUMNS; ++lane)
+			{
+				__m128 source = _mm_loadu_ps(runs[lane] + 4 * tap);
+				lanes[lane] = _mm_add_ps(lanes[lane], _mm_mul_ps(source, _mm_set1_ps(weights[lane])));
+			}
+			weights += BLOCK_COLUMNS;
+		}
+	}
+	else
+	{
+		for (int tap = 0; tap < block.sharedTaps; ++tap)
+		{
+			// Unrolled, the lanes' sums stay in registers rather than on the stack.
+#pragma GCC unroll 8
+			for (int lane = 0; lane < BLOCK_COLUMNS; ++lane)
+			{
+				__m128 source = _mm_loadu_ps(row + pixels[lane]);
+				lanes[lane] = _mm_add_ps(lanes[lane], _mm_mul_ps(source, _mm_set1_ps(weights[lane])));
+			}
+			pixels += BLOCK_COLUMNS;
+			weights += BLOCK_COLUMNS;
+		}
 	}
 	for (int lane = 0; lane < BLOCK_COLUMNS; ++lane)
 	{

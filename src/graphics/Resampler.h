@@ -104,6 +104,8 @@ private:
 		int firstColumn;
 		int sharedTaps;
 		size_t firstEntry;
+		// Every lane's shared taps are neighbouring source pixels, left to right.
+		bool neighbouring;
 	};
 	std::vector<ColumnBlock> columnBlocks;
 	std::vector<int> blockPixels;
