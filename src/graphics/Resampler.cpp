@@ -222,6 +222,7 @@ Resampler::Resampler(int sourceWidth, int sourceHeight, int destinationWidth, in
 		MakeRowUsers();
 		scaledRows.reserve(sourceHeight);
 		outputRow.resize(size_t(destinationWidth) * size_t(channels));
+		previousSource.resize(size_t(sourceWidth) * size_t(channels));
 	}
 	catch (const std::bad_alloc &)
 	{
@@ -456,7 +457,7 @@ bool Resampler::put_line(const Sample *row)
 			scaled = std::move(spareRows.back());
 			spareRows.pop_back();
 		}
-		ScaleRow(row, scaled.data());
+		ScaleRepeatedOrNewRow(row, scaled);
 		scaledRows.push_back(std::move(scaled));
 		if (lastUser[scaledRows.size() - 1] < 0)
 		{
@@ -469,6 +470,21 @@ bool Resampler::put_line(const Sample *row)
 		return false;
 	}
 	return true;
+}
+
+// Pictures often hold runs of identical rows (empty space above a scene, a field of one material): a row the
+// same bit for bit as the one before scales to the same samples, which are copied instead.
+void Resampler::ScaleRepeatedOrNewRow(const Sample *row, std::vector<Sample> &scaled)
+{
+	size_t rowSamples = size_t(sourceWidth) * size_t(channels);
+	const std::vector<Sample> *previous = scaledRows.empty() ? nullptr : &scaledRows.back();
+	if (previous && !previous->empty() && std::memcmp(previousSource.data(), row, rowSamples * sizeof(Sample)) == 0)
+	{
+		std::copy(previous->begin(), previous->end(), scaled.begin());
+		return;
+	}
+	ScaleRow(row, scaled.data());
+	std::copy(row, row + rowSamples, previousSource.begin());
 }
 
 const Resampler::Sample *Resampler::get_line()

@@ -90,6 +90,8 @@ private:
 	std::vector<int> lastRowNeeded;
 	// Last destination row each source row is needed by; −1 when none needs it.
 	std::vector<int> lastUser;
+	// The source row received last.
+	std::vector<Sample> previousSource;
 	// The source rows of the destination row being summed, in its list's order.
 	std::vector<const Sample *> summedRows;
 	int nextDestinationRow = 0;
@@ -115,6 +117,7 @@ private:
 	void MakeRowUsers();
 	void ReleaseRow(int sourceRow);
 	void SumRows(const std::vector<Contrib> &contributions);
+	void ScaleRepeatedOrNewRow(const Sample *row, std::vector<Sample> &scaled);
 	void ScaleRow(const Sample *row, Sample *scaled) const;
 	template<int CHANNELS>
 	void SumSharedTaps(const Sample *row, const ColumnBlock &block, Sample (&sums)[BLOCK_COLUMNS][CHANNELS]) const;

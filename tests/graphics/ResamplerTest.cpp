@@ -165,26 +165,30 @@ TEST(Resampler, InterleavedChannelsMatchOneInstanceEach)
 
 // The direct sum over the instance's own lists, in their order, in single precision: first along each source
 // row, then down the destination column, then clamped. The pipeline must give it bit for bit, whatever it does
-// to go faster. Wrapping makes the first destination rows need the last source rows.
+// to go faster. Wrapping makes the first destination rows need the last source rows; runs of identical source
+// rows (a run of 1: none) include one as long as the picture.
 TEST(Resampler, EverySampleIsTheDirectSumOverItsLists)
 {
 	struct Case
 	{
 		int sourceWidth, sourceHeight, destinationWidth, destinationHeight, channels;
 		Resampler::Boundary_Op boundary;
+		int rowRun;
 	};
 	const Case cases[] = {
-		{ 150, 90, 52, 31, 4, Resampler::BOUNDARY_CLAMP },
-		{ 150, 90, 52, 31, 4, Resampler::BOUNDARY_WRAP },
-		{ 20, 12, 47, 29, 4, Resampler::BOUNDARY_REFLECT },
-		{ 61, 40, 21, 13, 1, Resampler::BOUNDARY_WRAP },
-		{ 61, 40, 21, 13, 3, Resampler::BOUNDARY_CLAMP },
+		{ 150, 90, 52, 31, 4, Resampler::BOUNDARY_CLAMP, 1 },
+		{ 150, 90, 52, 31, 4, Resampler::BOUNDARY_WRAP, 1 },
+		{ 150, 90, 52, 31, 4, Resampler::BOUNDARY_CLAMP, 7 },
+		{ 20, 12, 47, 29, 4, Resampler::BOUNDARY_REFLECT, 1 },
+		{ 20, 12, 47, 29, 4, Resampler::BOUNDARY_WRAP, 12 },
+		{ 61, 40, 21, 13, 1, Resampler::BOUNDARY_WRAP, 1 },
+		{ 61, 40, 21, 13, 3, Resampler::BOUNDARY_CLAMP, 3 },
 	};
 	for (const Case &test : cases)
 	{
 		const int channels = test.channels;
 		auto value = [&](int x, int y, int channel) {
-			return float((x * 37 + y * 11 + channel * 5) % 23) / 19.0f - 0.1f;
+			return float((x * 37 + (y / test.rowRun) * 11 + channel * 5) % 23) / 19.0f - 0.1f;
 		};
 		Resampler resampler(test.sourceWidth, test.sourceHeight, test.destinationWidth, test.destinationHeight,
 			test.boundary, 0.0f, 1.0f, "lanczos12", nullptr, nullptr, 0.75f, 0.75f, 0.0f, 0.0f, channels);
@@ -239,7 +243,7 @@ TEST(Resampler, EverySampleIsTheDirectSumOverItsLists)
 					ASSERT_EQ(rows[y][size_t(x) * channels + channel], std::min(std::max(sum, 0.0f), 1.0f))
 						<< test.sourceWidth << "x" << test.sourceHeight << " to " << test.destinationWidth << "x"
 						<< test.destinationHeight << ", " << channels << " channels, boundary " << test.boundary
-						<< ", at " << x << ", " << y << ", channel " << channel;
+						<< ", rows in runs of " << test.rowRun << ", at " << x << ", " << y << ", channel " << channel;
 				}
 			}
 		}
