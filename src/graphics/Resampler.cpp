@@ -346,6 +346,7 @@ void Resampler::SumSharedTaps<4>(const Sample *row, const ColumnBlock &block, Sa
 	{
 		lane = _mm_setzero_ps();
 	}
+	// The lane loops are unrolled so that the lanes' sums stay in registers rather than on the stack.
 	if (block.neighbouring)
 	{
 		// Each lane walks its own run of pixels: no index to load per tap.
@@ -369,7 +370,6 @@ void Resampler::SumSharedTaps<4>(const Sample *row, const ColumnBlock &block, Sa
 	{
 		for (int tap = 0; tap < block.sharedTaps; ++tap)
 		{
-			// Unrolled, the lanes' sums stay in registers rather than on the stack.
 #pragma GCC unroll 8
 			for (int lane = 0; lane < BLOCK_COLUMNS; ++lane)
 			{
