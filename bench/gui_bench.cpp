@@ -228,12 +228,15 @@ void BM_ThumbnailTaskStart(benchmark::State &state)
 	state.counters["start_per_frame"] = times[times.size() / 2] / frame;
 }
 
-// The task's whole work, from its start until the picture is out, beside the save renderer alone.
+// The task's whole work, from its start until the picture is out, beside the save renderer alone; and the two
+// parts of the task beyond that render, each on its own: the copy of the save and the resampling of the picture.
 void BM_ThumbnailTaskWork(benchmark::State &state)
 {
 	std::unique_ptr<GameSave> save = FullDustSave();
 	std::vector<double> taskTimes;
 	std::vector<double> renderTimes;
+	std::vector<double> copyTimes;
+	std::vector<double> resizeTimes;
 	for (auto _ : state)
 	{
 		auto start = std::chrono::steady_clock::now();
@@ -246,16 +249,26 @@ void BM_ThumbnailTaskWork(benchmark::State &state)
 		start = std::chrono::steady_clock::now();
 		SaveRenderer &renderer = SaveRenderer::Instance();
 		renderer.ResetModes();
-		benchmark::DoNotOptimize(renderer.Render(save.get(), true, false));
+		std::unique_ptr<PixelBuffer> picture = renderer.Render(save.get(), true, false);
 		renderTimes.push_back(Seconds(start));
+		start = std::chrono::steady_clock::now();
+		benchmark::DoNotOptimize(std::make_unique<GameSave>(*save));
+		copyTimes.push_back(Seconds(start));
+		start = std::chrono::steady_clock::now();
+		picture->Resize(210, -1, true, true);
+		resizeTimes.push_back(Seconds(start));
 	}
-	std::sort(taskTimes.begin(), taskTimes.end());
-	std::sort(renderTimes.begin(), renderTimes.end());
-	double task = taskTimes[taskTimes.size() / 2];
-	double render = renderTimes[renderTimes.size() / 2];
+	auto median = [](std::vector<double> &times) {
+		std::sort(times.begin(), times.end());
+		return times[times.size() / 2];
+	};
+	double task = median(taskTimes);
+	double render = median(renderTimes);
 	state.counters["task_ms"] = task * 1e3;
 	state.counters["render_ms"] = render * 1e3;
 	state.counters["task_per_render"] = task / render;
+	state.counters["copy_ms"] = median(copyTimes) * 1e3;
+	state.counters["resize_ms"] = median(resizeTimes) * 1e3;
 }
 }
 

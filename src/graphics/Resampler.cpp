@@ -5,8 +5,10 @@
 #include <immintrin.h>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <numbers>
 #include <new>
+#include <utility>
 
 namespace
 {
@@ -125,6 +127,47 @@ bool Matches(const Resampler::Contrib_List &list, int sourceSize, int destinatio
 {
 	return list.sourceSize == sourceSize && int(list.destinations.size()) == destinationSize;
 }
+
+struct Geometry
+{
+	int sourceSize;
+	int destinationSize;
+	const Filter *filter;
+	Resampler::Boundary_Op boundary;
+	double filterScale;
+	double sourceOffset;
+
+	bool operator==(const Geometry &) const = default;
+};
+
+// The same few sizes come again and again (every tile of a browser's grid), and the filter's weights cost a
+// sine each: the lists of the last few geometries are kept. They are never changed once made, so instances on
+// any thread may share them.
+std::shared_ptr<const Resampler::Contrib_List> SharedContributors(const Geometry &geometry)
+{
+	constexpr size_t KEPT_GEOMETRIES = 8;
+	static std::mutex mutex;
+	static std::vector<std::pair<Geometry, std::shared_ptr<const Resampler::Contrib_List>>> kept;
+	{
+		std::lock_guard lock(mutex);
+		for (const auto &[keptGeometry, list] : kept)
+		{
+			if (keptGeometry == geometry)
+			{
+				return list;
+			}
+		}
+	}
+	std::shared_ptr<const Resampler::Contrib_List> list = MakeContributors(geometry.sourceSize,
+		geometry.destinationSize, *geometry.filter, geometry.boundary, geometry.filterScale, geometry.sourceOffset);
+	std::lock_guard lock(mutex);
+	if (kept.size() == KEPT_GEOMETRIES)
+	{
+		kept.erase(kept.begin());
+	}
+	kept.emplace_back(geometry, list);
+	return list;
+}
 }
 
 Resampler::Resampler(int sourceWidth, int sourceHeight, int destinationWidth, int destinationHeight,
@@ -152,12 +195,12 @@ Resampler::Resampler(int sourceWidth, int sourceHeight, int destinationWidth, in
 		if (!this->contributorsX)
 		{
 			this->contributorsX =
-				MakeContributors(sourceWidth, destinationWidth, *filter, boundary, filterScaleX, sourceOffsetX);
+				SharedContributors({ sourceWidth, destinationWidth, filter, boundary, filterScaleX, sourceOffsetX });
 		}
 		if (!this->contributorsY)
 		{
 			this->contributorsY =
-				MakeContributors(sourceHeight, destinationHeight, *filter, boundary, filterScaleY, sourceOffsetY);
+				SharedContributors({ sourceHeight, destinationHeight, filter, boundary, filterScaleY, sourceOffsetY });
 		}
 		if (!Matches(*this->contributorsX, sourceWidth, destinationWidth) ||
 			!Matches(*this->contributorsY, sourceHeight, destinationHeight))
@@ -176,8 +219,10 @@ Resampler::Resampler(int sourceWidth, int sourceHeight, int destinationWidth, in
 			lastRowNeeded[row] = last;
 		}
 		MakeColumnBlocks();
+		MakeRowUsers();
 		scaledRows.reserve(sourceHeight);
 		outputRow.resize(size_t(destinationWidth) * size_t(channels));
+		previousSource.resize(size_t(sourceWidth) * size_t(channels));
 	}
 	catch (const std::bad_alloc &)
 	{
@@ -195,7 +240,15 @@ void Resampler::MakeColumnBlocks()
 		{
 			taps = std::min(taps, columns[column].size());
 		}
-		columnBlocks.push_back({ first, int(taps), blockPixels.size() });
+		bool neighbouring = true;
+		for (int column = first; column < first + BLOCK_COLUMNS; ++column)
+		{
+			for (size_t tap = 1; tap < taps; ++tap)
+			{
+				neighbouring = neighbouring && columns[column][tap].pixel == columns[column][tap - 1].pixel + 1;
+			}
+		}
+		columnBlocks.push_back({ first, int(taps), blockPixels.size(), neighbouring });
 		for (size_t tap = 0; tap < taps; ++tap)
 		{
 			for (int column = first; column < first + BLOCK_COLUMNS; ++column)
@@ -204,6 +257,30 @@ void Resampler::MakeColumnBlocks()
 				blockWeights.push_back(columns[column][tap].weight);
 			}
 		}
+	}
+}
+
+void Resampler::MakeRowUsers()
+{
+	lastUser.assign(sourceHeight, -1);
+	size_t longestList = 0;
+	for (int row = 0; row < destinationHeight; ++row)
+	{
+		for (const Contrib &contribution : contributorsY->destinations[row])
+		{
+			lastUser[contribution.pixel] = row;
+		}
+		longestList = std::max(longestList, contributorsY->destinations[row].size());
+	}
+	summedRows.reserve(longestList);
+}
+
+void Resampler::ReleaseRow(int sourceRow)
+{
+	if (!scaledRows[sourceRow].empty())
+	{
+		spareRows.push_back(std::move(scaledRows[sourceRow]));
+		scaledRows[sourceRow] = {};
 	}
 }
 
@@ -222,6 +299,19 @@ void Resampler::ScaleColumn(const Sample *row, int column, size_t firstTap, cons
 		}
 	}
 	std::copy(columnSums, columnSums + CHANNELS, scaled + size_t(column) * CHANNELS);
+}
+
+template<>
+void Resampler::ScaleColumn<4>(const Sample *row, int column, size_t firstTap, const Sample *sums, Sample *scaled) const
+{
+	__m128 columnSums = _mm_loadu_ps(sums);
+	const std::vector<Contrib> &contributions = contributorsX->destinations[column];
+	for (size_t tap = firstTap; tap < contributions.size(); ++tap)
+	{
+		__m128 source = _mm_loadu_ps(row + size_t(contributions[tap].pixel) * 4);
+		columnSums = _mm_add_ps(columnSums, _mm_mul_ps(source, _mm_set1_ps(contributions[tap].weight)));
+	}
+	_mm_storeu_ps(scaled + size_t(column) * 4, columnSums);
 }
 
 template<int CHANNELS>
@@ -256,15 +346,39 @@ void Resampler::SumSharedTaps<4>(const Sample *row, const ColumnBlock &block, Sa
 	{
 		lane = _mm_setzero_ps();
 	}
-	for (int tap = 0; tap < block.sharedTaps; ++tap)
+	// The lane loops are unrolled so that the lanes' sums stay in registers rather than on the stack.
+	if (block.neighbouring)
 	{
+		// Each lane walks its own run of pixels: no index to load per tap.
+		const Sample *runs[BLOCK_COLUMNS];
 		for (int lane = 0; lane < BLOCK_COLUMNS; ++lane)
 		{
-			__m128 source = _mm_loadu_ps(row + pixels[lane]);
-			lanes[lane] = _mm_add_ps(lanes[lane], _mm_mul_ps(source, _mm_set1_ps(weights[lane])));
+			runs[lane] = row + pixels[lane];
 		}
-		pixels += BLOCK_COLUMNS;
-		weights += BLOCK_COLUMNS;
+		for (int tap = 0; tap < block.sharedTaps; ++tap)
+		{
+#pragma GCC unroll 8
+			for (int lane = 0; lane < BLOCK_COLUMNS; ++lane)
+			{
+				__m128 source = _mm_loadu_ps(runs[lane] + 4 * tap);
+				lanes[lane] = _mm_add_ps(lanes[lane], _mm_mul_ps(source, _mm_set1_ps(weights[lane])));
+			}
+			weights += BLOCK_COLUMNS;
+		}
+	}
+	else
+	{
+		for (int tap = 0; tap < block.sharedTaps; ++tap)
+		{
+#pragma GCC unroll 8
+			for (int lane = 0; lane < BLOCK_COLUMNS; ++lane)
+			{
+				__m128 source = _mm_loadu_ps(row + pixels[lane]);
+				lanes[lane] = _mm_add_ps(lanes[lane], _mm_mul_ps(source, _mm_set1_ps(weights[lane])));
+			}
+			pixels += BLOCK_COLUMNS;
+			weights += BLOCK_COLUMNS;
+		}
 	}
 	for (int lane = 0; lane < BLOCK_COLUMNS; ++lane)
 	{
@@ -333,9 +447,22 @@ bool Resampler::put_line(const Sample *row)
 	}
 	try
 	{
-		std::vector<Sample> scaled(size_t(destinationWidth) * size_t(channels));
-		ScaleRow(row, scaled.data());
+		std::vector<Sample> scaled;
+		if (spareRows.empty())
+		{
+			scaled.resize(size_t(destinationWidth) * size_t(channels));
+		}
+		else
+		{
+			scaled = std::move(spareRows.back());
+			spareRows.pop_back();
+		}
+		ScaleRepeatedOrNewRow(row, scaled);
 		scaledRows.push_back(std::move(scaled));
+		if (lastUser[scaledRows.size() - 1] < 0)
+		{
+			ReleaseRow(int(scaledRows.size()) - 1);
+		}
 	}
 	catch (const std::bad_alloc &)
 	{
@@ -345,6 +472,21 @@ bool Resampler::put_line(const Sample *row)
 	return true;
 }
 
+// Pictures often hold runs of identical rows (empty space above a scene, a field of one material): a row the
+// same bit for bit as the one before scales to the same samples, which are copied instead.
+void Resampler::ScaleRepeatedOrNewRow(const Sample *row, std::vector<Sample> &scaled)
+{
+	size_t rowSamples = size_t(sourceWidth) * size_t(channels);
+	const std::vector<Sample> *previous = scaledRows.empty() ? nullptr : &scaledRows.back();
+	if (previous && !previous->empty() && std::memcmp(previousSource.data(), row, rowSamples * sizeof(Sample)) == 0)
+	{
+		std::copy(previous->begin(), previous->end(), scaled.begin());
+		return;
+	}
+	ScaleRow(row, scaled.data());
+	std::copy(row, row + rowSamples, previousSource.begin());
+}
+
 const Resampler::Sample *Resampler::get_line()
 {
 	if (currentStatus != STATUS_OKAY || nextDestinationRow == destinationHeight ||
@@ -352,22 +494,65 @@ const Resampler::Sample *Resampler::get_line()
 	{
 		return nullptr;
 	}
-	// Row by row rather than column by column: each column still sums in its list's order, but the columns'
-	// sums no longer wait on one another.
-	std::fill(outputRow.begin(), outputRow.end(), 0.0f);
-	for (const Contrib &contribution : contributorsY->destinations[nextDestinationRow])
-	{
-		const Sample *scaled = scaledRows[contribution.pixel].data();
-		Sample weight = contribution.weight;
-		for (size_t sample = 0; sample < outputRow.size(); ++sample)
-		{
-			outputRow[sample] += scaled[sample] * weight;
-		}
-	}
+	const std::vector<Contrib> &contributions = contributorsY->destinations[nextDestinationRow];
+	SumRows(contributions);
 	for (Sample &value : outputRow)
 	{
 		value = Limit(value);
 	}
+	for (const Contrib &contribution : contributions)
+	{
+		if (lastUser[contribution.pixel] == nextDestinationRow)
+		{
+			ReleaseRow(contribution.pixel);
+		}
+	}
 	++nextDestinationRow;
 	return outputRow.data();
+}
+
+// Row by row rather than column by column, a register's worth of samples at a time: each sample still sums in
+// the list's order, but the samples' sums no longer wait on one another.
+void Resampler::SumRows(const std::vector<Contrib> &contributions)
+{
+	constexpr size_t REGISTERS = 8;
+	constexpr size_t STRIDE = 4 * REGISTERS;
+	summedRows.clear();
+	for (const Contrib &contribution : contributions)
+	{
+		summedRows.push_back(scaledRows[contribution.pixel].data());
+	}
+	size_t count = outputRow.size();
+	size_t sample = 0;
+	for (; sample + STRIDE <= count; sample += STRIDE)
+	{
+		__m128 sums[REGISTERS];
+		for (__m128 &sum : sums)
+		{
+			sum = _mm_setzero_ps();
+		}
+		for (size_t tap = 0; tap < contributions.size(); ++tap)
+		{
+			const Sample *scaled = summedRows[tap] + sample;
+			__m128 weight = _mm_set1_ps(contributions[tap].weight);
+#pragma GCC unroll 8
+			for (size_t index = 0; index < REGISTERS; ++index)
+			{
+				sums[index] = _mm_add_ps(sums[index], _mm_mul_ps(_mm_loadu_ps(scaled + 4 * index), weight));
+			}
+		}
+		for (size_t index = 0; index < REGISTERS; ++index)
+		{
+			_mm_storeu_ps(outputRow.data() + sample + 4 * index, sums[index]);
+		}
+	}
+	for (; sample < count; ++sample)
+	{
+		Sample sum = 0.0f;
+		for (size_t tap = 0; tap < contributions.size(); ++tap)
+		{
+			sum += summedRows[tap][sample] * contributions[tap].weight;
+		}
+		outputRow[sample] = sum;
+	}
 }

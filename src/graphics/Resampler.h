@@ -82,10 +82,18 @@ private:
 	Status currentStatus = STATUS_OKAY;
 	std::shared_ptr<const Contrib_List> contributorsX;
 	std::shared_ptr<const Contrib_List> contributorsY;
-	// Each source row received so far, already resampled horizontally to destinationWidth samples.
+	// Each source row received so far, already resampled horizontally to destinationWidth samples; empty once
+	// no destination row still to come needs it, its storage then kept in spareRows for the next row.
 	std::vector<std::vector<Sample>> scaledRows;
+	std::vector<std::vector<Sample>> spareRows;
 	// Highest source row each destination row needs.
 	std::vector<int> lastRowNeeded;
+	// Last destination row each source row is needed by; −1 when none needs it.
+	std::vector<int> lastUser;
+	// The source row received last.
+	std::vector<Sample> previousSource;
+	// The source rows of the destination row being summed, in its list's order.
+	std::vector<const Sample *> summedRows;
 	int nextDestinationRow = 0;
 	std::vector<Sample> outputRow;
 	// The horizontal contributions of each block of BLOCK_COLUMNS neighbouring columns, tap by tap and column by
@@ -98,12 +106,18 @@ private:
 		int firstColumn;
 		int sharedTaps;
 		size_t firstEntry;
+		// Every lane's shared taps are neighbouring source pixels, left to right.
+		bool neighbouring;
 	};
 	std::vector<ColumnBlock> columnBlocks;
 	std::vector<int> blockPixels;
 	std::vector<Sample> blockWeights;
 
 	void MakeColumnBlocks();
+	void MakeRowUsers();
+	void ReleaseRow(int sourceRow);
+	void SumRows(const std::vector<Contrib> &contributions);
+	void ScaleRepeatedOrNewRow(const Sample *row, std::vector<Sample> &scaled);
 	void ScaleRow(const Sample *row, Sample *scaled) const;
 	template<int CHANNELS>
 	void SumSharedTaps(const Sample *row, const ColumnBlock &block, Sample (&sums)[BLOCK_COLUMNS][CHANNELS]) const;

@@ -1,9 +1,10 @@
-// The separable resampler: row pipeline sizes, constant and linear images, shared lists, interleaved channels and
-// failure paths.
+// The separable resampler: row pipeline sizes, constant and linear images, shared lists, interleaved channels,
+// the direct sum over the lists and failure paths.
 #include "graphics/Resampler.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -156,6 +157,93 @@ TEST(Resampler, InterleavedChannelsMatchOneInstanceEach)
 							<< channels << " channels, " << sourceWidth << " to " << destinationWidth << ", channel "
 							<< channel << " at " << x << ", " << y;
 					}
+				}
+			}
+		}
+	}
+}
+
+// The direct sum over the instance's own lists, in their order, in single precision: first along each source
+// row, then down the destination column, then clamped. The pipeline must give it bit for bit, whatever it does
+// to go faster. Wrapping makes the first destination rows need the last source rows; runs of identical source
+// rows (a run of 1: none) include one as long as the picture.
+TEST(Resampler, EverySampleIsTheDirectSumOverItsLists)
+{
+	struct Case
+	{
+		int sourceWidth, sourceHeight, destinationWidth, destinationHeight, channels;
+		Resampler::Boundary_Op boundary;
+		int rowRun;
+	};
+	const Case cases[] = {
+		{ 150, 90, 52, 31, 4, Resampler::BOUNDARY_CLAMP, 1 },
+		{ 150, 90, 52, 31, 4, Resampler::BOUNDARY_WRAP, 1 },
+		{ 150, 90, 52, 31, 4, Resampler::BOUNDARY_CLAMP, 7 },
+		{ 20, 12, 47, 29, 4, Resampler::BOUNDARY_REFLECT, 1 },
+		{ 20, 12, 47, 29, 4, Resampler::BOUNDARY_WRAP, 12 },
+		{ 61, 40, 21, 13, 1, Resampler::BOUNDARY_WRAP, 1 },
+		{ 61, 40, 21, 13, 3, Resampler::BOUNDARY_CLAMP, 3 },
+	};
+	for (const Case &test : cases)
+	{
+		const int channels = test.channels;
+		auto value = [&](int x, int y, int channel) {
+			return float((x * 37 + (y / test.rowRun) * 11 + channel * 5) % 23) / 19.0f - 0.1f;
+		};
+		Resampler resampler(test.sourceWidth, test.sourceHeight, test.destinationWidth, test.destinationHeight,
+			test.boundary, 0.0f, 1.0f, "lanczos12", nullptr, nullptr, 0.75f, 0.75f, 0.0f, 0.0f, channels);
+		ASSERT_EQ(resampler.status(), Resampler::STATUS_OKAY);
+		std::vector<std::vector<float>> source(test.sourceHeight);
+		std::vector<std::vector<float>> rows;
+		for (int y = 0; y < test.sourceHeight; ++y)
+		{
+			for (int x = 0; x < test.sourceWidth; ++x)
+			{
+				for (int channel = 0; channel < channels; ++channel)
+				{
+					source[y].push_back(value(x, y, channel));
+				}
+			}
+			ASSERT_TRUE(resampler.put_line(source[y].data()));
+			while (const float *line = resampler.get_line())
+			{
+				rows.emplace_back(line, line + size_t(test.destinationWidth) * channels);
+			}
+		}
+		ASSERT_EQ(int(rows.size()), test.destinationHeight);
+		const auto &columns = resampler.get_clist_x()->destinations;
+		const auto &lines = resampler.get_clist_y()->destinations;
+		std::vector<std::vector<float>> across(test.sourceHeight);
+		for (int y = 0; y < test.sourceHeight; ++y)
+		{
+			for (int x = 0; x < test.destinationWidth; ++x)
+			{
+				for (int channel = 0; channel < channels; ++channel)
+				{
+					float sum = 0.0f;
+					for (const Resampler::Contrib &contribution : columns[x])
+					{
+						sum += source[y][size_t(contribution.pixel) * channels + channel] * contribution.weight;
+					}
+					across[y].push_back(sum);
+				}
+			}
+		}
+		for (int y = 0; y < test.destinationHeight; ++y)
+		{
+			for (int x = 0; x < test.destinationWidth; ++x)
+			{
+				for (int channel = 0; channel < channels; ++channel)
+				{
+					float sum = 0.0f;
+					for (const Resampler::Contrib &contribution : lines[y])
+					{
+						sum += across[contribution.pixel][size_t(x) * channels + channel] * contribution.weight;
+					}
+					ASSERT_EQ(rows[y][size_t(x) * channels + channel], std::min(std::max(sum, 0.0f), 1.0f))
+						<< test.sourceWidth << "x" << test.sourceHeight << " to " << test.destinationWidth << "x"
+						<< test.destinationHeight << ", " << channels << " channels, boundary " << test.boundary
+						<< ", rows in runs of " << test.rowRun << ", at " << x << ", " << y << ", channel " << channel;
 				}
 			}
 		}

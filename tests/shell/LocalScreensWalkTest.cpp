@@ -125,7 +125,7 @@ protected:
 				return same;
 			},
 			SESSION_DEADLINE);
-		EXPECT_TRUE(settled) << name << "\n" << ReadFile(output);
+		EXPECT_TRUE(settled) << name << "\n" << ReadFile(folder + "/xwd.log") << ReadFile(output);
 		return KeptAsPng(shown, name);
 	}
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,23 @@ int Paeth(int left, int up, int upLeft)
 		return left;
 	}
 	return toUp <= toUpLeft ? up : upLeft;
+}
+
+// xdotool's errors share its output: a window that goes away while the search looks at it gives an X error
+// there, which is no window id. The first line that is one; empty when none is.
+std::string FirstWindowId(const std::string &searchOutput)
+{
+	std::istringstream lines(searchOutput);
+	std::string line;
+	auto digit = [](char c) { return c >= '0' && c <= '9'; };
+	while (std::getline(lines, line))
+	{
+		if (!line.empty() && std::all_of(line.begin(), line.end(), digit))
+		{
+			return line;
+		}
+	}
+	return "";
 }
 }
 
@@ -144,8 +162,7 @@ std::string WindowSessionTest::WaitForWindow(ChildProcess &program)
 	std::string window;
 	bool found = program.WaitUntil(
 		[&] {
-			window = Xdotool({ "search", "--onlyvisible", "--name", "Quarzel" });
-			window = window.substr(0, window.find('\n'));
+			window = FirstWindowId(Xdotool({ "search", "--onlyvisible", "--name", "Quarzel" }));
 			return !window.empty();
 		},
 		SESSION_DEADLINE);
