@@ -323,15 +323,12 @@ protected:
 		Xdotool({ "key", key });
 	}
 
-	// The files the program wrote, and its output, that hold the text.
+	// The files under the test's folder that hold the text: the program's output, its data folder and whatever
+	// else the session left there.
 	std::vector<std::string> FilesHolding(const std::string &text)
 	{
 		std::vector<std::string> holding;
-		if (ReadFile(output).find(text) != std::string::npos)
-		{
-			holding.push_back(output);
-		}
-		for (const auto &entry : std::filesystem::recursive_directory_iterator(data))
+		for (const auto &entry : std::filesystem::recursive_directory_iterator(folder))
 		{
 			if (entry.is_regular_file() && ReadFile(entry.path().string()).find(text) != std::string::npos)
 			{
