@@ -5,9 +5,6 @@
 // build folder and read back by the independent decoder.
 #include "WindowSession.h"
 
-#include "common/ImageWriters.h"
-#include "graphics/PixelBuffer.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,12 +13,8 @@
 
 namespace
 {
-constexpr int WINDOW_WIDTH = 629;
-constexpr int WINDOW_HEIGHT = 424;
 constexpr int FIELD_WIDTH = 612;
 constexpr int FIELD_HEIGHT = 384;
-// A screen counts as shown once two captures this far apart agree: fades and the first frames are over.
-constexpr std::chrono::milliseconds STABLE_FOR(300);
 // DUST as the renderer draws it: its element colour.
 constexpr uint32_t DUST_COLOUR = 0xFFE0A0;
 
@@ -40,45 +33,6 @@ constexpr Spot RENDER_OPTIONS_BUTTON{ 604, 415 };
 constexpr Spot COLOUR_PICKER_BUTTON{ 306, 393 };
 constexpr Spot FIRST_TILE{ 128, 130 };
 
-// An XWD file of 32-bit pixels: a big-endian header (its size at field 0, the width and height at 4 and 5,
-// the pixels' byte order at 7, bits per pixel at 11, bytes per line at 12, colour-map entries at 19), the
-// colour map, then the rows. The pixels as 0x00RRGGBB; none when the file is not of that kind.
-DecodedPng ReadXwd(const std::string &file)
-{
-	auto field = [&](size_t index) {
-		const auto *bytes = reinterpret_cast<const unsigned char *>(file.data() + 4 * index);
-		return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
-	};
-	DecodedPng picture;
-	if (file.size() < 100 || field(11) != 32)
-	{
-		return picture;
-	}
-	int width = int(field(4));
-	int height = int(field(5));
-	bool mostSignificantFirst = field(7) == 1;
-	size_t pixelsFrom = field(0) + size_t(field(19)) * 12;
-	size_t lineBytes = field(12);
-	if (file.size() < pixelsFrom + lineBytes * height)
-	{
-		return picture;
-	}
-	for (int y = 0; y < height; ++y)
-	{
-		for (int x = 0; x < width; ++x)
-		{
-			const auto *bytes = reinterpret_cast<const unsigned char *>(file.data() + pixelsFrom + lineBytes * y + 4 * x);
-			uint32_t pixel = mostSignificantFirst
-				? uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3]
-				: uint32_t(bytes[2]) << 16 | uint32_t(bytes[1]) << 8 | bytes[0];
-			picture.pixels.push_back(pixel);
-		}
-	}
-	picture.width = width;
-	picture.height = height;
-	return picture;
-}
-
 // In the field only: the DUST tool's button below it has the same colour.
 int CountDust(const DecodedPng &picture)
 {
@@ -94,57 +48,9 @@ int CountDust(const DecodedPng &picture)
 class LocalScreensWalkTest : public WindowSessionTest
 {
 protected:
-	// The window as the X server holds it.
-	DecodedPng CaptureWindow()
-	{
-		std::string path = folder + "/window.xwd";
-		ChildProcess capture({ "/usr/bin/xwd", "-silent", "-id", window, "-out", path }, { "DISPLAY=" + display },
-			folder + "/xwd.log");
-		EXPECT_TRUE(capture.WaitForEnd(SESSION_DEADLINE));
-		return ReadXwd(ReadFile(path));
-	}
-
-	// Captures the window until it shows something other than the picture before and holds still; keeps that
-	// capture as a PNG under the name given and reads it back, which must give a picture of the whole window.
 	DecodedPng WaitForNext(const DecodedPng &before, const std::string &name)
 	{
-		DecodedPng shown;
-		DecodedPng earlier;
-		auto earlierTime = std::chrono::steady_clock::now() - STABLE_FOR;
-		bool settled = program->WaitUntil(
-			[&] {
-				auto now = std::chrono::steady_clock::now();
-				if (now - earlierTime < STABLE_FOR)
-				{
-					return false;
-				}
-				shown = CaptureWindow();
-				bool same = !shown.pixels.empty() && shown.pixels != before.pixels && shown.pixels == earlier.pixels;
-				earlier = shown;
-				earlierTime = now;
-				return same;
-			},
-			SESSION_DEADLINE);
-		EXPECT_TRUE(settled) << name << "\n" << ReadFile(folder + "/xwd.log") << ReadFile(output);
-		return KeptAsPng(shown, name);
-	}
-
-	DecodedPng KeptAsPng(const DecodedPng &picture, const std::string &name)
-	{
-		DecodedPng decoded;
-		if (picture.pixels.empty())
-		{
-			ADD_FAILURE() << "no capture for " << name;
-			return decoded;
-		}
-		std::vector<char> png = EncodePng(PixelBuffer(picture.pixels.data(), picture.width, picture.height));
-		std::string file(png.begin(), png.end());
-		KeepInBuildFolder(file, name);
-		EXPECT_TRUE(DecodePng(file, decoded)) << name;
-		EXPECT_EQ(decoded.width, WINDOW_WIDTH) << name;
-		EXPECT_EQ(decoded.height, WINDOW_HEIGHT) << name;
-		EXPECT_EQ(decoded.pixels, picture.pixels) << name;
-		return decoded;
+		return WindowSessionTest::WaitForNext(*program, window, before, name);
 	}
 
 	void Key(const std::string &key)

@@ -1,6 +1,9 @@
 // The X server, the program, xdotool and the independent PNG decoder of the real-window session tests.
 #include "WindowSession.h"
 
+#include "common/ImageWriters.h"
+#include "graphics/PixelBuffer.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -125,6 +128,42 @@ std::string FirstWindowId(const std::string &searchOutput)
 	return ::testing::AssertionSuccess();
 }
 
+DecodedPng ReadXwd(const std::string &file)
+{
+	auto field = [&](size_t index) {
+		const auto *bytes = reinterpret_cast<const unsigned char *>(file.data() + 4 * index);
+		return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+	};
+	DecodedPng picture;
+	if (file.size() < 100 || field(11) != 32)
+	{
+		return picture;
+	}
+	int width = int(field(4));
+	int height = int(field(5));
+	bool mostSignificantFirst = field(7) == 1;
+	size_t pixelsFrom = field(0) + size_t(field(19)) * 12;
+	size_t lineBytes = field(12);
+	if (file.size() < pixelsFrom + lineBytes * height)
+	{
+		return picture;
+	}
+	for (int y = 0; y < height; ++y)
+	{
+		for (int x = 0; x < width; ++x)
+		{
+			const auto *bytes = reinterpret_cast<const unsigned char *>(file.data() + pixelsFrom + lineBytes * y + 4 * x);
+			uint32_t pixel = mostSignificantFirst
+				? uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3]
+				: uint32_t(bytes[2]) << 16 | uint32_t(bytes[1]) << 8 | bytes[0];
+			picture.pixels.push_back(pixel);
+		}
+	}
+	picture.width = width;
+	picture.height = height;
+	return picture;
+}
+
 void KeepInBuildFolder(const std::string &file, const std::string &name)
 {
 	std::filesystem::create_directories(QUARZEL_TEST_DATA_DIR);
@@ -212,4 +251,55 @@ int WindowSessionTest::FilesIn(const std::string &subfolder, const std::string &
 		}
 	}
 	return count;
+}
+
+DecodedPng WindowSessionTest::CaptureWindow(const std::string &window)
+{
+	std::string path = folder + "/window.xwd";
+	ChildProcess capture({ "/usr/bin/xwd", "-silent", "-id", window, "-out", path }, { "DISPLAY=" + display },
+		folder + "/xwd.log");
+	EXPECT_TRUE(capture.WaitForEnd(SESSION_DEADLINE));
+	return ReadXwd(ReadFile(path));
+}
+
+DecodedPng WindowSessionTest::WaitForNext(ChildProcess &program, const std::string &window, const DecodedPng &before,
+	const std::string &name, const std::function<bool(const DecodedPng &)> &shows)
+{
+	DecodedPng shown;
+	DecodedPng earlier;
+	auto earlierTime = std::chrono::steady_clock::now() - STABLE_FOR;
+	bool settled = program.WaitUntil(
+		[&] {
+			auto now = std::chrono::steady_clock::now();
+			if (now - earlierTime < STABLE_FOR)
+			{
+				return false;
+			}
+			shown = CaptureWindow(window);
+			bool same = !shown.pixels.empty() && shown.pixels != before.pixels && shown.pixels == earlier.pixels;
+			earlier = shown;
+			earlierTime = now;
+			return same && (!shows || shows(shown));
+		},
+		SESSION_DEADLINE);
+	EXPECT_TRUE(settled) << name << "\n" << ReadFile(folder + "/xwd.log") << ReadFile(output);
+	return KeptAsPng(shown, name);
+}
+
+DecodedPng WindowSessionTest::KeptAsPng(const DecodedPng &picture, const std::string &name)
+{
+	DecodedPng decoded;
+	if (picture.pixels.empty())
+	{
+		ADD_FAILURE() << "no capture for " << name;
+		return decoded;
+	}
+	std::vector<char> png = EncodePng(PixelBuffer(picture.pixels.data(), picture.width, picture.height));
+	std::string file(png.begin(), png.end());
+	KeepInBuildFolder(file, name);
+	EXPECT_TRUE(DecodePng(file, decoded)) << name;
+	EXPECT_EQ(decoded.width, WINDOW_WIDTH) << name;
+	EXPECT_EQ(decoded.height, WINDOW_HEIGHT) << name;
+	EXPECT_EQ(decoded.pixels, picture.pixels) << name;
+	return decoded;
 }
