@@ -10,6 +10,7 @@
 #include "scripting/Event.h"
 #include "scripting/LuaElementCallbacks.h"
 #include "scripting/LuaElements.h"
+#include "scripting/LuaEventCompatibility.h"
 #include "scripting/LuaEvents.h"
 #include "scripting/LuaFileSystem.h"
 #include "scripting/LuaGraphics.h"
@@ -18,6 +19,7 @@
 #include "scripting/LuaInterface.h"
 #include "scripting/LuaLegacy.h"
 #include "scripting/LuaLegacyProxies.h"
+#include "scripting/LuaMainTableProperties.h"
 #include "scripting/LuaNative.h"
 #include "scripting/LuaPlatform.h"
 #include "scripting/LuaRenderer.h"
@@ -176,7 +178,9 @@ LuaScriptInterface::LuaScriptInterface(GameController *controller, GameModel *mo
 	SetUp("the main table", RegisterMainTable);
 	lua_sethook(L, ScriptWatchdogHook, LUA_MASKCOUNT, 200);
 	FillElementFunctions();
+	SetUp("the main table's properties", RegisterMainTableProperties);
 	ResetWatchdog();
+	RunEventCompatibilityScript(*this);
 }
 
 LuaScriptInterface::~LuaScriptInterface()
