@@ -1,7 +1,7 @@
 // The sign-in screen against the loopback service: the e-mail hint that sends nothing, signing in by button and
 // by Return, failures that keep the window at the latest message's height, Tab between the boxes, signing out,
 // and Escape that changes nobody's user.
-#include "FakeService.h"
+#include "OnlineScreenTest.h"
 #include "GuiTestSupport.h"
 
 #include "client/Client.h"
@@ -40,31 +40,17 @@ constexpr int ESCAPE = 27;
 constexpr int TAB = 9;
 const char *const SIGNED_IN = R"({"UserID": 42, "SessionID": "sid", "SessionKey": "key", "Elevation": "None"})";
 
-class LoginScreenTest : public FakeServiceTest
+class LoginScreenTest : public OnlineScreenTest
 {
 protected:
 	void SetUp() override
 	{
-		FakeServiceTest::SetUp();
-		ui::Engine::ResetInstance();
-		ui::Engine &engine = Engine();
-		engine.canvas = canvas.get();
-		engine.frontEnd = &frontEnd;
-		engine.Begin(WINDOWW, WINDOWH);
-		Client::Instance().SetSignedInUser(User());
-		screen = new ui::Window(ui::Point(0, 0), ui::Point(WINDOWW, WINDOWH));
-		Engine().ShowWindow(screen);
+		OnlineScreenTest::SetUp();
 	}
 	void TearDown() override
 	{
 		delete controller;
-		ui::Engine::ResetInstance();
-		Client::Instance().SetSignedInUser(User());
-		FakeServiceTest::TearDown();
-	}
-	static ui::Engine &Engine()
-	{
-		return ui::Engine::Instance();
+		OnlineScreenTest::TearDown();
 	}
 
 	LoginView &Open(std::function<void()> onDone = nullptr)
@@ -101,9 +87,6 @@ protected:
 		return count;
 	}
 
-	std::unique_ptr<Canvas> canvas = std::make_unique<Canvas>();
-	ui::HeadlessFrontEnd frontEnd;
-	ui::Window *screen = nullptr;
 	LoginController *controller = nullptr;
 };
 

@@ -1,7 +1,7 @@
 // The profile window against the loopback service: another user's profile read-only with its placeholders, one's
 // own editable, Save only once the profile is there and only once, a saved profile closing silently, and the
 // errors of a fetch and of a save shown before the window closes.
-#include "FakeService.h"
+#include "OnlineScreenTest.h"
 #include "GuiTestSupport.h"
 
 #include "client/Client.h"
@@ -45,19 +45,12 @@ std::string Profile(const std::string &name, int age, const std::string &biograp
 		R"(", "Saves": {"Count": 12, "AverageScore": 3, "HighestScore": 40}}})";
 }
 
-class ProfileWindowTest : public FakeServiceTest
+class ProfileWindowTest : public OnlineScreenTest
 {
 protected:
 	void SetUp() override
 	{
-		FakeServiceTest::SetUp();
-		ui::Engine::ResetInstance();
-		ui::Engine &engine = Engine();
-		engine.canvas = canvas.get();
-		engine.frontEnd = &frontEnd;
-		engine.Begin(WINDOWW, WINDOWH);
-		screen = new ui::Window(ui::Point(0, 0), ui::Point(WINDOWW, WINDOWH));
-		Engine().ShowWindow(screen);
+		OnlineScreenTest::SetUp();
 		User sandy(7, "sandy");
 		sandy.SessionID = "sid";
 		sandy.SessionKey = "key";
@@ -65,13 +58,7 @@ protected:
 	}
 	void TearDown() override
 	{
-		ui::Engine::ResetInstance();
-		Client::Instance().SetSignedInUser(User());
-		FakeServiceTest::TearDown();
-	}
-	static ui::Engine &Engine()
-	{
-		return ui::Engine::Instance();
+		OnlineScreenTest::TearDown();
 	}
 	void ServeProfile(const std::string &name, const std::string &body)
 	{
@@ -158,9 +145,6 @@ protected:
 		} });
 	}
 
-	std::unique_ptr<Canvas> canvas = std::make_unique<Canvas>();
-	ui::HeadlessFrontEnd frontEnd;
-	ui::Window *screen = nullptr;
 };
 
 TEST_F(ProfileWindowTest, AnotherUsersProfileIsReadOnlyWithItsPlaceholders)

@@ -234,7 +234,7 @@ TEST_F(SaveBrowserControllerTest, AClickedTileOpensItsPreviewAndAnOpenedSaveClos
 	preview->End(&chosen);
 	Engine().Tick();
 	EXPECT_EQ(doneCount, 1);
-	EXPECT_EQ(Engine().GetTopWindow(), gameScreen);
+	EXPECT_EQ(Engine().GetTopWindow(), screen);
 	ASSERT_NE(controller->GetLoadedSave(), nullptr);
 	EXPECT_NE(controller->GetLoadedSave(), &chosen);
 	EXPECT_EQ(controller->GetLoadedSave()->GetID(), 1000);
@@ -249,7 +249,7 @@ TEST_F(SaveBrowserControllerTest, EscapeClosesTheBrowserWhichKeepsItsStateForThe
 	ASSERT_TRUE(TickUntilLoaded());
 	Key(ESCAPE);
 	EXPECT_EQ(doneCount, 1);
-	EXPECT_EQ(Engine().GetTopWindow(), gameScreen);
+	EXPECT_EQ(Engine().GetTopWindow(), screen);
 	view.MakeActiveWindow();
 	Engine().Tick();
 	EXPECT_EQ(Access::PageBox(view)->GetText(), "2");

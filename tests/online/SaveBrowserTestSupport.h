@@ -3,7 +3,7 @@
 // to open, ticking until a condition holds, and the service's log read back as paths and query fields.
 #pragma once
 
-#include "FakeService.h"
+#include "OnlineScreenTest.h"
 #include "GuiTestSupport.h"
 
 #include "client/Client.h"
@@ -193,7 +193,7 @@ inline std::map<std::string, std::string> QueryFields(const std::string &path)
 }
 }
 
-class SaveBrowserTest : public FakeServiceTest
+class SaveBrowserTest : public OnlineScreenTest
 {
 protected:
 	using Access = SearchViewTestAccess;
@@ -237,27 +237,13 @@ protected:
 
 	void SetUp() override
 	{
-		FakeServiceTest::SetUp();
-		ui::Engine::ResetInstance();
-		ui::Engine &engine = Engine();
-		engine.canvas = canvas.get();
-		engine.frontEnd = &frontEnd;
-		engine.Begin(WINDOWW, WINDOWH);
-		Client::Instance().SetSignedInUser(User());
-		gameScreen = new ui::Window(ui::Point(0, 0), ui::Point(WINDOWW, WINDOWH));
-		Engine().ShowWindow(gameScreen);
+		OnlineScreenTest::SetUp();
 		routes = Json::Value(Json::objectValue);
 	}
 	void TearDown() override
 	{
 		delete controller;
-		ui::Engine::ResetInstance();
-		Client::Instance().SetSignedInUser(User());
-		FakeServiceTest::TearDown();
-	}
-	static ui::Engine &Engine()
-	{
-		return ui::Engine::Instance();
+		OnlineScreenTest::TearDown();
 	}
 
 	// Sets one route of the reply script, keeping the others.
@@ -291,17 +277,6 @@ protected:
 	SearchView &View()
 	{
 		return *static_cast<SearchView *>(controller->GetView());
-	}
-	// Ticks the engine until the condition holds; false after ten seconds.
-	template<class Condition>
-	bool TickUntil(Condition condition)
-	{
-		return fake_service::WaitFor(
-			[&] {
-				Engine().Tick();
-				return condition();
-			},
-			std::chrono::seconds(10));
 	}
 	bool TickUntilLoaded()
 	{
@@ -389,9 +364,6 @@ protected:
 		return text;
 	}
 
-	std::unique_ptr<Canvas> canvas = std::make_unique<Canvas>();
-	ui::HeadlessFrontEnd frontEnd;
-	ui::Window *gameScreen = nullptr;
 	SearchController *controller = nullptr;
 	// The browser's clock, in milliseconds.
 	uint32_t now = 1000;

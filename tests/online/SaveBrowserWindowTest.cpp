@@ -379,7 +379,7 @@ TEST_F(SaveBrowserWindowTest, EscapeClosesTheBrowserEvenFromTheSearchBox)
 	EXPECT_EQ(doneCount, 0);
 	Key(ESCAPE);
 	EXPECT_EQ(doneCount, 1);
-	EXPECT_EQ(Engine().GetTopWindow(), gameScreen);
+	EXPECT_EQ(Engine().GetTopWindow(), screen);
 }
 
 TEST_F(SaveBrowserWindowTest, ATilesHistoryAndAuthorActionsSearch)

@@ -2,7 +2,7 @@
 // a window under the preview, and a way into the preview window's parts.
 #pragma once
 
-#include "FakeService.h"
+#include "OnlineScreenTest.h"
 #include "GuiTestSupport.h"
 
 #include "client/Client.h"
@@ -194,31 +194,17 @@ inline Json::Value Comments(int count, const std::string &name = "reader")
 }
 }
 
-class SavePreviewTest : public FakeServiceTest
+class SavePreviewTest : public OnlineScreenTest
 {
 protected:
 	void SetUp() override
 	{
-		FakeServiceTest::SetUp();
-		ui::Engine::ResetInstance();
-		ui::Engine &engine = Engine();
-		engine.canvas = canvas.get();
-		engine.frontEnd = &frontEnd;
-		engine.Begin(WINDOWW, WINDOWH);
-		Client::Instance().SetSignedInUser(User());
-		screen = new ui::Window(ui::Point(0, 0), ui::Point(WINDOWW, WINDOWH));
-		Engine().ShowWindow(screen);
+		OnlineScreenTest::SetUp();
 	}
 	void TearDown() override
 	{
 		delete controller;
-		ui::Engine::ResetInstance();
-		Client::Instance().SetSignedInUser(User());
-		FakeServiceTest::TearDown();
-	}
-	static ui::Engine &Engine()
-	{
-		return ui::Engine::Instance();
+		OnlineScreenTest::TearDown();
 	}
 
 	// Replies by path: the save's bytes, its record and its first page of comments unless the case says otherwise.
@@ -259,17 +245,6 @@ protected:
 	PreviewView &View()
 	{
 		return *static_cast<PreviewView *>(controller->GetView());
-	}
-	// Ticks the engine until the condition holds; false after ten seconds.
-	template<class Condition>
-	bool TickUntil(Condition condition)
-	{
-		return fake_service::WaitFor(
-			[&] {
-				Engine().Tick();
-				return condition();
-			},
-			std::chrono::seconds(10), std::chrono::milliseconds(1));
 	}
 	bool TickUntilReady()
 	{
@@ -359,9 +334,6 @@ protected:
 		}
 	}
 
-	std::unique_ptr<Canvas> canvas = std::make_unique<Canvas>();
-	ui::HeadlessFrontEnd frontEnd;
-	ui::Window *screen = nullptr;
 	PreviewController *controller = nullptr;
 	int done = 0;
 	bool openRequestedWhenDone = false;

@@ -1,7 +1,7 @@
 // The server save dialog against the loopback service: the title that follows the name, the publish box and
 // the prompt for another author's save, the name and description checks, the authorship record that travels in
 // the uploaded data, what success and failure show, and the save-now form's background upload.
-#include "FakeService.h"
+#include "OnlineScreenTest.h"
 #include "GuiTestSupport.h"
 
 #include "client/Client.h"
@@ -30,32 +30,19 @@ constexpr int END = 0x4000004D;
 constexpr uint32_t WHITE = 0xFFFFFF;
 const char *const UPLOADED = R"({"/Save.api": {"body": "OK 777"}})";
 
-class ServerSaveDialogTest : public FakeServiceTest
+class ServerSaveDialogTest : public OnlineScreenTest
 {
 protected:
 	void SetUp() override
 	{
-		FakeServiceTest::SetUp();
-		ui::Engine::ResetInstance();
-		ui::Engine &engine = Engine();
-		engine.canvas = canvas.get();
-		engine.frontEnd = &frontEnd;
-		engine.Begin(WINDOWW, WINDOWH);
-		screen = new ui::Window(ui::Point(0, 0), ui::Point(WINDOWW, WINDOWH));
-		Engine().ShowWindow(screen);
+		OnlineScreenTest::SetUp();
 		SignIn("sandy");
 		Client::Instance().SetAuthorInfo(Json::Value());
 	}
 	void TearDown() override
 	{
-		ui::Engine::ResetInstance();
-		Client::Instance().SetSignedInUser(User());
 		Client::Instance().SetAuthorInfo(Json::Value());
-		FakeServiceTest::TearDown();
-	}
-	static ui::Engine &Engine()
-	{
-		return ui::Engine::Instance();
+		OnlineScreenTest::TearDown();
 	}
 	static void SignIn(const char *name)
 	{
@@ -228,9 +215,6 @@ protected:
 			std::chrono::seconds(10));
 	}
 
-	std::unique_ptr<Canvas> canvas = std::make_unique<Canvas>();
-	ui::HeadlessFrontEnd frontEnd;
-	ui::Window *screen = nullptr;
 	std::vector<SaveInfo> results;
 };
 

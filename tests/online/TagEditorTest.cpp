@@ -1,7 +1,7 @@
 // The tag editor against the loopback service: rows and who may delete them, the length check that sends
 // nothing, adding and removing with the service's new list, refusals shown in their dialogs, Enter without
 // repeats, and closing.
-#include "FakeService.h"
+#include "OnlineScreenTest.h"
 #include "GuiTestSupport.h"
 
 #include "client/Client.h"
@@ -37,31 +37,18 @@ using Access = TagsViewTestAccess;
 constexpr int RETURN = 13;
 constexpr int ESCAPE = 27;
 
-class TagEditorTest : public FakeServiceTest
+class TagEditorTest : public OnlineScreenTest
 {
 protected:
 	void SetUp() override
 	{
-		FakeServiceTest::SetUp();
-		ui::Engine::ResetInstance();
-		ui::Engine &engine = Engine();
-		engine.canvas = canvas.get();
-		engine.frontEnd = &frontEnd;
-		engine.Begin(WINDOWW, WINDOWH);
-		screen = new ui::Window(ui::Point(0, 0), ui::Point(WINDOWW, WINDOWH));
-		Engine().ShowWindow(screen);
+		OnlineScreenTest::SetUp();
 		save.SetTags({ "fire", "logic", "water" });
 	}
 	void TearDown() override
 	{
 		delete controller;
-		ui::Engine::ResetInstance();
-		Client::Instance().SetSignedInUser(User());
-		FakeServiceTest::TearDown();
-	}
-	static ui::Engine &Engine()
-	{
-		return ui::Engine::Instance();
+		OnlineScreenTest::TearDown();
 	}
 	static void SignIn(const char *name, User::Elevation elevation)
 	{
@@ -146,9 +133,6 @@ protected:
 		return text;
 	}
 
-	std::unique_ptr<Canvas> canvas = std::make_unique<Canvas>();
-	ui::HeadlessFrontEnd frontEnd;
-	ui::Window *screen = nullptr;
 	TagsController *controller = nullptr;
 	SaveInfo save{ 1234, 0, 0, 0, 0, "author", "A save" };
 	int done = 0;
