@@ -960,9 +960,11 @@ struct LocalGravity
 // RefusesMovePlainly would find; refused holds the answer where they do. The stage has read the record of t and
 // found no energy in it, so a mover still of that element needs no look at its type or record; one whose update
 // changed its element, a photon made matter by a script, and a target in a wall cell need RefusesMovePlainly.
+// typeKnown: no element code has run since the loop read the mover's type, so it is still t and need not be read.
+template<bool typeKnown>
 bool TellsRefusalPlainly(const Simulation& sim, const Particle& p, int x, int y, int t, int px, int py, bool& refused)
 {
-	if (p.type != t || t == PT_PHOT)
+	if ((!typeKnown && p.type != t) || t == PT_PHOT)
 	{
 		return false;
 	}
@@ -1089,7 +1091,8 @@ void FallFromTest(Simulation& sim, uint8_t movement, int i, int x, int y, int t,
 	TracePoints trace, bool stagnant, RandomGenerator& random)
 {
 	bool refused;
-	if (!TellsRefusalPlainly(sim, sim.parts[i], x, y, t, PixelOf(trace.tx), PixelOf(trace.ty), refused))
+	// In the loop the particle comes straight from stages that run no element code.
+	if (!TellsRefusalPlainly<inLoop>(sim, sim.parts[i], x, y, t, PixelOf(trace.tx), PixelOf(trace.ty), refused))
 	{
 		if constexpr (inLoop)
 		{
