@@ -2,7 +2,7 @@
 // filled field for some frames uninstrumented, then frames under callgrind's instrumentation. Run it through
 // tools/count-frame-instructions.sh.
 //
-// frame_instructions dust|water|empty WARM MEASURED
+// frame_instructions dust|water|mixed|empty WARM MEASURED
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,10 +16,11 @@ int main(int argc, char** argv)
 {
 	bool dust = argc == 4 && std::strcmp(argv[1], "dust") == 0;
 	bool water = argc == 4 && std::strcmp(argv[1], "water") == 0;
+	bool mixed = argc == 4 && std::strcmp(argv[1], "mixed") == 0;
 	bool empty = argc == 4 && std::strcmp(argv[1], "empty") == 0;
-	if (!dust && !water && !empty)
+	if (!dust && !water && !mixed && !empty)
 	{
-		std::fprintf(stderr, "usage: %s dust|water|empty WARM MEASURED\n", argv[0]);
+		std::fprintf(stderr, "usage: %s dust|water|mixed|empty WARM MEASURED\n", argv[0]);
 		return 2;
 	}
 	int warm = std::atoi(argv[2]);
@@ -27,7 +28,11 @@ int main(int argc, char** argv)
 	auto sim = std::make_unique<Simulation>();
 	RandomGenerator::Instance().Seed(scene::MIXED_SEED);
 	sim->SetEdgeMode(1);
-	if (!empty)
+	if (mixed)
+	{
+		scene::BuildMixedScene(*sim);
+	}
+	else if (!empty)
 	{
 		scene::FillField(*sim, dust ? PT_DUST : PT_WATR);
 	}
