@@ -922,6 +922,14 @@ struct LocalGravity
 	float gy;
 };
 
+// The long scan of SpreadsNowhere, out of line as its loop is. The rows come as plain values and the scan is set up
+// here: set up by the caller, the scan would be stored for the call on the way of every liquid at rest, the short
+// scan's too.
+[[gnu::noinline]] bool AllOpenPairs(int t, RowView a, RowView b, int first, int end)
+{
+	return OpenPairScan(t, a, b).AllOpen(first, end);
+}
+
 // A liquid at rest amid its own kind, the common case of a full field: when the straight spread would find
 // only open pixels of its own on its side in both rows, it ends in the last resort without a move, which is
 // checked here on plain values before any stage is set up. Anything else goes the full way. The stage has read
@@ -938,13 +946,15 @@ struct LocalGravity
 	{
 		return false;
 	}
-	OpenPairScan scan(t, RowOf(sim, ny), RowOf(sim, y));
+	RowView targetRow = RowOf(sim, ny);
+	RowView ownRow = RowOf(sim, y);
 	// At rest and away from the edges the reach is whole and short: 9 pixels to the right, 10 to the left.
 	if (stagnant && unsigned(x - SHORT_SPREAD) <= unsigned(XRES - 2 * SHORT_SPREAD))
 	{
 		// Both sides in one sum, so that the random side leaves no branch to guess.
 		int right = int(r > 0);
-		return scan.AllOpenShort(x - SHORT_SPREAD + right * (SHORT_SPREAD + 1), SHORT_SPREAD - right);
+		return OpenPairScan(t, targetRow, ownRow)
+			.AllOpenShort(x - SHORT_SPREAD + right * (SHORT_SPREAD + 1), SHORT_SPREAD - right);
 	}
 	if (unsigned(x) >= unsigned(XRES))
 	{
@@ -953,7 +963,7 @@ struct LocalGravity
 	int rt = stagnant ? SHORT_SPREAD : LONG_SPREAD;
 	int first = r > 0 ? x + 1 : std::max(x - rt, 0);
 	int end = r > 0 ? std::min(x + rt, XRES) : x;
-	return scan.AllOpen(first, end);
+	return AllOpenPairs(t, targetRow, ownRow, first, end);
 }
 
 // Whether plain values tell if the falling element t of the stage is refused the pixel (px, py) of its target, as
