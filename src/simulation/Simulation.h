@@ -332,6 +332,11 @@ private:
 	template<bool inLoop>
 	void UpdateFromMiddle(int i, int x, int y, int t, NeighbourCounts around, bool transitioned, float ownX,
 		float ownY, const ElementSteps* steps, RandomGenerator& random);
+	// The loop's hand-over at a temperature transition its plain heat step may have reached. The particle's values
+	// go as plain arguments, which the call passes in registers: captured by a closure as the other hand-overs
+	// capture them, they would be packed for it on every particle's way, ahead of the branches that hand over.
+	[[gnu::noinline]] void HandOverAtTemperatureTarget(int i, int x, int y, int t, NeighbourCounts around,
+		float ownX, float ownY, const ElementSteps* steps, RandomGenerator& random);
 	// What the stages between heat and movement leave: the particle done with, or to be moved, its position still
 	// on the pixel the loop read or perhaps moved by the element code they ran.
 	enum class MiddleOutcome : uint8_t

@@ -789,12 +789,7 @@ void Simulation::UpdateFromHeat(int i, int x, int y, int cell, int t, bool condu
 		}
 		if (UpdateHeatPlainly(*this, part, elements[t], x, y, cell, t, heat, conducts)) [[unlikely]]
 		{
-			simulation::OutOfLine([=, this, &random]() mutable {
-				if (!ReachTemperatureTarget(i, x, y, t, around, transitioned))
-				{
-					UpdateFromMiddle<false>(i, x, y, t, around, transitioned, ownX, ownY, steps, random);
-				}
-			});
+			HandOverAtTemperatureTarget(i, x, y, t, around, ownX, ownY, steps, random);
 			return;
 		}
 	}
@@ -803,6 +798,16 @@ void Simulation::UpdateFromHeat(int i, int x, int y, int cell, int t, bool condu
 		return;
 	}
 	UpdateFromMiddle<inLoop>(i, x, y, t, around, transitioned, ownX, ownY, steps, random);
+}
+
+void Simulation::HandOverAtTemperatureTarget(int i, int x, int y, int t, NeighbourCounts around, float ownX,
+	float ownY, const ElementSteps* steps, RandomGenerator& random)
+{
+	bool transitioned = false;
+	if (!ReachTemperatureTarget(i, x, y, t, around, transitioned))
+	{
+		UpdateFromMiddle<false>(i, x, y, t, around, transitioned, ownX, ownY, steps, random);
+	}
 }
 
 template void Simulation::UpdateFromHeat<true>(int i, int x, int y, int cell, int t, bool conducts,
