@@ -19,6 +19,11 @@ class Renderer;
 class Simulation;
 struct Particle;
 struct StickFigure;
+namespace renderer
+{
+template<typename Look>
+class RoutineMemo;
+}
 
 // One element's graphics values, kept once its graphics routine said they hold for all its particles.
 // The scripting interface clears `ready` when a script changes what the element looks like.
@@ -219,6 +224,8 @@ private:
 		int cola, colr, colg, colb;
 		int firea, firer, fireg, fireb;
 	};
+	// The looks of the routines it knows, by the particle fields they depend on; refilled every frame.
+	std::unique_ptr<renderer::RoutineMemo<ParticleLook>> routineMemo;
 
 	void RecompileRenderFlags();
 	void RecompileDisplayFlags();
@@ -229,14 +236,25 @@ private:
 	static bool IsStickFigure(int type);
 	void DrawGrid();
 	ParticleLook DecideLook(int i, int type, int nx, int ny);
+	static void ClampColours(ParticleLook &look);
+	// A pixel mode under the render flags, with the last answer of the frame kept.
+	int RenderedMode(int requested);
+	// The look a graphics routine starts from: a flat pixel in the element's colour.
+	ParticleLook StartingLook(int type) const;
 	// The steps of DecideLook, each called only when DecideLook has found that it applies.
 	void ApplyGraphicsRoutine(int i, int type, int nx, int ny, ParticleLook &look);
+	// The element's routine, or the script's in its place; keeps the look for the element when it says so.
+	void CallGraphicsRoutine(int i, int type, int nx, int ny, ParticleLook &look);
 	void ApplyHeatGlow(const Particle &particle, const Element &element, ParticleLook &look) const;
 	void ApplyColourMode(const Particle &particle, const Element &element, ParticleLook &look) const;
 	void ApplyDecoration(const Particle &particle, ParticleLook &look) const;
 	void ApplyHighlight(const Particle &particle, int type, ParticleLook &look);
 	void ApplyHeatGradient(const Particle &particle, ParticleLook &look) const;
 	void DrawParticle(int i, int type, int nx, int ny, ParticleLook &look);
+	// What DrawParticle draws for a mode beyond a flat, blended or added pixel and the fire planes.
+	void DrawEffects(int i, int type, int nx, int ny, ParticleLook &look);
+	// A mode of only a flat, blended or added pixel and the fire modes.
+	void DrawPlainPixel(int nx, int ny, const ParticleLook &look);
 	void DrawSoapLink(const Particle &particle, int nx, int ny, const ParticleLook &look);
 	// False when the figure has no record (a fighter whose tmp names none); the particle is then not drawn.
 	bool DrawStickFigure(const Particle &particle, int type, int nx, int ny, ParticleLook &look);
@@ -268,4 +286,11 @@ private:
 	// The heat gradient's shift by whole degrees, and the life display's grey by life.
 	mutable IntegerMemo gradientShift{};
 	mutable IntegerMemo lifeGrey{};
+	// The last pixel mode a particle asked for and what the render flags make of it, for the current frame.
+	struct ModeMemo
+	{
+		int argument;
+		int mode;
+		bool valid;
+	} renderedMode{};
 };

@@ -3,11 +3,14 @@
 
 #include "graphics/Pixel.h"
 #include "graphics/RendererArithmetic.h"
+#include "graphics/RendererRoutineMemo.h"
 #include "graphics/WindowSize.h"
 #include "simulation/Simulation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <emmintrin.h>
 
 namespace
 {
@@ -97,6 +100,8 @@ void Renderer::RenderParticles()
 	const uint32_t(*photons)[XRES] = simulation->photons.get();
 	uint32_t *pixels = TargetPixels();
 	int flags = int(renderFlags);
+	renderedMode.valid = false;
+	routineMemo->BeginFrame(elements, [this](int type) { return scriptGraphics && scriptGraphics->IsSet(type); });
 	// Most particles of most frames are flat pixels in their kept colours. Such a particle is drawn here,
 	// with exactly the result of the full steps, which it would pass through unchanged; the field has up to
 	// 235,008 of them.
@@ -116,23 +121,67 @@ void Renderer::RenderParticles()
 			std::clamp(entry.colb, 0, 255));
 		return true;
 	};
-	// In the heat display a particle with a kept look takes the heat colour at alpha 255, which a flat and a
-	// blended pixel both draw as the colour itself; its kept colours and hot glow are replaced, and decorations
-	// are not shown.
+	// So is a particle whose routine the memo knows, when neither a hot glow nor a decoration changes its look:
+	// the routine's look under the flags, clamped, is then all that the full steps make of it.
+	auto drawnFromMemo = [&](const Particle &particle, int i, int type, int nx, int ny) {
+		if (graphicsCache[type].ready || !routineMemo->Knows(type) || (elements[type].Properties & PROP_HOT_GLOW) ||
+			(decorationsShown && (particle.dcolour >> 24)))
+		{
+			return false;
+		}
+		ParticleLook look = StartingLook(type);
+		ApplyGraphicsRoutine(i, type, nx, ny, look);
+		look.pixelMode = RenderedMode(look.pixelMode);
+		ClampColours(look);
+		DrawParticle(i, type, nx, ny, look);
+		return true;
+	};
+	// In the heat display a particle with a kept look takes the heat colour at alpha 255, which a flat pixel, a
+	// blended one or both draw as the colour itself; its kept colours and hot glow are replaced, and decorations
+	// are not shown. So does a particle whose routine the memo knows: the routine draws nothing itself, and the
+	// look it gives for the mode stays in the memo for the full steps, should the mode need them.
 	bool heatFrame = colourMode == COLOUR_HEAT && !highlightElement;
-	auto drawnInHeat = [&](const Particle &particle, int type, int nx, int ny) {
+	ModeMemo heatMode{};
+	struct
+	{
+		int temperature;
+		uint32_t colour;
+		bool valid;
+	} heat{};
+	auto drawnInHeat = [&](const Particle &particle, int i, int type, int nx, int ny) {
 		const GraphicsCacheEntry &entry = graphicsCache[type];
-		if (!entry.ready)
+		int requested;
+		if (entry.ready)
+		{
+			requested = entry.pixelMode;
+		}
+		else if (routineMemo->Knows(type))
+		{
+			ParticleLook look = StartingLook(type);
+			ApplyGraphicsRoutine(i, type, nx, ny, look);
+			requested = look.pixelMode;
+		}
+		else
 		{
 			return false;
 		}
-		int mode = ModeUnderRenderFlags(entry.pixelMode, flags);
-		FixModeForColour(mode);
-		if (mode != PMODE_FLAT && mode != PMODE_BLEND)
+		if (!heatMode.valid || heatMode.argument != requested)
+		{
+			int mode = ModeUnderRenderFlags(requested, flags);
+			FixModeForColour(mode);
+			heatMode = { requested, mode, true };
+		}
+		int drawn = heatMode.mode & ~OPTIONS;
+		if (drawn != PMODE_FLAT && drawn != PMODE_BLEND && drawn != (PMODE_FLAT | PMODE_BLEND))
 		{
 			return false;
 		}
-		pixels[ny * WINDOWW + nx] = HeatColour(particle.temp);
+		int temperature = std::bit_cast<int>(particle.temp);
+		if (!heat.valid || heat.temperature != temperature)
+		{
+			heat = { temperature, HeatColour(particle.temp), true };
+		}
+		pixels[ny * WINDOWW + nx] = heat.colour;
 		return true;
 	};
 	int last = std::min(simulation->lastParticleIndex, MAX_PARTICLES - 1);
@@ -151,7 +200,8 @@ void Renderer::RenderParticles()
 		{
 			continue;
 		}
-		if ((plainFrame && drawnFlat(particle, type, nx, ny)) || (heatFrame && drawnInHeat(particle, type, nx, ny)))
+		if ((plainFrame && (drawnFlat(particle, type, nx, ny) || drawnFromMemo(particle, i, type, nx, ny))) ||
+			(heatFrame && drawnInHeat(particle, i, type, nx, ny)))
 		{
 			continue;
 		}
@@ -175,15 +225,14 @@ Renderer::ParticleLook Renderer::DecideLook(int i, int type, int nx, int ny)
 	}
 	else
 	{
-		look = { PMODE_FLAT, 255, PixelRed(element.Colour), PixelGreen(element.Colour), PixelBlue(element.Colour),
-			0, 0, 0, 0 };
+		look = StartingLook(type);
 		ApplyGraphicsRoutine(i, type, nx, ny, look);
 	}
 	if (element.Properties & PROP_HOT_GLOW)
 	{
 		ApplyHeatGlow(particle, element, look);
 	}
-	look.pixelMode = ModeUnderRenderFlags(look.pixelMode, int(renderFlags));
+	look.pixelMode = RenderedMode(look.pixelMode);
 	if (colourMode)
 	{
 		ApplyColourMode(particle, element, look);
@@ -200,15 +249,37 @@ Renderer::ParticleLook Renderer::DecideLook(int i, int type, int nx, int ny)
 	{
 		ApplyHeatGradient(particle, look);
 	}
-	look.cola = std::clamp(look.cola, 0, 255);
-	look.colr = std::clamp(look.colr, 0, 255);
-	look.colg = std::clamp(look.colg, 0, 255);
-	look.colb = std::clamp(look.colb, 0, 255);
-	look.firea = std::clamp(look.firea, 0, 255);
-	look.firer = std::clamp(look.firer, 0, 255);
-	look.fireg = std::clamp(look.fireg, 0, 255);
-	look.fireb = std::clamp(look.fireb, 0, 255);
+	ClampColours(look);
 	return look;
+}
+
+int Renderer::RenderedMode(int requested)
+{
+	if (!renderedMode.valid || renderedMode.argument != requested)
+	{
+		renderedMode = { requested, ModeUnderRenderFlags(requested, int(renderFlags)), true };
+	}
+	return renderedMode.mode;
+}
+
+Renderer::ParticleLook Renderer::StartingLook(int type) const
+{
+	uint32_t colour = simulation->elements[type].Colour;
+	return { PMODE_FLAT, 255, PixelRed(colour), PixelGreen(colour), PixelBlue(colour), 0, 0, 0, 0 };
+}
+
+// Two saturating packs clamp any int to 0..255 exactly.
+void Renderer::ClampColours(ParticleLook &look)
+{
+	const __m128i zero = _mm_setzero_si128();
+	__m128i colours = _mm_setr_epi32(look.cola, look.colr, look.colg, look.colb);
+	__m128i fire = _mm_setr_epi32(look.firea, look.firer, look.fireg, look.fireb);
+	__m128i words = _mm_unpacklo_epi8(_mm_packus_epi16(_mm_packs_epi32(colours, fire), zero), zero);
+	alignas(16) int32_t values[8];
+	_mm_store_si128(reinterpret_cast<__m128i *>(values), _mm_unpacklo_epi16(words, zero));
+	_mm_store_si128(reinterpret_cast<__m128i *>(values + 4), _mm_unpackhi_epi16(words, zero));
+	look = { look.pixelMode, values[0], values[1], values[2], values[3], values[4], values[5], values[6],
+		values[7] };
 }
 
 void Renderer::ApplyGraphicsRoutine(int i, int type, int nx, int ny, ParticleLook &look)
@@ -217,11 +288,26 @@ void Renderer::ApplyGraphicsRoutine(int i, int type, int nx, int ny, ParticleLoo
 	{
 		return;
 	}
+	bool known = false;
+	ParticleLook *kept = routineMemo->Find(type, simulation->parts[i], known);
+	if (known)
+	{
+		look = *kept;
+		return;
+	}
+	CallGraphicsRoutine(i, type, nx, ny, look);
+	if (kept)
+	{
+		*kept = look;
+	}
+}
+
+void Renderer::CallGraphicsRoutine(int i, int type, int nx, int ny, ParticleLook &look)
+{
 	GraphicsCallback routine = simulation->elements[type].Graphics;
-	bool scripted = scriptGraphics && scriptGraphics->IsSet(type);
-	int keep = 1;
 	Particle *particle = &simulation->parts[i];
-	if (scripted)
+	int keep = 1;
+	if (scriptGraphics && scriptGraphics->IsSet(type))
 	{
 		keep = scriptGraphics->LuaElementGraphics(this, particle, nx, ny, look.pixelMode, look.cola, look.colr,
 			look.colg, look.colb, look.firea, look.firer, look.fireg, look.fireb, i);
