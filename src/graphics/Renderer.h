@@ -253,7 +253,10 @@ private:
 	void DrawParticle(int i, int type, int nx, int ny, ParticleLook &look);
 	// What DrawParticle draws for a mode beyond a flat, blended or added pixel and the fire planes.
 	void DrawEffects(int i, int type, int nx, int ny, ParticleLook &look);
-	// A mode of only a flat, blended or added pixel and the fire modes.
+	// The modes of a pixel drawn flat, blended or added, with the fire planes fed and the options, which draw
+	// nothing themselves.
+	static constexpr int PLAIN_PIXEL_MODES = PMODE_FLAT | PMODE_BLEND | PMODE_ADD | FIREMODE | OPTIONS;
+	// A mode of PLAIN_PIXEL_MODES only.
 	void DrawPlainPixel(int nx, int ny, const ParticleLook &look);
 	void DrawSoapLink(const Particle &particle, int nx, int ny, const ParticleLook &look);
 	// False when the figure has no record (a fighter whose tmp names none); the particle is then not drawn.

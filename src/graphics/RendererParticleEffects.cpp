@@ -100,7 +100,7 @@ void Renderer::DrawParticle(int i, int type, int nx, int ny, ParticleLook &look)
 		return;
 	}
 	// Full fields of fire, plasma and glow in most modes: a pixel drawn flat, blended or added, and the fire planes.
-	if (!(mode & ~(PMODE_FLAT | PMODE_BLEND | PMODE_ADD | FIREMODE | OPTIONS)))
+	if (!(mode & ~PLAIN_PIXEL_MODES))
 	{
 		DrawPlainPixel(nx, ny, look);
 		return;

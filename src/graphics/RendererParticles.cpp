@@ -129,10 +129,38 @@ void Renderer::RenderParticles()
 		{
 			return false;
 		}
-		ParticleLook look = StartingLook(type);
-		ApplyGraphicsRoutine(i, type, nx, ny, look);
-		look.pixelMode = RenderedMode(look.pixelMode);
-		ClampColours(look);
+		bool known = false;
+		auto *kept = routineMemo->Find(type, particle, known);
+		if (!known)
+		{
+			kept->routine = StartingLook(type);
+			CallGraphicsRoutine(i, type, nx, ny, kept->routine);
+		}
+		if (!kept->drawnReady)
+		{
+			kept->drawn = kept->routine;
+			kept->drawn.pixelMode = RenderedMode(kept->drawn.pixelMode);
+			ClampColours(kept->drawn);
+			kept->drawnReady = true;
+		}
+		const ParticleLook &drawn = kept->drawn;
+		int mode = drawn.pixelMode;
+		if (mode == PMODE_FLAT)
+		{
+			pixels[ny * WINDOWW + nx] = PixelRgb(drawn.colr, drawn.colg, drawn.colb);
+			return true;
+		}
+		if (!(mode & ~FIREMODE))
+		{
+			FeedFirePlanes(nx, ny, drawn);
+			return true;
+		}
+		if (!(mode & ~PLAIN_PIXEL_MODES))
+		{
+			DrawPlainPixel(nx, ny, drawn);
+			return true;
+		}
+		ParticleLook look = drawn;
 		DrawParticle(i, type, nx, ny, look);
 		return true;
 	};
@@ -289,16 +317,16 @@ void Renderer::ApplyGraphicsRoutine(int i, int type, int nx, int ny, ParticleLoo
 		return;
 	}
 	bool known = false;
-	ParticleLook *kept = routineMemo->Find(type, simulation->parts[i], known);
+	auto *kept = routineMemo->Find(type, simulation->parts[i], known);
 	if (known)
 	{
-		look = *kept;
+		look = kept->routine;
 		return;
 	}
 	CallGraphicsRoutine(i, type, nx, ny, look);
 	if (kept)
 	{
-		*kept = look;
+		kept->routine = look;
 	}
 }
 

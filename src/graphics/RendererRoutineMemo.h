@@ -74,10 +74,18 @@ public:
 		return inputs[type] != RoutineInputs::Unknown;
 	}
 
-	// The slot of the particle's look, or null when its routine must be called every time; hit says whether
-	// the slot already holds the look, else the caller fills it. A routine that keeps its look for the whole
-	// element gives that look for every key, so its slots hold too.
-	Look *Find(int type, const Particle &particle, bool &hit)
+	// The routine's look, and what the renderer draws of it when nothing but the frame's modes acts on it.
+	struct Entry
+	{
+		Look routine;
+		Look drawn;
+		bool drawnReady;
+	};
+
+	// The entry of the particle's look, or null when its routine must be called every time; hit says whether
+	// the entry already holds the routine's look, else the caller fills it (its drawn look is then not ready).
+	// A routine that keeps its look for the whole element gives that look for every key, so its entries hold too.
+	Entry *Find(int type, const Particle &particle, bool &hit)
 	{
 		RoutineInputs kind = inputs[type];
 		if (kind == RoutineInputs::Unknown)
@@ -94,8 +102,9 @@ public:
 			slot.frame = frame;
 			slot.type = type;
 			slot.key = key;
+			slot.entry.drawnReady = false;
 		}
-		return &slot.look;
+		return &slot.entry;
 	}
 
 private:
@@ -105,7 +114,7 @@ private:
 		uint32_t frame;
 		int type;
 		RoutineKey key;
-		Look look;
+		Entry entry;
 	};
 	std::array<Slot, size_t(1) << SLOT_BITS> slots{};
 	std::array<RoutineInputs, PT_NUM> inputs{};
