@@ -76,6 +76,22 @@ int ModeUnderRenderFlags(int mode, int flags)
 	return mode & flags;
 }
 
+// The whole degrees that the heat gradient's shift follows.
+int GradientDegrees(float temperature)
+{
+	return renderer::SaturatedInteger(temperature - 40.0f);
+}
+
+// The one number of a particle's own, beside its routine's look, that the colour mode's steps read.
+int DrawnLookArgument(const Particle &particle, uint32_t colourMode)
+{
+	if (colourMode == COLOUR_GRAD)
+	{
+		return GradientDegrees(particle.temp);
+	}
+	return colourMode == COLOUR_LIFE ? particle.life : 0;
+}
+
 int MixDecoration(int k, int decoration, int channel)
 {
 	return (k * decoration + (256 - k) * channel) >> 8;
@@ -121,11 +137,15 @@ void Renderer::RenderParticles()
 			std::clamp(entry.colb, 0, 255));
 		return true;
 	};
-	// So is a particle whose routine the memo knows, when neither a hot glow nor a decoration changes its look:
-	// the routine's look under the flags, clamped, is then all that the full steps make of it.
+	// So is a particle whose routine the memo knows, in the default colours and in the heat gradient when neither
+	// a hot glow nor a decoration changes its look, and in the life display, which replaces what they change:
+	// the full steps then make the same of the routine's look for the same temperature or life.
+	bool memoFrame = !highlightElement &&
+		(colourMode == COLOUR_DEFAULT || colourMode == COLOUR_GRAD || colourMode == COLOUR_LIFE);
 	auto drawnFromMemo = [&](const Particle &particle, int i, int type, int nx, int ny) {
-		if (graphicsCache[type].ready || !routineMemo->Knows(type) || (elements[type].Properties & PROP_HOT_GLOW) ||
-			(decorationsShown && (particle.dcolour >> 24)))
+		if (graphicsCache[type].ready || !routineMemo->Knows(type) ||
+			(colourMode != COLOUR_LIFE &&
+				((elements[type].Properties & PROP_HOT_GLOW) || (decorationsShown && (particle.dcolour >> 24)))))
 		{
 			return false;
 		}
@@ -136,11 +156,22 @@ void Renderer::RenderParticles()
 			kept->routine = StartingLook(type);
 			CallGraphicsRoutine(i, type, nx, ny, kept->routine);
 		}
-		if (!kept->drawnReady)
+		int argument = DrawnLookArgument(particle, colourMode);
+		if (!kept->drawnReady || kept->drawnArgument != argument)
 		{
-			kept->drawn = kept->routine;
-			kept->drawn.pixelMode = RenderedMode(kept->drawn.pixelMode);
-			ClampColours(kept->drawn);
+			ParticleLook look = kept->routine;
+			look.pixelMode = RenderedMode(look.pixelMode);
+			if (colourMode)
+			{
+				ApplyColourMode(particle, elements[type], look);
+			}
+			if (colourMode & COLOUR_GRAD)
+			{
+				ApplyHeatGradient(particle, look);
+			}
+			ClampColours(look);
+			kept->drawn = look;
+			kept->drawnArgument = argument;
 			kept->drawnReady = true;
 		}
 		const ParticleLook &drawn = kept->drawn;
@@ -228,7 +259,7 @@ void Renderer::RenderParticles()
 		{
 			continue;
 		}
-		if ((plainFrame && (drawnFlat(particle, type, nx, ny) || drawnFromMemo(particle, i, type, nx, ny))) ||
+		if ((plainFrame && drawnFlat(particle, type, nx, ny)) || (memoFrame && drawnFromMemo(particle, i, type, nx, ny)) ||
 			(heatFrame && drawnInHeat(particle, i, type, nx, ny)))
 		{
 			continue;
@@ -455,7 +486,7 @@ void Renderer::ApplyHighlight(const Particle &particle, int type, ParticleLook &
 
 void Renderer::ApplyHeatGradient(const Particle &particle, ParticleLook &look) const
 {
-	int degrees = renderer::SaturatedInteger(particle.temp - 40.0f);
+	int degrees = GradientDegrees(particle.temp);
 	if (!gradientShift.valid || gradientShift.argument != degrees)
 	{
 		gradientShift = { degrees, std::sin(double(float(degrees) * 0.05f)) * 16, true };

@@ -74,11 +74,13 @@ public:
 		return inputs[type] != RoutineInputs::Unknown;
 	}
 
-	// The routine's look, and what the renderer draws of it when nothing but the frame's modes acts on it.
+	// The routine's look, and what the renderer draws of it when nothing but the frame's modes and one more
+	// number of the particle's (its argument) act on it.
 	struct Entry
 	{
 		Look routine;
 		Look drawn;
+		int drawnArgument;
 		bool drawnReady;
 	};
 
