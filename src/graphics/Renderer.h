@@ -251,11 +251,11 @@ private:
 	void ApplyHighlight(const Particle &particle, int type, ParticleLook &look);
 	void ApplyHeatGradient(const Particle &particle, ParticleLook &look) const;
 	void DrawParticle(int i, int type, int nx, int ny, ParticleLook &look);
-	// What DrawParticle draws for a mode beyond a flat, blended or added pixel and the fire planes.
+	// What DrawParticle draws for a mode beyond PLAIN_PIXEL_MODES.
 	void DrawEffects(int i, int type, int nx, int ny, ParticleLook &look);
-	// The modes of a pixel drawn flat, blended or added, with the fire planes fed and the options, which draw
-	// nothing themselves.
-	static constexpr int PLAIN_PIXEL_MODES = PMODE_FLAT | PMODE_BLEND | PMODE_ADD | FIREMODE | OPTIONS;
+	// The modes of a pixel drawn flat, blended, added or as a blob, with the fire planes fed and the options,
+	// which draw nothing themselves.
+	static constexpr int PLAIN_PIXEL_MODES = PMODE_FLAT | PMODE_BLEND | PMODE_ADD | PMODE_BLOB | FIREMODE | OPTIONS;
 	// A mode of PLAIN_PIXEL_MODES only.
 	void DrawPlainPixel(int nx, int ny, const ParticleLook &look);
 	void DrawSoapLink(const Particle &particle, int nx, int ny, const ParticleLook &look);

@@ -194,6 +194,11 @@ void Renderer::DrawPlainPixel(int nx, int ny, const ParticleLook &look)
 	{
 		AddPixelUnchecked(nx, ny, r, g, b, a);
 	}
+	if (mode & PMODE_BLOB)
+	{
+		TargetPixels()[ny * WINDOWW + nx] = PixelRgb(r, g, b);
+		BlendNeighbours(nx, ny, r, g, b, BLOB_SIDE_ALPHA, BLOB_CORNER_ALPHA);
+	}
 	if (mode & FIREMODE)
 	{
 		FeedFirePlanes(nx, ny, look);
@@ -352,10 +357,20 @@ void Renderer::FeedFirePlanes(int nx, int ny, const ParticleLook &look)
 	{
 		return;
 	}
-	int cx = nx / CELL, cy = ny / CELL;
+	// The positions lie on the screen, so the cells come from unsigned divisions.
+	unsigned cx = unsigned(nx) / CELL, cy = unsigned(ny) / CELL;
 	uint8_t &red = fireRed[cy][cx], &green = fireGreen[cy][cx], &blue = fireBlue[cy][cx];
 	int r = look.firer, g = look.fireg, b = look.fireb;
 	int mode = look.pixelMode;
+	// Flames, plasma and glow only add, at an alpha of 0..255.
+	if ((mode & FIREMODE) == FIRE_ADD)
+	{
+		int added = int(unsigned(alpha) / 8);
+		red = uint8_t(std::min(255, red + ((r * added) >> 8)));
+		green = uint8_t(std::min(255, green + ((g * added) >> 8)));
+		blue = uint8_t(std::min(255, blue + ((b * added) >> 8)));
+		return;
+	}
 	if (mode & FIRE_BLEND)
 	{
 		alpha /= 2;
