@@ -8,6 +8,7 @@
 #include "graphics/WindowSize.h"
 #include "simulation/SimulationConfig.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -273,6 +274,16 @@ private:
 	void DrawPortalOrbit(const Particle &particle, int nx, int ny, const ParticleLook &look, int excludedType);
 	void DrawPortalChannelLines(int i, int type, int nx, int ny);
 	void FeedFirePlanes(int nx, int ny, const ParticleLook &look);
+	// FeedFirePlanes for a look whose only fire mode is FIRE_ADD (flames, plasma and glow), its colours in 0..255
+	// and its position on the screen.
+	void AddToFirePlanes(int nx, int ny, const ParticleLook &look)
+	{
+		unsigned cx = unsigned(nx) / CELL, cy = unsigned(ny) / CELL;
+		int added = int(unsigned(look.firea) / 8);
+		fireRed[cy][cx] = uint8_t(std::min(255, fireRed[cy][cx] + ((look.firer * added) >> 8)));
+		fireGreen[cy][cx] = uint8_t(std::min(255, fireGreen[cy][cx] + ((look.fireg * added) >> 8)));
+		fireBlue[cy][cx] = uint8_t(std::min(255, fireBlue[cy][cx] + ((look.fireb * added) >> 8)));
+	}
 
 	// Frame pass
 	void ApplyPersistentTrail();

@@ -357,20 +357,15 @@ void Renderer::FeedFirePlanes(int nx, int ny, const ParticleLook &look)
 	{
 		return;
 	}
-	// The positions lie on the screen, so the cells come from unsigned divisions.
-	unsigned cx = unsigned(nx) / CELL, cy = unsigned(ny) / CELL;
-	uint8_t &red = fireRed[cy][cx], &green = fireGreen[cy][cx], &blue = fireBlue[cy][cx];
-	int r = look.firer, g = look.fireg, b = look.fireb;
 	int mode = look.pixelMode;
-	// Flames, plasma and glow only add, at an alpha of 0..255.
 	if ((mode & FIREMODE) == FIRE_ADD)
 	{
-		int added = int(unsigned(alpha) / 8);
-		red = uint8_t(std::min(255, red + ((r * added) >> 8)));
-		green = uint8_t(std::min(255, green + ((g * added) >> 8)));
-		blue = uint8_t(std::min(255, blue + ((b * added) >> 8)));
+		AddToFirePlanes(nx, ny, look);
 		return;
 	}
+	int cx = nx / CELL, cy = ny / CELL;
+	uint8_t &red = fireRed[cy][cx], &green = fireGreen[cy][cx], &blue = fireBlue[cy][cx];
+	int r = look.firer, g = look.fireg, b = look.fireb;
 	if (mode & FIRE_BLEND)
 	{
 		alpha /= 2;

@@ -181,6 +181,11 @@ void Renderer::RenderParticles()
 			pixels[ny * WINDOWW + nx] = PixelRgb(drawn.colr, drawn.colg, drawn.colb);
 			return true;
 		}
+		if (mode == FIRE_ADD)
+		{
+			AddToFirePlanes(nx, ny, drawn);
+			return true;
+		}
 		if (!(mode & ~FIREMODE))
 		{
 			FeedFirePlanes(nx, ny, drawn);
