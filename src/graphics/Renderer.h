@@ -257,7 +257,7 @@ private:
 	// The modes of a pixel drawn flat, blended, added or as a blob, with the fire planes fed and the options,
 	// which draw nothing themselves.
 	static constexpr int PLAIN_PIXEL_MODES = PMODE_FLAT | PMODE_BLEND | PMODE_ADD | PMODE_BLOB | FIREMODE | OPTIONS;
-	// A mode of PLAIN_PIXEL_MODES only.
+	// A mode of PLAIN_PIXEL_MODES only, the look clamped as DecideLook leaves it.
 	void DrawPlainPixel(int nx, int ny, const ParticleLook &look);
 	void DrawSoapLink(const Particle &particle, int nx, int ny, const ParticleLook &look);
 	// False when the figure has no record (a fighter whose tmp names none); the particle is then not drawn.
@@ -278,8 +278,13 @@ private:
 	// and its position on the screen.
 	void AddToFirePlanes(int nx, int ny, const ParticleLook &look)
 	{
-		unsigned cx = unsigned(nx) / CELL, cy = unsigned(ny) / CELL;
 		int added = int(unsigned(look.firea) / 8);
+		// Glow has no fire alpha: it adds nothing.
+		if (!added)
+		{
+			return;
+		}
+		unsigned cx = unsigned(nx) / CELL, cy = unsigned(ny) / CELL;
 		fireRed[cy][cx] = uint8_t(std::min(255, fireRed[cy][cx] + ((look.firer * added) >> 8)));
 		fireGreen[cy][cx] = uint8_t(std::min(255, fireGreen[cy][cx] + ((look.fireg * added) >> 8)));
 		fireBlue[cy][cx] = uint8_t(std::min(255, fireBlue[cy][cx] + ((look.fireb * added) >> 8)));

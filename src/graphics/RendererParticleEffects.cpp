@@ -192,14 +192,18 @@ void Renderer::DrawPlainPixel(int nx, int ny, const ParticleLook &look)
 	}
 	if (mode & PMODE_ADD)
 	{
-		AddPixelUnchecked(nx, ny, r, g, b, a);
+		renderer::AddInLanes(TargetPixels()[ny * WINDOWW + nx], r, g, b, a);
 	}
 	if (mode & PMODE_BLOB)
 	{
 		TargetPixels()[ny * WINDOWW + nx] = PixelRgb(r, g, b);
 		BlendNeighbours(nx, ny, r, g, b, BLOB_SIDE_ALPHA, BLOB_CORNER_ALPHA);
 	}
-	if (mode & FIREMODE)
+	if ((mode & FIREMODE) == FIRE_ADD)
+	{
+		AddToFirePlanes(nx, ny, look);
+	}
+	else if (mode & FIREMODE)
 	{
 		FeedFirePlanes(nx, ny, look);
 	}
