@@ -77,4 +77,12 @@ inline __m128i Add(__m128i old, __m128i colourTimesAlpha, __m128i touched)
 	__m128i shifted = _mm_add_epi16(_mm_and_si128(_mm_sub_epi16(colourTimesAlpha, old), touched), _mm_set1_epi16(256));
 	return _mm_sub_epi16(_mm_add_epi16(old, _mm_srli_epi16(shifted, 8)), _mm_set1_epi16(1));
 }
+
+// Add with every lane touched, for callers that clear the lanes they do not mean to change (top bytes) on Store:
+// a lane with colourTimesAlpha 0 comes out as old or old − 1 there.
+inline __m128i AddEvery(__m128i old, __m128i colourTimesAlpha)
+{
+	__m128i shifted = _mm_add_epi16(_mm_sub_epi16(colourTimesAlpha, old), _mm_set1_epi16(256));
+	return _mm_sub_epi16(_mm_add_epi16(old, _mm_srli_epi16(shifted, 8)), _mm_set1_epi16(1));
+}
 }

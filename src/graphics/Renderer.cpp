@@ -4,6 +4,7 @@
 #include "common/Maths.h"
 #include "graphics/HeatColours.h"
 #include "graphics/Pixel.h"
+#include "graphics/RendererRoutineMemo.h"
 #include "graphics/WindowSize.h"
 #include "simulation/DecorationSwitches.h"
 #include "simulation/Element.h"
@@ -110,6 +111,7 @@ Renderer::Renderer(Canvas *canvas, Simulation *simulation) :
 	simulation(simulation),
 	canvas(canvas),
 	graphicsCache(new GraphicsCacheEntry[PT_NUM]()),
+	routineMemo(std::make_unique<renderer::RoutineMemo<ParticleLook>>()),
 	target(canvas),
 	persistentBuffer(new uint32_t[PERSISTENT_PIXELS]()),
 	warpBuffer(std::make_unique<Canvas>())

@@ -8,6 +8,7 @@
 #include "graphics/WindowSize.h"
 #include "simulation/SimulationConfig.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -19,6 +20,11 @@ class Renderer;
 class Simulation;
 struct Particle;
 struct StickFigure;
+namespace renderer
+{
+template<typename Look>
+class RoutineMemo;
+}
 
 // One element's graphics values, kept once its graphics routine said they hold for all its particles.
 // The scripting interface clears `ready` when a script changes what the element looks like.
@@ -219,6 +225,8 @@ private:
 		int cola, colr, colg, colb;
 		int firea, firer, fireg, fireb;
 	};
+	// The looks of the routines it knows, by the particle fields they depend on; refilled every frame.
+	std::unique_ptr<renderer::RoutineMemo<ParticleLook>> routineMemo;
 
 	void RecompileRenderFlags();
 	void RecompileDisplayFlags();
@@ -229,14 +237,28 @@ private:
 	static bool IsStickFigure(int type);
 	void DrawGrid();
 	ParticleLook DecideLook(int i, int type, int nx, int ny);
+	static void ClampColours(ParticleLook &look);
+	// A pixel mode under the render flags, with the last answer of the frame kept.
+	int RenderedMode(int requested);
+	// The look a graphics routine starts from: a flat pixel in the element's colour.
+	ParticleLook StartingLook(int type) const;
 	// The steps of DecideLook, each called only when DecideLook has found that it applies.
 	void ApplyGraphicsRoutine(int i, int type, int nx, int ny, ParticleLook &look);
+	// The element's routine, or the script's in its place; keeps the look for the element when it says so.
+	void CallGraphicsRoutine(int i, int type, int nx, int ny, ParticleLook &look);
 	void ApplyHeatGlow(const Particle &particle, const Element &element, ParticleLook &look) const;
 	void ApplyColourMode(const Particle &particle, const Element &element, ParticleLook &look) const;
 	void ApplyDecoration(const Particle &particle, ParticleLook &look) const;
 	void ApplyHighlight(const Particle &particle, int type, ParticleLook &look);
 	void ApplyHeatGradient(const Particle &particle, ParticleLook &look) const;
 	void DrawParticle(int i, int type, int nx, int ny, ParticleLook &look);
+	// What DrawParticle draws for a mode beyond PLAIN_PIXEL_MODES.
+	void DrawEffects(int i, int type, int nx, int ny, ParticleLook &look);
+	// The modes of a pixel drawn flat, blended, added or as a blob, with the fire planes fed and the options,
+	// which draw nothing themselves.
+	static constexpr int PLAIN_PIXEL_MODES = PMODE_FLAT | PMODE_BLEND | PMODE_ADD | PMODE_BLOB | FIREMODE | OPTIONS;
+	// A mode of PLAIN_PIXEL_MODES only, the look clamped as DecideLook leaves it.
+	void DrawPlainPixel(int nx, int ny, const ParticleLook &look);
 	void DrawSoapLink(const Particle &particle, int nx, int ny, const ParticleLook &look);
 	// False when the figure has no record (a fighter whose tmp names none); the particle is then not drawn.
 	bool DrawStickFigure(const Particle &particle, int type, int nx, int ny, ParticleLook &look);
@@ -252,6 +274,21 @@ private:
 	void DrawPortalOrbit(const Particle &particle, int nx, int ny, const ParticleLook &look, int excludedType);
 	void DrawPortalChannelLines(int i, int type, int nx, int ny);
 	void FeedFirePlanes(int nx, int ny, const ParticleLook &look);
+	// FeedFirePlanes for a look whose only fire mode is FIRE_ADD (flames, plasma and glow), its colours in 0..255
+	// and its position on the screen.
+	void AddToFirePlanes(int nx, int ny, const ParticleLook &look)
+	{
+		int added = int(unsigned(look.firea) / 8);
+		// Glow has no fire alpha: it adds nothing.
+		if (!added)
+		{
+			return;
+		}
+		unsigned cx = unsigned(nx) / CELL, cy = unsigned(ny) / CELL;
+		fireRed[cy][cx] = uint8_t(std::min(255, fireRed[cy][cx] + ((look.firer * added) >> 8)));
+		fireGreen[cy][cx] = uint8_t(std::min(255, fireGreen[cy][cx] + ((look.fireg * added) >> 8)));
+		fireBlue[cy][cx] = uint8_t(std::min(255, fireBlue[cy][cx] + ((look.fireb * added) >> 8)));
+	}
 
 	// Frame pass
 	void ApplyPersistentTrail();
@@ -268,4 +305,11 @@ private:
 	// The heat gradient's shift by whole degrees, and the life display's grey by life.
 	mutable IntegerMemo gradientShift{};
 	mutable IntegerMemo lifeGrey{};
+	// The last pixel mode a particle asked for and what the render flags make of it, for the current frame.
+	struct ModeMemo
+	{
+		int argument;
+		int mode;
+		bool valid;
+	} renderedMode{};
 };

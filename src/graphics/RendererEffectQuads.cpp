@@ -209,6 +209,11 @@ void AddGlowCross(uint32_t *centre, int r, int g, int b, int centreAlpha, int si
 	AddOne(centre[-WINDOWW], side);
 }
 
+void AddInLanes(uint32_t &pixel, int r, int g, int b, int alpha)
+{
+	AddOne(pixel, Products(r, g, b, alpha));
+}
+
 void AddGlowRing(uint32_t *centre, int r, int g, int b, int alpha)
 {
 	ByteProducts products = Products(r, g, b, alpha);

@@ -72,6 +72,9 @@ void BlendNeighboursInLanes(uint32_t *centre, int r, int g, int b, int sideAlpha
 // in 0..255.
 void AddGlowCross(uint32_t *centre, int r, int g, int b, int centreAlpha, int sideAlpha);
 
+// AddedPixel of one pixel at alpha (0..255), the colour's channels in 0..255.
+void AddInLanes(uint32_t &pixel, int r, int g, int b, int alpha);
+
 // AddedPixel at alpha (0..255) of every pixel of the glow ring around centre; the colour's channels in 0..255.
 void AddGlowRing(uint32_t *centre, int r, int g, int b, int alpha);
 }

@@ -65,7 +65,6 @@ bool FillKernelLanes(const int (&kernel)[FIRE_KERNEL_SIZE][FIRE_KERNEL_SIZE], bo
 void AddKernel(uint32_t *corner, const KernelLanes &lanes, int red, int green, int blue)
 {
 	const __m128i colour = pixelquads::ColourLanes(red, green, blue);
-	const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
 	const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
 	for (int row = 0; row < FIRE_KERNEL_SIZE; ++row)
 	{
@@ -76,8 +75,8 @@ void AddKernel(uint32_t *corner, const KernelLanes &lanes, int red, int green, i
 			pixelquads::Lanes pixels = pixelquads::Load(line + 4 * quad);
 			__m128i low = _mm_load_si128(reinterpret_cast<const __m128i *>(weights[0]));
 			__m128i high = _mm_load_si128(reinterpret_cast<const __m128i *>(weights[1]));
-			pixels.low = pixelquads::Add(pixels.low, _mm_mullo_epi16(colour, low), colourLanes);
-			pixels.high = pixelquads::Add(pixels.high, _mm_mullo_epi16(colour, high), colourLanes);
+			pixels.low = pixelquads::AddEvery(pixels.low, _mm_mullo_epi16(colour, low));
+			pixels.high = pixelquads::AddEvery(pixels.high, _mm_mullo_epi16(colour, high));
 			pixelquads::Store(line + 4 * quad, pixels, colourBytes);
 		}
 	}
@@ -105,6 +104,15 @@ void CoolCell(uint8_t (*plane)[XCELLS], int cx, int cy, int old)
 			sum += plane[y][x];
 		}
 	}
+	plane[cy][cx] = uint8_t(std::max((sum >> 4) - COOLING_LOSS, 0));
+}
+
+// CoolCell for a cell whose eight neighbours all lie in the plane.
+void CoolInnerCell(uint8_t (*plane)[XCELLS], int cx, int cy, int old)
+{
+	const uint8_t *above = plane[cy - 1] + cx, *row = plane[cy] + cx, *below = plane[cy + 1] + cx;
+	int sum = COOLING_CENTRE_WEIGHT * old + above[-1] + above[0] + above[1] + row[-1] + row[1] + below[-1] + below[0] +
+		below[1];
 	plane[cy][cx] = uint8_t(std::max((sum >> 4) - COOLING_LOSS, 0));
 }
 
@@ -181,6 +189,13 @@ void Renderer::RenderFire()
 				{
 					AddKernelClipped(pixels, top, left, fireKernel, highlightElement != 0, red, green, blue);
 				}
+			}
+			if (cx > 0 && cy > 0 && cx < XCELLS - 1 && cy < YCELLS - 1)
+			{
+				CoolInnerCell(fireRed, cx, cy, red);
+				CoolInnerCell(fireGreen, cx, cy, green);
+				CoolInnerCell(fireBlue, cx, cy, blue);
+				continue;
 			}
 			CoolCell(fireRed, cx, cy, red);
 			CoolCell(fireGreen, cx, cy, green);

@@ -99,6 +99,19 @@ void Renderer::DrawParticle(int i, int type, int nx, int ny, ParticleLook &look)
 		FeedFirePlanes(nx, ny, look);
 		return;
 	}
+	// Full fields of fire, plasma and glow in most modes: a pixel drawn flat, blended or added, and the fire planes.
+	if (!(mode & ~PLAIN_PIXEL_MODES))
+	{
+		DrawPlainPixel(nx, ny, look);
+		return;
+	}
+	DrawEffects(i, type, nx, ny, look);
+}
+
+void Renderer::DrawEffects(int i, int type, int nx, int ny, ParticleLook &look)
+{
+	int mode = look.pixelMode;
+	uint32_t *pixels = TargetPixels();
 	const Particle &particle = simulation->parts[i];
 	if ((mode & EFFECT_LINES) && type == PT_SOAP)
 	{
@@ -159,7 +172,41 @@ void Renderer::DrawParticle(int i, int type, int nx, int ny, ParticleLook &look)
 	{
 		DrawPortalChannelLines(i, type, nx, ny);
 	}
-	FeedFirePlanes(nx, ny, look);
+	if (mode & FIREMODE)
+	{
+		FeedFirePlanes(nx, ny, look);
+	}
+}
+
+void Renderer::DrawPlainPixel(int nx, int ny, const ParticleLook &look)
+{
+	int mode = look.pixelMode;
+	int r = look.colr, g = look.colg, b = look.colb, a = look.cola;
+	if (mode & PMODE_FLAT)
+	{
+		TargetPixels()[ny * WINDOWW + nx] = PixelRgb(r, g, b);
+	}
+	if (mode & PMODE_BLEND)
+	{
+		BlendPixelUnchecked(nx, ny, r, g, b, a);
+	}
+	if (mode & PMODE_ADD)
+	{
+		renderer::AddInLanes(TargetPixels()[ny * WINDOWW + nx], r, g, b, a);
+	}
+	if (mode & PMODE_BLOB)
+	{
+		TargetPixels()[ny * WINDOWW + nx] = PixelRgb(r, g, b);
+		BlendNeighbours(nx, ny, r, g, b, BLOB_SIDE_ALPHA, BLOB_CORNER_ALPHA);
+	}
+	if ((mode & FIREMODE) == FIRE_ADD)
+	{
+		AddToFirePlanes(nx, ny, look);
+	}
+	else if (mode & FIREMODE)
+	{
+		FeedFirePlanes(nx, ny, look);
+	}
 }
 
 void Renderer::DrawSoapLink(const Particle &particle, int nx, int ny, const ParticleLook &look)
@@ -314,10 +361,15 @@ void Renderer::FeedFirePlanes(int nx, int ny, const ParticleLook &look)
 	{
 		return;
 	}
+	int mode = look.pixelMode;
+	if ((mode & FIREMODE) == FIRE_ADD)
+	{
+		AddToFirePlanes(nx, ny, look);
+		return;
+	}
 	int cx = nx / CELL, cy = ny / CELL;
 	uint8_t &red = fireRed[cy][cx], &green = fireGreen[cy][cx], &blue = fireBlue[cy][cx];
 	int r = look.firer, g = look.fireg, b = look.fireb;
-	int mode = look.pixelMode;
 	if (mode & FIRE_BLEND)
 	{
 		alpha /= 2;

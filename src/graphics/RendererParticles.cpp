@@ -3,11 +3,14 @@
 
 #include "graphics/Pixel.h"
 #include "graphics/RendererArithmetic.h"
+#include "graphics/RendererRoutineMemo.h"
 #include "graphics/WindowSize.h"
 #include "simulation/Simulation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <emmintrin.h>
 
 namespace
 {
@@ -73,6 +76,22 @@ int ModeUnderRenderFlags(int mode, int flags)
 	return mode & flags;
 }
 
+// The whole degrees that the heat gradient's shift follows.
+int GradientDegrees(float temperature)
+{
+	return renderer::SaturatedInteger(temperature - 40.0f);
+}
+
+// The one number of a particle's own, beside its routine's look, that the colour mode's steps read.
+int DrawnLookArgument(const Particle &particle, uint32_t colourMode)
+{
+	if (colourMode == COLOUR_GRAD)
+	{
+		return GradientDegrees(particle.temp);
+	}
+	return colourMode == COLOUR_LIFE ? particle.life : 0;
+}
+
 int MixDecoration(int k, int decoration, int channel)
 {
 	return (k * decoration + (256 - k) * channel) >> 8;
@@ -97,6 +116,8 @@ void Renderer::RenderParticles()
 	const uint32_t(*photons)[XRES] = simulation->photons.get();
 	uint32_t *pixels = TargetPixels();
 	int flags = int(renderFlags);
+	renderedMode.valid = false;
+	routineMemo->BeginFrame(elements, [this](int type) { return scriptGraphics && scriptGraphics->IsSet(type); });
 	// Most particles of most frames are flat pixels in their kept colours. Such a particle is drawn here,
 	// with exactly the result of the full steps, which it would pass through unchanged; the field has up to
 	// 235,008 of them.
@@ -116,23 +137,115 @@ void Renderer::RenderParticles()
 			std::clamp(entry.colb, 0, 255));
 		return true;
 	};
-	// In the heat display a particle with a kept look takes the heat colour at alpha 255, which a flat and a
-	// blended pixel both draw as the colour itself; its kept colours and hot glow are replaced, and decorations
-	// are not shown.
+	// So is a particle whose routine the memo knows, in the default colours and in the heat gradient when neither
+	// a hot glow nor a decoration changes its look, and in the life display, which replaces what they change:
+	// the full steps then make the same of the routine's look for the same temperature or life.
+	bool memoFrame = !highlightElement &&
+		(colourMode == COLOUR_DEFAULT || colourMode == COLOUR_GRAD || colourMode == COLOUR_LIFE);
+	auto drawnFromMemo = [&](const Particle &particle, int i, int type, int nx, int ny) {
+		if (graphicsCache[type].ready || !routineMemo->Knows(type) ||
+			(colourMode != COLOUR_LIFE &&
+				((elements[type].Properties & PROP_HOT_GLOW) || (decorationsShown && (particle.dcolour >> 24)))))
+		{
+			return false;
+		}
+		bool known = false;
+		auto *kept = routineMemo->Find(type, particle, known);
+		if (!known)
+		{
+			kept->routine = StartingLook(type);
+			CallGraphicsRoutine(i, type, nx, ny, kept->routine);
+		}
+		int argument = DrawnLookArgument(particle, colourMode);
+		if (!kept->drawnReady || kept->drawnArgument != argument)
+		{
+			ParticleLook look = kept->routine;
+			look.pixelMode = RenderedMode(look.pixelMode);
+			if (colourMode)
+			{
+				ApplyColourMode(particle, elements[type], look);
+			}
+			if (colourMode & COLOUR_GRAD)
+			{
+				ApplyHeatGradient(particle, look);
+			}
+			ClampColours(look);
+			kept->drawn = look;
+			kept->drawnArgument = argument;
+			kept->drawnReady = true;
+		}
+		const ParticleLook &drawn = kept->drawn;
+		int mode = drawn.pixelMode;
+		if (mode == PMODE_FLAT)
+		{
+			pixels[ny * WINDOWW + nx] = PixelRgb(drawn.colr, drawn.colg, drawn.colb);
+			return true;
+		}
+		if (mode == FIRE_ADD)
+		{
+			AddToFirePlanes(nx, ny, drawn);
+			return true;
+		}
+		if (!(mode & ~FIREMODE))
+		{
+			FeedFirePlanes(nx, ny, drawn);
+			return true;
+		}
+		if (!(mode & ~PLAIN_PIXEL_MODES))
+		{
+			DrawPlainPixel(nx, ny, drawn);
+			return true;
+		}
+		ParticleLook look = drawn;
+		DrawParticle(i, type, nx, ny, look);
+		return true;
+	};
+	// In the heat display a particle with a kept look takes the heat colour at alpha 255, which a flat pixel, a
+	// blended one or both draw as the colour itself; its kept colours and hot glow are replaced, and decorations
+	// are not shown. So does a particle whose routine the memo knows: the routine draws nothing itself, and the
+	// look it gives for the mode stays in the memo for the full steps, should the mode need them.
 	bool heatFrame = colourMode == COLOUR_HEAT && !highlightElement;
-	auto drawnInHeat = [&](const Particle &particle, int type, int nx, int ny) {
+	ModeMemo heatMode{};
+	struct
+	{
+		int temperature;
+		uint32_t colour;
+		bool valid;
+	} heat{};
+	auto drawnInHeat = [&](const Particle &particle, int i, int type, int nx, int ny) {
 		const GraphicsCacheEntry &entry = graphicsCache[type];
-		if (!entry.ready)
+		int requested;
+		if (entry.ready)
+		{
+			requested = entry.pixelMode;
+		}
+		else if (routineMemo->Knows(type))
+		{
+			ParticleLook look = StartingLook(type);
+			ApplyGraphicsRoutine(i, type, nx, ny, look);
+			requested = look.pixelMode;
+		}
+		else
 		{
 			return false;
 		}
-		int mode = ModeUnderRenderFlags(entry.pixelMode, flags);
-		FixModeForColour(mode);
-		if (mode != PMODE_FLAT && mode != PMODE_BLEND)
+		if (!heatMode.valid || heatMode.argument != requested)
+		{
+			int mode = ModeUnderRenderFlags(requested, flags);
+			FixModeForColour(mode);
+			heatMode = { requested, mode, true };
+		}
+		int drawn = heatMode.mode & ~OPTIONS;
+		if (drawn != PMODE_FLAT && drawn != PMODE_BLEND && drawn != (PMODE_FLAT | PMODE_BLEND))
 		{
 			return false;
 		}
-		pixels[ny * WINDOWW + nx] = HeatColour(particle.temp);
+		int temperature = std::bit_cast<int>(particle.temp);
+		if (!heat.valid || heat.temperature != temperature)
+		{
+			heat = { temperature, HeatColour(particle.temp), true };
+		}
+		pixels[ny * WINDOWW + nx] = heat.colour;
 		return true;
 	};
 	int last = std::min(simulation->lastParticleIndex, MAX_PARTICLES - 1);
@@ -151,7 +264,8 @@ void Renderer::RenderParticles()
 		{
 			continue;
 		}
-		if ((plainFrame && drawnFlat(particle, type, nx, ny)) || (heatFrame && drawnInHeat(particle, type, nx, ny)))
+		if ((plainFrame && drawnFlat(particle, type, nx, ny)) || (memoFrame && drawnFromMemo(particle, i, type, nx, ny)) ||
+			(heatFrame && drawnInHeat(particle, i, type, nx, ny)))
 		{
 			continue;
 		}
@@ -175,15 +289,14 @@ Renderer::ParticleLook Renderer::DecideLook(int i, int type, int nx, int ny)
 	}
 	else
 	{
-		look = { PMODE_FLAT, 255, PixelRed(element.Colour), PixelGreen(element.Colour), PixelBlue(element.Colour),
-			0, 0, 0, 0 };
+		look = StartingLook(type);
 		ApplyGraphicsRoutine(i, type, nx, ny, look);
 	}
 	if (element.Properties & PROP_HOT_GLOW)
 	{
 		ApplyHeatGlow(particle, element, look);
 	}
-	look.pixelMode = ModeUnderRenderFlags(look.pixelMode, int(renderFlags));
+	look.pixelMode = RenderedMode(look.pixelMode);
 	if (colourMode)
 	{
 		ApplyColourMode(particle, element, look);
@@ -200,15 +313,37 @@ Renderer::ParticleLook Renderer::DecideLook(int i, int type, int nx, int ny)
 	{
 		ApplyHeatGradient(particle, look);
 	}
-	look.cola = std::clamp(look.cola, 0, 255);
-	look.colr = std::clamp(look.colr, 0, 255);
-	look.colg = std::clamp(look.colg, 0, 255);
-	look.colb = std::clamp(look.colb, 0, 255);
-	look.firea = std::clamp(look.firea, 0, 255);
-	look.firer = std::clamp(look.firer, 0, 255);
-	look.fireg = std::clamp(look.fireg, 0, 255);
-	look.fireb = std::clamp(look.fireb, 0, 255);
+	ClampColours(look);
 	return look;
+}
+
+int Renderer::RenderedMode(int requested)
+{
+	if (!renderedMode.valid || renderedMode.argument != requested)
+	{
+		renderedMode = { requested, ModeUnderRenderFlags(requested, int(renderFlags)), true };
+	}
+	return renderedMode.mode;
+}
+
+Renderer::ParticleLook Renderer::StartingLook(int type) const
+{
+	uint32_t colour = simulation->elements[type].Colour;
+	return { PMODE_FLAT, 255, PixelRed(colour), PixelGreen(colour), PixelBlue(colour), 0, 0, 0, 0 };
+}
+
+// Two saturating packs clamp any int to 0..255 exactly.
+void Renderer::ClampColours(ParticleLook &look)
+{
+	const __m128i zero = _mm_setzero_si128();
+	__m128i colours = _mm_setr_epi32(look.cola, look.colr, look.colg, look.colb);
+	__m128i fire = _mm_setr_epi32(look.firea, look.firer, look.fireg, look.fireb);
+	__m128i words = _mm_unpacklo_epi8(_mm_packus_epi16(_mm_packs_epi32(colours, fire), zero), zero);
+	alignas(16) int32_t values[8];
+	_mm_store_si128(reinterpret_cast<__m128i *>(values), _mm_unpacklo_epi16(words, zero));
+	_mm_store_si128(reinterpret_cast<__m128i *>(values + 4), _mm_unpackhi_epi16(words, zero));
+	look = { look.pixelMode, values[0], values[1], values[2], values[3], values[4], values[5], values[6],
+		values[7] };
 }
 
 void Renderer::ApplyGraphicsRoutine(int i, int type, int nx, int ny, ParticleLook &look)
@@ -217,11 +352,26 @@ void Renderer::ApplyGraphicsRoutine(int i, int type, int nx, int ny, ParticleLoo
 	{
 		return;
 	}
+	bool known = false;
+	auto *kept = routineMemo->Find(type, simulation->parts[i], known);
+	if (known)
+	{
+		look = kept->routine;
+		return;
+	}
+	CallGraphicsRoutine(i, type, nx, ny, look);
+	if (kept)
+	{
+		kept->routine = look;
+	}
+}
+
+void Renderer::CallGraphicsRoutine(int i, int type, int nx, int ny, ParticleLook &look)
+{
 	GraphicsCallback routine = simulation->elements[type].Graphics;
-	bool scripted = scriptGraphics && scriptGraphics->IsSet(type);
-	int keep = 1;
 	Particle *particle = &simulation->parts[i];
-	if (scripted)
+	int keep = 1;
+	if (scriptGraphics && scriptGraphics->IsSet(type))
 	{
 		keep = scriptGraphics->LuaElementGraphics(this, particle, nx, ny, look.pixelMode, look.cola, look.colr,
 			look.colg, look.colb, look.firea, look.firer, look.fireg, look.fireb, i);
@@ -341,7 +491,7 @@ void Renderer::ApplyHighlight(const Particle &particle, int type, ParticleLook &
 
 void Renderer::ApplyHeatGradient(const Particle &particle, ParticleLook &look) const
 {
-	int degrees = renderer::SaturatedInteger(particle.temp - 40.0f);
+	int degrees = GradientDegrees(particle.temp);
 	if (!gradientShift.valid || gradientShift.argument != degrees)
 	{
 		gradientShift = { degrees, std::sin(double(float(degrees) * 0.05f)) * 16, true };

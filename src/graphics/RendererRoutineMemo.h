@@ -1,0 +1,125 @@
+// The results of the graphics routines that depend on a few of the particle's own fields only, kept for one
+// frame by those fields: a full field of fire or plasma takes a couple of hundred looks, each worked out once.
+#pragma once
+
+#include "simulation/Element.h"
+#include "simulation/Particle.h"
+#include "simulation/SimulationConfig.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+namespace renderer
+{
+// Which fields a routine's result depends on, beside its element's colour (the starting look, which holds for
+// the frame). Any routine not listed here, and any element a script draws, is called for every particle.
+enum class RoutineInputs : uint8_t
+{
+	Unknown,
+	Life,
+	RuleAndState,
+	TemperaturePressureAndSpeed,
+};
+
+RoutineInputs InputsOfRoutine(GraphicsCallback routine);
+
+struct RoutineKey
+{
+	uint32_t first, second, third;
+
+	bool operator==(const RoutineKey &) const = default;
+};
+
+inline RoutineKey KeyOf(RoutineInputs inputs, const Particle &particle)
+{
+	switch (inputs)
+	{
+	case RoutineInputs::Life:
+		return { uint32_t(particle.life), 0, 0 };
+	case RoutineInputs::RuleAndState:
+		return { uint32_t(particle.ctype), uint32_t(particle.tmp), 0 };
+	case RoutineInputs::TemperaturePressureAndSpeed:
+		return { std::bit_cast<uint32_t>(particle.temp), uint32_t(particle.ctype), uint32_t(particle.tmp) };
+	case RoutineInputs::Unknown:
+		break;
+	}
+	return {};
+}
+
+// Look is the renderer's record of a routine's nine outputs. One slot per hash of type and key: a clash costs
+// only another call of the routine.
+template<typename Look>
+class RoutineMemo
+{
+public:
+	// Forgets the last frame's looks and learns which elements' routines it may stand in for.
+	template<typename Scripted>
+	void BeginFrame(const Element *elements, Scripted scripted)
+	{
+		if (++frame == 0)
+		{
+			slots.fill({});
+			frame = 1;
+		}
+		for (int type = 0; type < PT_NUM; ++type)
+		{
+			GraphicsCallback routine = elements[type].Graphics;
+			inputs[type] = routine && !scripted(type) ? InputsOfRoutine(routine) : RoutineInputs::Unknown;
+		}
+	}
+
+	bool Knows(int type) const
+	{
+		return inputs[type] != RoutineInputs::Unknown;
+	}
+
+	// The routine's look, and what the renderer draws of it when nothing but the frame's modes and one more
+	// number of the particle's (its argument) act on it.
+	struct Entry
+	{
+		Look routine;
+		Look drawn;
+		int drawnArgument;
+		bool drawnReady;
+	};
+
+	// The entry of the particle's look, or null when its routine must be called every time; hit says whether
+	// the entry already holds the routine's look, else the caller fills it (its drawn look is then not ready).
+	// A routine that keeps its look for the whole element gives that look for every key, so its entries hold too.
+	Entry *Find(int type, const Particle &particle, bool &hit)
+	{
+		RoutineInputs kind = inputs[type];
+		if (kind == RoutineInputs::Unknown)
+		{
+			return nullptr;
+		}
+		RoutineKey key = KeyOf(kind, particle);
+		uint32_t hash = key.first * 0x9E3779B1u ^ key.second * 0x85EBCA77u ^ key.third * 0xC2B2AE3Du ^
+			uint32_t(type) * 0x27D4EB2Fu;
+		Slot &slot = slots[hash >> (32 - SLOT_BITS)];
+		hit = slot.frame == frame && slot.type == type && slot.key == key;
+		if (!hit)
+		{
+			slot.frame = frame;
+			slot.type = type;
+			slot.key = key;
+			slot.entry.drawnReady = false;
+		}
+		return &slot.entry;
+	}
+
+private:
+	static constexpr int SLOT_BITS = 10;
+	struct Slot
+	{
+		uint32_t frame;
+		int type;
+		RoutineKey key;
+		Entry entry;
+	};
+	std::array<Slot, size_t(1) << SLOT_BITS> slots{};
+	std::array<RoutineInputs, PT_NUM> inputs{};
+	uint32_t frame = 0;
+};
+}
