@@ -1,6 +1,9 @@
 // One frame of a field filled with each defined element, as a ratio to the frame of a full DUST field; an element
 // whose field changes in its first frame (it spreads, explodes, turns into something or vanishes) is measured after
 // 100 frames of settling. Prints every element's ratio and the ten slowest.
+//
+// A shared machine's load comes and goes within a sweep, so each ratio pairs the best of a few rounds on each side:
+// every round times the DUST field's frames and then the element's, and a side's round is the median of its frames.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +21,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int SETTLING_FRAMES = 100;
 constexpr int TIMED_FRAMES = 5;
+constexpr int TIMED_ROUNDS = 4;
 constexpr int SLOWEST_SHOWN = 10;
 
 void StepFrame(Simulation& sim)
@@ -62,13 +66,21 @@ std::unique_ptr<Simulation> SettledField(int t)
 	return sim;
 }
 
-// The DUST field's frames are timed again right before each element's, so that a shared machine's changing load
-// moves both sides of a ratio alike. The DUST field is built once, as each element's is, and keeps stepping.
-double ElementRatio(Simulation& dust, int t)
+// A fresh DUST field is built beside each element's, as the element's own is: a DUST field that has stepped through
+// the whole sweep runs slower than one at the age DUST is measured at as an element, and would flatter every ratio.
+// Its frames are timed in turns with the element's, so that both sides of a ratio see the same spells of load.
+double ElementRatio(int t)
 {
+	std::unique_ptr<Simulation> dust = SettledField(PT_DUST);
 	std::unique_ptr<Simulation> sim = SettledField(t);
-	double dustSeconds = FrameSeconds(dust);
-	return FrameSeconds(*sim) / dustSeconds;
+	double dustSeconds = FrameSeconds(*dust);
+	double elementSeconds = FrameSeconds(*sim);
+	for (int round = 1; round < TIMED_ROUNDS; round++)
+	{
+		dustSeconds = std::min(dustSeconds, FrameSeconds(*dust));
+		elementSeconds = std::min(elementSeconds, FrameSeconds(*sim));
+	}
+	return elementSeconds / dustSeconds;
 }
 
 void BM_ElementSweep(benchmark::State& state)
@@ -84,7 +96,7 @@ void BM_ElementSweep(benchmark::State& state)
 		{
 			if (table[t].Enabled)
 			{
-				ratios.emplace_back(ElementRatio(*dust, t), t);
+				ratios.emplace_back(ElementRatio(t), t);
 			}
 		}
 	}

@@ -70,6 +70,26 @@ TEST_F(HeatConductor, InsulatorOnTheLineBlocksWaterDoesNot)
 	}
 }
 
+// The line to (+4, +4) first steps from the conductor's pixel to the one below it, which the line to (0, +4)
+// crosses too: an insulator there hides both points and no other.
+TEST_F(HeatConductor, InsulatorOnAPixelOfTwoLinesHidesBothPoints)
+{
+	int i = Place(PT_HEAC, X, Y);
+	sim->parts[i].temp = 500;
+	int diagonal = Place(PT_STNE, X + 4, Y + 4);
+	sim->parts[diagonal].temp = 700;
+	int below = Place(PT_STNE, X, Y + 4);
+	sim->parts[below].temp = 100;
+	int beside = Place(PT_STNE, X + 4, Y);
+	sim->parts[beside].temp = 300;
+	Place(PT_INSL, X, Y + 1);
+	Update(i);
+	EXPECT_EQ(sim->parts[i].temp, 400.0f);
+	EXPECT_EQ(sim->parts[beside].temp, 400.0f);
+	EXPECT_EQ(sim->parts[diagonal].temp, 700.0f);
+	EXPECT_EQ(sim->parts[below].temp, 100.0f);
+}
+
 TEST_F(HeatConductor, SwitchTakesPartOnlyWhileOn)
 {
 	int i = Place(PT_HEAC, X, Y);

@@ -70,11 +70,9 @@ int Element_BTRY::update(Simulation* sim, int i, int x, int y, int, int, Particl
 			}
 			int n = PmapIndex(entry);
 			int t = PmapType(entry);
-			if (sim->TypeBetween(i, n, PT_INSL) == PT_INSL)
-			{
-				continue;
-			}
-			if ((sim->elements[t].Properties & PROP_CONDUCTS) && TakesBatterySpark(t) && parts[n].life == 0)
+			// The insulator test reads the neighbour's position: it is left for the neighbours that would be sparked.
+			if ((sim->elements[t].Properties & PROP_CONDUCTS) && TakesBatterySpark(t) && parts[n].life == 0 &&
+				sim->TypeBetween(i, n, PT_INSL) != PT_INSL)
 			{
 				Element_SPRK::sparkPlain(sim, n, x + dx, y + dy);
 			}

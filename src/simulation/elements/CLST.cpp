@@ -76,10 +76,12 @@ float Stickiness(float temperature)
 }
 }
 
-// The scan goes on after the grain changed type: a grain turned into paste or BANG still applies the rest.
+// The scan goes on after the grain changed type: a grain turned into paste or BANG still applies the rest, with
+// the stickiness of its new temperature.
 int Element_CLST::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
 {
 	RandomGenerator& random = RandomGenerator::Instance();
+	float stickiness = Stickiness(parts[i].temp);
 	for (int rx = -SCAN_RADIUS; rx <= SCAN_RADIUS; rx++)
 	{
 		for (int ry = -SCAN_RADIUS; ry <= SCAN_RADIUS; ry++)
@@ -97,19 +99,18 @@ int Element_CLST::update(Simulation* sim, int i, int x, int y, int, int, Particl
 				{
 					sim->CreatePart(i, x, y, PT_PSTE, -1);
 					sim->KillPart(n);
+					stickiness = Stickiness(parts[i].temp);
 				}
 				break;
 			case PT_NITR:
 				sim->CreatePart(i, x, y, PT_BANG, -1);
 				sim->CreatePart(n, x + rx, y + ry, PT_BANG, -1);
+				stickiness = Stickiness(parts[i].temp);
 				break;
 			case PT_CLST:
-			{
-				float stickiness = Stickiness(parts[i].temp);
 				parts[i].vx += float(rx) * stickiness;
 				parts[i].vy += float(ry) * stickiness;
 				break;
-			}
 			default:
 				break;
 			}

@@ -58,6 +58,11 @@ constexpr int SPARK_FRAMES_MAX = 3;
 // The percentage saturates where adding it to a colour would leave the int range.
 constexpr int PERCENTAGE_LIMIT = std::numeric_limits<int>::max() - 255;
 
+bool Insulated(const Simulation* sim, int i, int n)
+{
+	return sim->TypeBetween(i, n, PT_INSL) == PT_INSL;
+}
+
 void MeetDelay(Particle& self, int i, Particle& other, int n)
 {
 	bool updatesLater = n > i;
@@ -94,24 +99,25 @@ int Element_DLAY::update(Simulation* sim, int i, int x, int y, int, int, Particl
 				continue;
 			}
 			int n = PmapIndex(entry);
-			if (sim->TypeBetween(i, n, PT_INSL) == PT_INSL)
-			{
-				continue;
-			}
 			Particle& other = parts[n];
+			// The insulator test reads the neighbour's position: it is left for the neighbours that would act.
 			switch (PmapType(entry))
 			{
 			case PT_SPRK:
-				if (!self.life && other.life >= 1 && other.life <= SPARK_FRAMES_MAX && other.ctype == PT_PSCN)
+				if (!self.life && other.life >= 1 && other.life <= SPARK_FRAMES_MAX && other.ctype == PT_PSCN &&
+					!Insulated(sim, i, n))
 				{
 					self.life = TruncateToInt(self.temp - NO_DELAY_TEMPERATURE);
 				}
 				break;
 			case PT_DLAY:
-				MeetDelay(self, i, other, n);
+				if (!self.life != !other.life && !Insulated(sim, i, n))
+				{
+					MeetDelay(self, i, other, n);
+				}
 				break;
 			case PT_NSCN:
-				if (old == 1)
+				if (old == 1 && !Insulated(sim, i, n))
 				{
 					sim->CreatePart(-1, x + dx, y + dy, PT_SPRK);
 				}

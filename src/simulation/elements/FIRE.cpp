@@ -302,6 +302,18 @@ void BurnNeighbour(Simulation* sim, int i, int x, int y, int t, int s, int n, in
 	IgnitionTest(sim, x, y, t, s, n, rt, nx, ny);
 }
 
+// False only for neighbours that BurnNeighbour leaves alone without a draw: most of a flame's neighbours are air,
+// flames and other things that do not burn, and the full test is not worth its call for them.
+bool MayBurn(const Simulation* sim, int t, int s, int rt)
+{
+	if (rt == PT_THRM || IsCoal(rt) || t == PT_LAVA)
+	{
+		return true;
+	}
+	const Element& fuel = sim->elements[rt];
+	return fuel.Flammable && (s > 0 || fuel.Explosive);
+}
+
 // Lava that has melted or quenched enough cools to stone where it stands.
 void CoolToStone(Simulation* sim, int i, int x, int y, bool clearCtype)
 {
@@ -406,7 +418,7 @@ int Element_FIRE::update(Simulation* sim, int i, int x, int y, int s, int, Parti
 		for (int ry = -SCAN_RADIUS; ry <= SCAN_RADIUS; ry++)
 		{
 			uint32_t entry = pmap[y + ry][x + rx];
-			if ((rx || ry) && entry)
+			if ((rx || ry) && entry && MayBurn(sim, t, s, PmapType(entry)))
 			{
 				BurnNeighbour(sim, i, x, y, t, s, PmapIndex(entry), PmapType(entry), x + rx, y + ry);
 			}

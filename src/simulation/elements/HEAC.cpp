@@ -2,6 +2,7 @@
 #include "simulation/elements/HEAC.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -152,6 +153,68 @@ bool IsPathBlocked(const Simulation* sim, int x, int y, const PathOffsets& path)
 	return false;
 }
 
+// Every pixel of the nine lines, each once, and for each line the set of its pixels as bits of that list: a
+// conductor whose whole reach lies in the field tests each pixel once rather than once per line through it.
+constexpr int WINDOW_PIXELS_MOST = 64;
+
+struct PathWindow
+{
+	int count = 0;
+	int dx[WINDOW_PIXELS_MOST];
+	int dy[WINDOW_PIXELS_MOST];
+	uint64_t pathPixels[PARTNER_POINTS] = {};
+};
+
+int WindowPixel(PathWindow& window, int dx, int dy)
+{
+	for (int k = 0; k < window.count; k++)
+	{
+		if (window.dx[k] == dx && window.dy[k] == dy)
+		{
+			return k;
+		}
+	}
+	window.dx[window.count] = dx;
+	window.dy[window.count] = dy;
+	return window.count++;
+}
+
+const PathWindow& PartnerWindow()
+{
+	static const PathWindow window = [] {
+		PathWindow built;
+		const std::array<PathOffsets, PARTNER_POINTS>& paths = PartnerPaths();
+		for (int point = 0; point < PARTNER_POINTS; point++)
+		{
+			for (int k = 0; k < paths[point].count; k++)
+			{
+				built.pathPixels[point] |= uint64_t(1) << WindowPixel(built, paths[point].dx[k], paths[point].dy[k]);
+			}
+		}
+		return built;
+	}();
+	return window;
+}
+
+bool WindowInField(int x, int y)
+{
+	return Simulation::InBounds(x - REACH, y - REACH) && Simulation::InBounds(x + REACH, y + REACH);
+}
+
+uint64_t BlockedWindowPixels(const Simulation* sim, int x, int y)
+{
+	const PathWindow& window = PartnerWindow();
+	uint64_t blocked = 0;
+	for (int k = 0; k < window.count; k++)
+	{
+		if (BlocksHeat(sim, x + window.dx[k], y + window.dy[k]))
+		{
+			blocked |= uint64_t(1) << k;
+		}
+	}
+	return blocked;
+}
+
 // The points HEAC reaches: inside the field and seen along a line of heat carriers.
 bool Reaches(const Simulation* sim, int x, int y, int px, int py, const PathOffsets& path)
 {
@@ -171,6 +234,9 @@ Partners FindPartners(Simulation* sim, int x, int y)
 {
 	Partners partners;
 	const std::array<PathOffsets, PARTNER_POINTS>& paths = PartnerPaths();
+	bool inField = WindowInField(x, y);
+	uint64_t blocked = inField ? BlockedWindowPixels(sim, x, y) : 0;
+	const PathWindow& window = PartnerWindow();
 	int point = 0;
 	for (int dx = -REACH; dx <= REACH; dx += REACH)
 	{
@@ -178,7 +244,9 @@ Partners FindPartners(Simulation* sim, int x, int y)
 		{
 			int px = x + dx;
 			int py = y + dy;
-			if (!Reaches(sim, x, y, px, py, paths[point++]))
+			bool reaches = inField ? !(blocked & window.pathPixels[point]) : Reaches(sim, x, y, px, py, paths[point]);
+			point++;
+			if (!reaches)
 			{
 				continue;
 			}

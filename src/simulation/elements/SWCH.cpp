@@ -56,19 +56,25 @@ constexpr int GLOW_RED = 17;
 constexpr int GLOW_GREEN = 217;
 constexpr int GLOW_BLUE = 24;
 
-void TouchSwitch(Particle& self, const Particle& other)
+bool Insulated(const Simulation* sim, int i, int n)
+{
+	return sim->TypeBetween(i, n, PT_INSL) == PT_INSL;
+}
+
+bool TouchChangesSwitch(const Particle& self, const Particle& other)
 {
 	if (self.life < SWITCH_ON)
 	{
-		if (self.life == 0 && other.life > SWITCH_TURNING_OFF)
-		{
-			self.life = other.life;
-		}
+		return self.life == 0 && other.life > SWITCH_TURNING_OFF;
 	}
-	else if (other.life >= 1 && other.life <= SWITCH_TURNING_OFF)
-	{
-		self.life = SWITCH_TURNING_OFF;
-	}
+	return other.life >= 1 && other.life <= SWITCH_TURNING_OFF;
+}
+
+// Called where the touch changes the switch: an off switch takes a turning-on neighbour's life, an on one starts
+// turning off beside one that does.
+void TouchSwitch(Particle& self, const Particle& other)
+{
+	self.life = self.life < SWITCH_ON ? other.life : SWITCH_TURNING_OFF;
 }
 
 bool IsSiliconRay(const Simulation* sim, int x, int y)
@@ -118,18 +124,18 @@ int Element_SWCH::update(Simulation* sim, int i, int x, int y, int, int, Particl
 				continue;
 			}
 			int n = PmapIndex(entry);
-			if (sim->TypeBetween(i, n, PT_INSL) == PT_INSL)
-			{
-				continue;
-			}
 			Particle& other = parts[n];
 			int nt = PmapType(entry);
+			// The insulator test reads the neighbour's position: it is left for the neighbours that would act.
 			if (nt == PT_SWCH)
 			{
-				TouchSwitch(self, other);
+				if (TouchChangesSwitch(self, other) && !Insulated(sim, i, n))
+				{
+					TouchSwitch(self, other);
+				}
 			}
 			else if (nt == PT_SPRK && self.life == SWITCH_ON && other.life > 0 && other.ctype != PT_PSCN &&
-				other.ctype != PT_NSCN)
+				other.ctype != PT_NSCN && !Insulated(sim, i, n))
 			{
 				Element_SPRK::sparkPlain(sim, i, x, y);
 			}
