@@ -148,6 +148,20 @@ TEST_F(Detector, PassesTheLastPhotonsColourDownFiltLines)
 	EXPECT_EQ(sim->parts[detector].life, 0);
 }
 
+TEST_F(Detector, SeesItsElementAndPassesTheLastLightWhereverTheyLie)
+{
+	int detector = Place(PT_DTEC, X, Y);
+	sim->parts[detector].ctype = PT_DUST;
+	int filter = Place(PT_FILT, X + 1, Y);
+	Place(PT_DUST, X + 2, Y + 2);
+	Photon(X - 2, Y + 2, 0x1F);
+	Photon(X + 1, Y - 2, 0x3E0);
+	Photon(X - 2, Y - 2, 0x7C00);
+	Update(detector);
+	EXPECT_EQ(sim->parts[filter].ctype, 0x3E0);
+	EXPECT_EQ(sim->parts[detector].life, 1);
+}
+
 using Delay = Devices;
 
 TEST_F(Delay, PscnSparkStartsACountdownSetByTemperature)

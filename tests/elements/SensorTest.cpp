@@ -199,6 +199,19 @@ TEST_F(TemperatureSensor, WritesTheTruncatedTemperatureIntoFilt)
 	}
 }
 
+TEST_F(TemperatureSensor, WritesTheTemperatureOfTheLastParticleByColumnThenRow)
+{
+	int sensor = Place(PT_TSNS, X, Y);
+	sim->parts[sensor].tmp = 1;
+	int filter = Place(PT_FILT, X, Y - 1);
+	sim->parts[Place(PT_STNE, X + 1, Y + 2)].temp = 500.0f;
+	sim->parts[Place(PT_STNE, X + 2, Y - 2)].temp = 400.0f;
+	sim->parts[Place(PT_STNE, X + 2, Y - 1)].temp = 300.0f;
+	sim->parts[Place(PT_TSNS, X + 2, Y + 2)].temp = 200.0f;
+	Update(sensor);
+	EXPECT_EQ(uint32_t(sim->parts[filter].ctype), 0x10000000u + 300) << "sensors are passed over";
+}
+
 TEST_F(PressureSensor, SensedPressureReachesAPumpThroughAFiltLine)
 {
 	int sensor = Place(PT_PSNS, X, Y);

@@ -245,6 +245,37 @@ TEST_F(Soap, DecorationWithinTwoPixelsFadesButSoapKeepsItsOwn)
 	}
 }
 
+TEST_F(Soap, AmongSoapADecorationOnAnyPixelOfTheSquareFades)
+{
+	for (int dx = -2; dx <= 2; dx++)
+	{
+		for (int dy = -2; dy <= 2; dy++)
+		{
+			if (!dx && !dy)
+			{
+				continue;
+			}
+			SCOPED_TRACE(testing::Message() << dx << ", " << dy);
+			sim->ClearSim();
+			int soap = PlaceSoap(X, Y, 0);
+			int sand = support::Place(*sim, PT_SAND, X + dx, Y + dy);
+			Part(sand).dcolour = 0xFF804020;
+			for (int sx = -2; sx <= 2; sx++)
+			{
+				for (int sy = -2; sy <= 2; sy++)
+				{
+					if ((sx || sy) && (sx != dx || sy != dy))
+					{
+						PlaceSoap(X + sx, Y + sy, 0);
+					}
+				}
+			}
+			support::RunUpdate(*sim, soap);
+			EXPECT_EQ(Part(sand).dcolour, 0xD86C361Bu);
+		}
+	}
+}
+
 TEST_F(Soap, ChangingTypeOrDetachingUnlinksTheNeighbours)
 {
 	int previous = PlaceSoap(X - 10, Y, LINKED);

@@ -359,4 +359,40 @@ TEST_F(Virus, ProtonsOverDiamondOrVirusStopTheAgeing)
 		EXPECT_EQ(sim->parts[virus].pavg1, t ? 0.0f : 250.0f);
 	}
 }
+
+// A cure on any neighbour is caught; among viruses without one and diamond, nothing changes and only the two draws
+// of the scan are made.
+TEST_F(Virus, ACureIsCaughtFromAnyNeighbourAndCalmNeighboursOnlyDraw)
+{
+	const int around[8][2] = { { -1, -1 }, { -1, 0 }, { -1, 1 }, { 0, -1 }, { 0, 1 }, { 1, -1 }, { 1, 0 }, { 1, 1 } };
+	for (int cured = -1; cured < 8; cured++)
+	{
+		SCOPED_TRACE(cured);
+		sim->ClearSim();
+		int virus = PlaceVirus(0.0f, 0.0f);
+		for (int k = 0; k < 8; k++)
+		{
+			int x = X + around[k][0];
+			int y = Y + around[k][1];
+			if (k == 2)
+			{
+				support::Place(*sim, PT_DMND, x, y);
+				continue;
+			}
+			PlaceVirus(k == cured ? 5.0f : 0.0f, 0.0f, 0, x, y);
+		}
+		RandomGenerator replay = support::SeedInstance(11);
+		replay();
+		replay();
+		EXPECT_EQ(support::RunUpdate(*sim, virus), 0);
+		if (cured < 0 || cured == 2)
+		{
+			EXPECT_EQ(sim->parts[virus].pavg0, 0.0f);
+			EXPECT_EQ(RandomGenerator::Instance(), replay);
+			continue;
+		}
+		float caught = sim->parts[virus].pavg0;
+		EXPECT_TRUE(caught == 6.0f || caught == 7.0f) << caught;
+	}
+}
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <emmintrin.h>
+
 #include "common/RandomGenerator.h"
 #include "simulation/MenuSection.h"
 #include "simulation/PixelModes.h"
@@ -171,6 +173,49 @@ Outcome React(Simulation* sim, int i, int x, int y, int n, int rt, int nx, int n
 	}
 }
 
+// Whether the square holds anything but acid and caustic gas, which acid leaves alone. Most acid touches only
+// itself, and then its scan changes nothing; the particle's own pixel is looked at too, which only ever sends a
+// doubtful square to the full scan.
+bool AnythingToReactWith(PositionMapRows pmap, int x, int y)
+{
+	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
+	__m128i inert = _mm_set1_epi32(-1);
+	for (int ry = -REACH; ry <= REACH; ry++)
+	{
+		const uint32_t* row = pmap[y + ry];
+		// Two overlapping runs of four entries cover the square's five columns.
+		for (int first : {x - REACH, x - REACH + 1})
+		{
+			__m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + first));
+			__m128i types = _mm_and_si128(entries, typeMask);
+			__m128i empty = _mm_cmpeq_epi32(entries, _mm_setzero_si128());
+			inert = _mm_and_si128(inert, _mm_or_si128(empty, _mm_or_si128(_mm_cmpeq_epi32(types, _mm_set1_epi32(PT_ACID)), _mm_cmpeq_epi32(types, _mm_set1_epi32(PT_CAUS)))));
+		}
+	}
+	return _mm_movemask_epi8(inert) != 0xFFFF;
+}
+
+// The acid's reactions with the square around it, in the scan's order, until one removes the acid.
+Outcome ReactAround(Simulation* sim, int i, int x, int y, PositionMapRows pmap)
+{
+	for (int rx = -REACH; rx <= REACH; rx++)
+	{
+		for (int ry = -REACH; ry <= REACH; ry++)
+		{
+			uint32_t entry = pmap[y + ry][x + rx];
+			if ((!rx && !ry) || !entry)
+			{
+				continue;
+			}
+			if (React(sim, i, x, y, PmapIndex(entry), PmapType(entry), x + rx, y + ry) == Outcome::Goes)
+			{
+				return Outcome::Goes;
+			}
+		}
+	}
+	return Outcome::Carries;
+}
+
 // Strength flows to a weaker acid: one unit when they differ by one, else half the difference. Stored lives
 // may be anything, so the difference is taken in 64 bits.
 void ExchangeStrength(Particle* parts, Particle& self, int x, int y, PositionMapRows pmap)
@@ -200,20 +245,9 @@ void ExchangeStrength(Particle* parts, Particle& self, int x, int y, PositionMap
 
 int Element_ACID::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
 {
-	for (int rx = -REACH; rx <= REACH; rx++)
+	if (AnythingToReactWith(pmap, x, y) && ReactAround(sim, i, x, y, pmap) == Outcome::Goes)
 	{
-		for (int ry = -REACH; ry <= REACH; ry++)
-		{
-			uint32_t entry = pmap[y + ry][x + rx];
-			if ((!rx && !ry) || !entry)
-			{
-				continue;
-			}
-			if (React(sim, i, x, y, PmapIndex(entry), PmapType(entry), x + rx, y + ry) == Outcome::Goes)
-			{
-				return 1;
-			}
-		}
+		return 1;
 	}
 	ExchangeStrength(parts, parts[i], x, y, pmap);
 	return 0;

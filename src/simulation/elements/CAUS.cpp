@@ -48,6 +48,7 @@ void Element::Element_CAUS()
 
 namespace
 {
+constexpr int REACH = 2;
 constexpr float REFRIGERANT_PRESSURE = 3.0f;
 constexpr int WEAK = 50;
 constexpr int HARDNESS_DENOMINATOR = 1000;
@@ -58,15 +59,39 @@ bool Resists(int t)
 {
 	return t == PT_CAUS || t == PT_ACID || t == PT_RFRG || t == PT_RFGL;
 }
+
+// Whether the square holds anything the gas acts on. Most caustic gas touches only gases that resist it, and then
+// its scan changes nothing; the particle's own pixel is looked at too, which only ever sends a doubtful square to
+// the full scan.
+bool AnythingToEat(PositionMapRows pmap, int x, int y)
+{
+	for (int dy = -REACH; dy <= REACH; dy++)
+	{
+		const uint32_t* row = pmap[y + dy];
+		for (int dx = -REACH; dx <= REACH; dx++)
+		{
+			uint32_t entry = row[x + dx];
+			if (entry && !Resists(PmapType(entry)))
+			{
+				return true;
+			}
+		}
+	}
+	return false;
+}
 }
 
 int Element_CAUS::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
 {
 	RandomGenerator& random = RandomGenerator::Instance();
 	Particle& gas = parts[i];
-	for (int dx = -2; dx <= 2; dx++)
+	if (!AnythingToEat(pmap, x, y))
 	{
-		for (int dy = -2; dy <= 2; dy++)
+		return 0;
+	}
+	for (int dx = -REACH; dx <= REACH; dx++)
+	{
+		for (int dy = -REACH; dy <= REACH; dy++)
 		{
 			uint32_t entry = pmap[y + dy][x + dx];
 			if ((!dx && !dy) || !entry)

@@ -1,6 +1,8 @@
 // DTEC: the detector. It watches a square for its element and passes the colour of light it sees to FILT lines.
 #include "simulation/elements/DTEC.h"
 
+#include <algorithm>
+
 #include "simulation/MenuSection.h"
 #include "simulation/Simulation.h"
 #include "simulation/elements/FilterLine.h"
@@ -51,18 +53,74 @@ namespace
 constexpr int RANGE_MAX = 25;
 constexpr int ERASING_RAY = 2;
 
-bool Matches(const Particle& detector, const Particle& found)
+// The detector's element and, for LIFE, the rule it looks for (0 for any), read once before its scan.
+struct Wanted
 {
-	if (found.type != detector.ctype)
+	int type;
+	int lifeRule;
+};
+
+bool Matches(const Wanted& wanted, const Particle& found)
+{
+	if (found.type != wanted.type)
 	{
 		return false;
 	}
-	return found.type != PT_LIFE || !detector.tmp || found.ctype == detector.tmp;
+	return found.type != PT_LIFE || !wanted.lifeRule || found.ctype == wanted.lifeRule;
 }
 
 bool CarriesLight(const Particle& found)
 {
 	return found.type == PT_PHOT || (found.type == PT_BRAY && found.tmp != ERASING_RAY);
+}
+
+// What the detector sees in its square: whether its element is there, and the light it passes on, which is the
+// last light in the order of columns and then rows.
+struct Sight
+{
+	bool matched = false;
+	const Particle* light = nullptr;
+};
+
+// Scans the square backwards, so that the first light met is the one passed on and the scan can stop once both
+// are known.
+Sight Look(const Simulation* sim, const Particle* parts, const Particle& self, int x, int y, int range,
+	PositionMapRows pmap)
+{
+	Sight sight;
+	Wanted wanted{self.ctype, self.tmp};
+	int firstX = std::max(x - range, 0);
+	int firstY = std::max(y - range, 0);
+	for (int cx = std::min(x + range, XRES - 1); cx >= firstX; cx--)
+	{
+		for (int cy = std::min(y + range, YRES - 1); cy >= firstY; cy--)
+		{
+			uint32_t entry = pmap[cy][cx];
+			if (!entry)
+			{
+				entry = sim->photons[cy][cx];
+			}
+			if (!entry || (cx == x && cy == y))
+			{
+				continue;
+			}
+			const Particle& found = parts[PmapIndex(entry)];
+			if (found.type != wanted.type && found.type != PT_PHOT && found.type != PT_BRAY)
+			{
+				continue;
+			}
+			sight.matched = sight.matched || Matches(wanted, found);
+			if (!sight.light && CarriesLight(found))
+			{
+				sight.light = &found;
+			}
+			if (sight.matched && sight.light)
+			{
+				return sight;
+			}
+		}
+	}
+	return sight;
 }
 }
 
@@ -79,40 +137,14 @@ int Element_DTEC::update(Simulation* sim, int i, int x, int y, int, int, Particl
 		self.life = 0;
 		SparkConductorsAround(sim, i, x, y);
 	}
-	bool sawLight = false;
-	int wavelengths = 0;
-	for (int dx = -range; dx <= range; dx++)
+	Sight sight = Look(sim, parts, self, x, y, range, pmap);
+	if (sight.matched)
 	{
-		for (int dy = -range; dy <= range; dy++)
-		{
-			if ((!dx && !dy) || !Simulation::InBounds(x + dx, y + dy))
-			{
-				continue;
-			}
-			uint32_t entry = pmap[y + dy][x + dx];
-			if (!entry)
-			{
-				entry = sim->photons[y + dy][x + dx];
-			}
-			if (!entry)
-			{
-				continue;
-			}
-			const Particle& found = parts[PmapIndex(entry)];
-			if (Matches(self, found))
-			{
-				self.life = 1;
-			}
-			if (CarriesLight(found))
-			{
-				sawLight = true;
-				wavelengths = found.ctype;
-			}
-		}
+		self.life = 1;
 	}
-	if (sawLight)
+	if (sight.light)
 	{
-		WriteFilterLines(sim, x, y, wavelengths);
+		WriteFilterLines(sim, x, y, sight.light->ctype);
 	}
 	return 0;
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include <emmintrin.h>
+
 #include "common/RandomGenerator.h"
 #include "simulation/MenuSection.h"
 #include "simulation/Simulation.h"
@@ -64,6 +66,27 @@ constexpr float FUSION_PRODUCT_TEMPERATURE = 9999.0f;
 constexpr int FUSION_PHOTON_TMP = 1;
 constexpr float FUSION_PRESSURE_AFTER = 256.0f;
 
+// Whether a flame lies in the scanned square. Most oxygen has none around it, and then its scan changes nothing;
+// the particle's own pixel is looked at too, which only ever sends a doubtful square to the full scan.
+bool FlameAround(PositionMapRows pmap, int x, int y)
+{
+	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
+	const __m128i fire = _mm_set1_epi32(PT_FIRE);
+	const __m128i plasma = _mm_set1_epi32(PT_PLSM);
+	__m128i flames = _mm_setzero_si128();
+	for (int ry = -SCAN_RADIUS; ry <= SCAN_RADIUS; ry++)
+	{
+		const uint32_t* row = pmap[y + ry];
+		// Two overlapping runs of four entries cover the square's five columns.
+		for (int first : {x - SCAN_RADIUS, x - SCAN_RADIUS + 1})
+		{
+			__m128i types = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + first)), typeMask);
+			flames = _mm_or_si128(flames, _mm_or_si128(_mm_cmpeq_epi32(types, fire), _mm_cmpeq_epi32(types, plasma)));
+		}
+	}
+	return _mm_movemask_epi8(flames);
+}
+
 void Ignite(Simulation* sim, int i, int x, int y)
 {
 	sim->CreatePart(i, x, y, PT_FIRE);
@@ -107,10 +130,9 @@ void Fuse(Simulation* sim, int i, int x, int y, PositionMapRows pmap)
 	parts[i].temp = FUSION_PRODUCT_TEMPERATURE;
 	sim->pressureMap[y / CELL][x / CELL] = FUSION_PRESSURE_AFTER;
 }
-}
 
 // The scan goes on after the oxygen caught fire: each further flame remakes it as fire again.
-int Element_O2::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+void CatchFire(Simulation* sim, int i, int x, int y, Particle* parts, PositionMapRows pmap)
 {
 	for (int rx = -SCAN_RADIUS; rx <= SCAN_RADIUS; rx++)
 	{
@@ -138,6 +160,15 @@ int Element_O2::update(Simulation* sim, int i, int x, int y, int, int, Particle*
 				Ignite(sim, i, x, y);
 			}
 		}
+	}
+}
+}
+
+int Element_O2::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+{
+	if (FlameAround(pmap, x, y))
+	{
+		CatchFire(sim, i, x, y, parts, pmap);
 	}
 	float gravityX = sim->gravityFieldX[y / CELL][x / CELL];
 	float gravityY = sim->gravityFieldY[y / CELL][x / CELL];

@@ -2,8 +2,12 @@
 #include "simulation/elements/PCLN.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include <emmintrin.h>
 
 #include "simulation/MenuSection.h"
+#include "simulation/ParticleOffsets.h"
 #include "simulation/Simulation.h"
 #include "simulation/elements/CloneEmission.h"
 #include "simulation/elements/SaturatedSum.h"
@@ -89,15 +93,9 @@ void Switch(Particle& self, const Particle& neighbour)
 		self.life = POWER_ON;
 	}
 }
-}
 
-int Element_PCLN::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+void SwitchAround(Particle& self, const Particle* parts, PositionMapRows pmap, int x, int y)
 {
-	Particle& self = parts[i];
-	if (self.life > 0 && self.life != POWER_ON)
-	{
-		self.life--;
-	}
 	for (int rx = -SWITCH_REACH; rx <= SWITCH_REACH; rx++)
 	{
 		for (int ry = -SWITCH_REACH; ry <= SWITCH_REACH; ry++)
@@ -108,6 +106,80 @@ int Element_PCLN::update(Simulation* sim, int i, int x, int y, int, int, Particl
 				Switch(self, parts[PmapIndex(entry)]);
 			}
 		}
+	}
+}
+
+// The types and lives of the particles of four position-map entries: the first two words of each, read as one.
+struct TypesAndLives
+{
+	__m128i types;
+	__m128i lives;
+};
+
+TypesAndLives Gather(const Particle* parts, __m128i entries)
+{
+	alignas(16) uint32_t offsets[4];
+	_mm_store_si128(reinterpret_cast<__m128i*>(offsets), ParticleWordOffsets(entries));
+	auto head = [&](int k) {
+		return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&ParticleAtWords(parts, offsets[k])));
+	};
+	__m128 first = _mm_castsi128_ps(_mm_unpacklo_epi64(head(0), head(1)));
+	__m128 second = _mm_castsi128_ps(_mm_unpacklo_epi64(head(2), head(3)));
+	return {_mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0))),
+		_mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)))};
+}
+
+// Which of four neighbours may change a clone of the given life: any spark, and the clones whose life switches it.
+__m128i MaySwitch(const Particle* parts, __m128i entries, int life)
+{
+	TypesAndLives neighbours = Gather(parts, entries);
+	__m128i switching = _mm_setzero_si128();
+	if (life == POWER_ON)
+	{
+		switching = _mm_and_si128(_mm_cmpgt_epi32(neighbours.lives, _mm_setzero_si128()),
+			_mm_cmplt_epi32(neighbours.lives, _mm_set1_epi32(POWER_ON)));
+	}
+	else if (!life)
+	{
+		switching = _mm_cmpeq_epi32(neighbours.lives, _mm_set1_epi32(POWER_ON));
+	}
+	__m128i spark = _mm_cmpeq_epi32(neighbours.types, _mm_set1_epi32(PT_SPRK));
+	__m128i clone = _mm_cmpeq_epi32(neighbours.types, _mm_set1_epi32(PT_PCLN));
+	return _mm_or_si128(spark, _mm_and_si128(clone, switching));
+}
+
+// False only when the switching scan would change nothing: no spark around and no clone whose life switches this
+// one. While nothing changes, every neighbour sees the same life, so the one it has now decides. The own pixel is
+// looked at too, and an empty entry looks at slot 0: either only ever makes a needless yes.
+bool AnyNeighbourMaySwitch(const Particle* parts, PositionMapRows pmap, int x, int y, int life)
+{
+	__m128i may = _mm_setzero_si128();
+	for (int ry = -SWITCH_REACH; ry <= SWITCH_REACH; ry++)
+	{
+		__m128i columns = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pmap[y + ry] + x - SWITCH_REACH));
+		may = _mm_or_si128(may, MaySwitch(parts, columns, life));
+	}
+	// The square's last column, x + 2: the four rows above its last one, then that one alone.
+	static_assert(SWITCH_REACH == 2);
+	int last = x + SWITCH_REACH;
+	__m128i column =
+		_mm_set_epi32(int(pmap[y + 1][last]), int(pmap[y][last]), int(pmap[y - 1][last]), int(pmap[y - 2][last]));
+	may = _mm_or_si128(may, MaySwitch(parts, column, life));
+	may = _mm_or_si128(may, MaySwitch(parts, _mm_set1_epi32(int(pmap[y + 2][last])), life));
+	return _mm_movemask_epi8(may);
+}
+}
+
+int Element_PCLN::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+{
+	Particle& self = parts[i];
+	if (self.life > 0 && self.life != POWER_ON)
+	{
+		self.life--;
+	}
+	if (AnyNeighbourMaySwitch(parts, pmap, x, y, self.life))
+	{
+		SwitchAround(self, parts, pmap, x, y);
 	}
 	if (cloning::PoweredCloneLearns(sim, self))
 	{

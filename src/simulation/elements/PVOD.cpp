@@ -2,8 +2,12 @@
 #include "simulation/elements/PVOD.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include <emmintrin.h>
 
 #include "simulation/MenuSection.h"
+#include "simulation/ParticleOffsets.h"
 #include "simulation/Simulation.h"
 
 void Element::Element_PVOD()
@@ -77,6 +81,47 @@ void TouchVoid(int& life, const Particle& other)
 		life = POWER_ON;
 	}
 }
+
+// Which of four neighbours may change a void of the given life: any spark, and the voids whose life switches it.
+__m128i MayTouch(const Particle* parts, __m128i entries, int life)
+{
+	__m128i types = _mm_and_si128(entries, _mm_set1_epi32(PMAPMASK));
+	__m128i spark = _mm_cmpeq_epi32(types, _mm_set1_epi32(PT_SPRK));
+	__m128i voids = _mm_cmpeq_epi32(types, _mm_set1_epi32(PT_PVOD));
+	if (life != POWER_ON && life)
+	{
+		return spark;
+	}
+	alignas(16) uint32_t offsets[4];
+	_mm_store_si128(reinterpret_cast<__m128i*>(offsets), ParticleWordOffsets(entries));
+	auto lifeOf = [&](int k) { return ParticleAtWords(parts, offsets[k]).life; };
+	__m128i lives = _mm_set_epi32(lifeOf(3), lifeOf(2), lifeOf(1), lifeOf(0));
+	__m128i switching = life == POWER_ON ? _mm_and_si128(_mm_cmpgt_epi32(lives, _mm_setzero_si128()),
+											   _mm_cmplt_epi32(lives, _mm_set1_epi32(POWER_ON)))
+										 : _mm_cmpeq_epi32(lives, _mm_set1_epi32(POWER_ON));
+	return _mm_or_si128(spark, _mm_and_si128(voids, switching));
+}
+
+// False only when the scan would change nothing: no spark around and no void whose life switches this one. While
+// nothing changes, every neighbour sees the same life, so the one it has now decides. The own pixel is looked at
+// too, and an empty entry looks at slot 0: either only ever makes a needless yes.
+bool AnyNeighbourMayTouch(const Particle* parts, PositionMapRows pmap, int x, int y, int life)
+{
+	__m128i may = _mm_setzero_si128();
+	for (int dy = -SCAN_RADIUS; dy <= SCAN_RADIUS; dy++)
+	{
+		__m128i columns = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pmap[y + dy] + x - SCAN_RADIUS));
+		may = _mm_or_si128(may, MayTouch(parts, columns, life));
+	}
+	// The square's last column, x + 2: the four rows above its last one, then that one alone.
+	static_assert(SCAN_RADIUS == 2);
+	int last = x + SCAN_RADIUS;
+	__m128i column =
+		_mm_set_epi32(int(pmap[y + 1][last]), int(pmap[y][last]), int(pmap[y - 1][last]), int(pmap[y - 2][last]));
+	may = _mm_or_si128(may, MayTouch(parts, column, life));
+	may = _mm_or_si128(may, MayTouch(parts, _mm_set1_epi32(int(pmap[y + 2][last])), life));
+	return _mm_movemask_epi8(may);
+}
 }
 
 int Element_PVOD::update(Simulation*, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
@@ -85,6 +130,10 @@ int Element_PVOD::update(Simulation*, int i, int x, int y, int, int, Particle* p
 	if (life != POWER_ON && life > 0)
 	{
 		life--;
+	}
+	if (!AnyNeighbourMayTouch(parts, pmap, x, y, life))
+	{
+		return 0;
 	}
 	for (int dx = -SCAN_RADIUS; dx <= SCAN_RADIUS; dx++)
 	{

@@ -1,6 +1,9 @@
 // SLTW: salt water, which puts out fire, kills plants, dissolves salt and flares up with rubidium.
+#include <emmintrin.h>
+
 #include "common/RandomGenerator.h"
 #include "simulation/MenuSection.h"
+#include "simulation/NeighbourRows.h"
 #include "simulation/Simulation.h"
 #include "simulation/elements/WATR.h"
 
@@ -55,9 +58,34 @@ namespace
 constexpr float RUBIDIUM_REACTION_TEMPERATURE = 285.15f;
 constexpr int PLANT_KILLING_CHANCE = 40;
 constexpr int SALT_DISSOLVING_CHANCE = 2000;
+// The map types salt water reacts to; any other neighbour is left alone unless its particle is FIRE.
+constexpr int MAP_REACTANTS[] = {PT_PLNT, PT_SALT, PT_RBDM, PT_LRBD};
+
+// False only when the scan below would do nothing and draw nothing: no neighbour is a reactant in the position map
+// or a FIRE particle (the fire test reads the particle, whose map type may be stale). The rows take in the own
+// pixel and column x + 2 as well, and an empty entry looks at slot 0: either only ever makes a needless yes.
+bool AnyNeighbourMayReact(const Particle* parts, PositionMapRows pmap, int x, int y)
+{
+	NeighbourRows rows = ReadNeighbourRows(pmap, x, y);
+	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
+	__m128i reactant = water::NeighbourParticlesFire(parts, rows);
+	for (__m128i row : {rows.above, rows.own, rows.below})
+	{
+		__m128i types = _mm_and_si128(row, typeMask);
+		for (int t : MAP_REACTANTS)
+		{
+			reactant = _mm_or_si128(reactant, _mm_cmpeq_epi32(types, _mm_set1_epi32(t)));
+		}
+	}
+	return _mm_movemask_epi8(reactant);
+}
 
 int update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
 {
+	if (!AnyNeighbourMayReact(parts, pmap, x, y))
+	{
+		return 0;
+	}
 	RandomGenerator& random = RandomGenerator::Instance();
 	for (int rx = -1; rx <= 1; rx++)
 	{

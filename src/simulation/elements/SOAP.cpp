@@ -2,6 +2,8 @@
 // springs, and pop once their time is up where they touch anything but gas, soap or glass.
 #include "simulation/elements/SOAP.h"
 
+#include <emmintrin.h>
+
 #include "simulation/MenuSection.h"
 #include "simulation/PixelModes.h"
 #include "simulation/Simulation.h"
@@ -126,6 +128,27 @@ uint32_t Washed(uint32_t colour)
 		result |= uint32_t(float(byte) * WASH_FACTOR) << shift;
 	}
 	return result;
+}
+
+// Whether the square holds anything but soap: stirring finds only oil and washing leaves soap alone, so soap among
+// soap does neither. The own pixel is looked at too, which only ever sends a doubtful square to the full scans.
+bool AnythingButSoapAround(const Simulation& sim, int x, int y)
+{
+	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
+	__m128i inert = _mm_set1_epi32(-1);
+	for (int ry = -REACH; ry <= REACH; ry++)
+	{
+		const uint32_t* row = sim.pmap[y + ry];
+		// Two overlapping runs of four entries cover the square's five columns.
+		for (int first : {x - REACH, x - REACH + 1})
+		{
+			__m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + first));
+			__m128i types = _mm_and_si128(entries, typeMask);
+			__m128i empty = _mm_cmpeq_epi32(entries, _mm_setzero_si128());
+			inert = _mm_and_si128(inert, _mm_or_si128(empty, _mm_cmpeq_epi32(types, _mm_set1_epi32(PT_SOAP))));
+		}
+	}
+	return _mm_movemask_epi8(inert) != 0xFFFF;
 }
 
 void WashDecoration(Simulation& sim, int x, int y)
@@ -315,8 +338,11 @@ void UpdateLiquid(Simulation& sim, Particle& soap, int x, int y)
 		soap.ctype = Element_SOAP::FILM;
 		soap.life = FILM_LIFE;
 	}
-	StirOil(sim, soap, x, y);
-	WashDecoration(sim, x, y);
+	if (AnythingButSoapAround(sim, x, y))
+	{
+		StirOil(sim, soap, x, y);
+		WashDecoration(sim, x, y);
+	}
 }
 
 void UpdateFilm(Simulation& sim, int i, int x, int y)
@@ -345,7 +371,10 @@ void UpdateFilm(Simulation& sim, int i, int x, int y)
 	{
 		Springs(sim, soap);
 	}
-	WashDecoration(sim, x, y);
+	if (AnythingButSoapAround(sim, x, y))
+	{
+		WashDecoration(sim, x, y);
+	}
 }
 }
 

@@ -91,6 +91,30 @@ void Capture(Simulation& sim, Particle& storage, int q)
 	sim.KillPart(q);
 }
 
+// Whether an empty storage can capture anything in its square this frame: not while it rests after a release, and
+// not among other storage alone. Capturing takes the position map's types, so these decide it; the own pixel is
+// looked at too, which only ever sends a doubtful square to the full scan.
+bool MayCapture(const Particle& storage, int x, int y, PositionMapRows pmap)
+{
+	if (storage.life)
+	{
+		return false;
+	}
+	for (int ry = -REACH; ry <= REACH; ry++)
+	{
+		const uint32_t* row = pmap[y + ry];
+		for (int rx = -REACH; rx <= REACH; rx++)
+		{
+			uint32_t r = row[x + rx];
+			if (r && PmapType(r) != PT_STOR)
+			{
+				return true;
+			}
+		}
+	}
+	return false;
+}
+
 bool ReleasesOn(const Particle& spark)
 {
 	return spark.type == PT_SPRK && spark.ctype == PT_PSCN && spark.life >= 1 && spark.life <= RELEASE_SPARK_LIFE_MAX;
@@ -127,6 +151,10 @@ int Element_STOR::update(Simulation* sim, int i, int x, int y, int, int, Particl
 	if (!storage.tmp && storage.life)
 	{
 		storage.life--;
+	}
+	if (!storage.tmp && !MayCapture(storage, x, y, pmap))
+	{
+		return 0;
 	}
 	for (int rx = -REACH; rx <= REACH; rx++)
 	{

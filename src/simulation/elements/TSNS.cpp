@@ -1,6 +1,8 @@
 // TSNS: the temperature sensor, comparing its temperature with that of the particles around it.
 #include "simulation/elements/TSNS.h"
 
+#include <algorithm>
+
 #include "common/Truncation.h"
 #include "simulation/MenuSection.h"
 #include "simulation/Simulation.h"
@@ -53,6 +55,21 @@ constexpr int FIRE_WHEN_SMALLER = 2;
 constexpr int RANGE_MAX = 25;
 constexpr uint32_t FILT_NUMBER_BASE = 0x10000000;
 
+// The pixels within range of the sensor, cut to the field, so that the scans test no bounds per pixel.
+struct SensedBox
+{
+	int firstX;
+	int lastX;
+	int firstY;
+	int lastY;
+};
+
+SensedBox BoxAround(int x, int y, int range)
+{
+	return {std::max(x - range, 0), std::min(x + range, XRES - 1), std::max(y - range, 0),
+		std::min(y + range, YRES - 1)};
+}
+
 // The particle at the pixel, the energy particle there when no other lies on it, or null.
 const Particle* ParticleAt(const Simulation* sim, int x, int y)
 {
@@ -64,6 +81,56 @@ const Particle* ParticleAt(const Simulation* sim, int x, int y)
 	return entry ? &sim->parts[PmapIndex(entry)] : nullptr;
 }
 
+bool Sensed(int t)
+{
+	return t != PT_TSNS && t != PT_METL;
+}
+
+// Whether any sensed particle around is hotter (or, for a sensor firing on smaller, colder) than the sensor: the
+// first one found settles it, as the spark it makes is the same for every other.
+template<bool greater>
+bool SensesTemperature(const Simulation* sim, int x, int y, const SensedBox& box, float temp)
+{
+	for (int cx = box.firstX; cx <= box.lastX; cx++)
+	{
+		for (int cy = box.firstY; cy <= box.lastY; cy++)
+		{
+			const Particle* other = cx != x || cy != y ? ParticleAt(sim, cx, cy) : nullptr;
+			if (other && Sensed(other->type) && (greater ? other->temp > temp : other->temp < temp))
+			{
+				return true;
+			}
+		}
+	}
+	return false;
+}
+
+// The particle whose temperature the sensor writes: the last one, in the scan's order of columns and then rows,
+// that is neither a filter nor a sensor; found first by scanning backwards.
+const Particle* WrittenParticle(const Simulation* sim, int x, int y, const SensedBox& box)
+{
+	for (int cx = box.lastX; cx >= box.firstX; cx--)
+	{
+		for (int cy = box.lastY; cy >= box.firstY; cy--)
+		{
+			const Particle* other = cx != x || cy != y ? ParticleAt(sim, cx, cy) : nullptr;
+			if (other && other->type != PT_FILT && other->type != PT_TSNS)
+			{
+				return other;
+			}
+		}
+	}
+	return nullptr;
+}
+
+bool Fires(const Simulation* sim, int x, int y, const SensedBox& box, const Particle& self)
+{
+	if (self.tmp == FIRE_WHEN_GREATER)
+	{
+		return SensesTemperature<true>(sim, x, y, box, self.temp);
+	}
+	return self.tmp == FIRE_WHEN_SMALLER && SensesTemperature<false>(sim, x, y, box, self.temp);
+}
 }
 
 int Element_TSNS::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows)
@@ -83,37 +150,18 @@ int Element_TSNS::update(Simulation* sim, int i, int x, int y, int, int, Particl
 	{
 		return 0;
 	}
-	bool found = false;
-	int value = 0;
-	for (int dx = -range; dx <= range; dx++)
+	SensedBox box = BoxAround(x, y, range);
+	if (self.tmp != WRITE_TO_FILT)
 	{
-		for (int dy = -range; dy <= range; dy++)
+		if (Fires(sim, x, y, box, self))
 		{
-			const Particle* other = (dx || dy) && Simulation::InBounds(x + dx, y + dy) ? ParticleAt(sim, x + dx, y + dy) : nullptr;
-			if (!other)
-			{
-				continue;
-			}
-			int t = other->type;
-			bool sensed = t != PT_TSNS && t != PT_METL;
-			if (self.tmp == FIRE_WHEN_GREATER && sensed && other->temp > self.temp)
-			{
-				self.life = 1;
-			}
-			else if (self.tmp == FIRE_WHEN_SMALLER && sensed && other->temp < self.temp)
-			{
-				self.life = 1;
-			}
-			else if (self.tmp == WRITE_TO_FILT && t != PT_FILT && t != PT_TSNS)
-			{
-				value = TruncateToInt(other->temp);
-				found = true;
-			}
+			self.life = 1;
 		}
+		return 0;
 	}
-	if (self.tmp == WRITE_TO_FILT && found)
+	if (const Particle* written = WrittenParticle(sim, x, y, box))
 	{
-		WriteFilterLines(sim, x, y, int32_t(FILT_NUMBER_BASE + uint32_t(value)));
+		WriteFilterLines(sim, x, y, int32_t(FILT_NUMBER_BASE + uint32_t(TruncateToInt(written->temp))));
 	}
 	return 0;
 }

@@ -1,9 +1,16 @@
 // VIRS: the liquid virus, and the update that all three virus forms share.
 #include "simulation/elements/VIRS.h"
 
+#include <bit>
+#include <cstdint>
+
+#include <emmintrin.h>
+
 #include "common/RandomGenerator.h"
 #include "common/Truncation.h"
 #include "simulation/MenuSection.h"
+#include "simulation/NeighbourRows.h"
+#include "simulation/ParticleOffsets.h"
 #include "simulation/PixelModes.h"
 #include "simulation/Simulation.h"
 
@@ -100,6 +107,43 @@ void StepCure(Simulation* sim, Particle& self, int i, int x, int y, int r)
 	}
 }
 
+// The lanes of one row of four entries that hold neighbours, and the neighbours of that row which may make the scan
+// below act: all but empty pixels, diamond and viruses without a cure, and any under a PROT.
+__m128i RowMayAct(const Particle* parts, __m128i entries, __m128i photonEntries, __m128i neighbourLanes)
+{
+	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
+	__m128i types = _mm_and_si128(entries, typeMask);
+	__m128i virus = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(types, _mm_set1_epi32(PT_VIRS)),
+									 _mm_cmpeq_epi32(types, _mm_set1_epi32(PT_VRSS))),
+		_mm_cmpeq_epi32(types, _mm_set1_epi32(PT_VRSG)));
+	__m128i calm = _mm_or_si128(
+		virus, _mm_or_si128(_mm_cmpeq_epi32(entries, _mm_setzero_si128()), _mm_cmpeq_epi32(types, _mm_set1_epi32(PT_DMND))));
+	alignas(16) uint32_t offsets[4];
+	_mm_store_si128(reinterpret_cast<__m128i*>(offsets), ParticleWordOffsets(entries));
+	auto cureBits = [&](int lane) { return int(std::bit_cast<uint32_t>(ParticleAtWords(parts, offsets[lane]).pavg0)); };
+	__m128i cure = _mm_set_epi32(cureBits(3), cureBits(2), cureBits(1), cureBits(0));
+	// A cure of either zero is none, as pavg0 != 0 says.
+	__m128i cured = _mm_andnot_si128(_mm_cmpeq_epi32(_mm_slli_epi32(cure, 1), _mm_setzero_si128()), virus);
+	__m128i proton = _mm_cmpeq_epi32(_mm_and_si128(photonEntries, typeMask), _mm_set1_epi32(PT_PROT));
+	__m128i acts = _mm_or_si128(_mm_or_si128(_mm_andnot_si128(calm, neighbourLanes), cured), proton);
+	return _mm_and_si128(acts, neighbourLanes);
+}
+
+// False only when the scan below would do nothing but draw for the own pixel: every neighbour is empty, diamond or
+// a virus without a cure, and none lies under a PROT. An empty entry looks at slot 0's cure, which can only turn
+// the answer into a needless yes.
+bool AnyNeighbourMayAct(const Simulation* sim, const Particle* parts, PositionMapRows pmap, int x, int y)
+{
+	const __m128i outerLanes = _mm_set_epi32(0, -1, -1, -1);
+	const __m128i ownLanes = _mm_set_epi32(0, -1, 0, -1);
+	NeighbourRows rows = ReadNeighbourRows(pmap, x, y);
+	NeighbourRows photons = ReadNeighbourRows(sim->photons.get(), x, y);
+	__m128i acts = _mm_or_si128(_mm_or_si128(RowMayAct(parts, rows.above, photons.above, outerLanes),
+									RowMayAct(parts, rows.own, photons.own, ownLanes)),
+		RowMayAct(parts, rows.below, photons.below, outerLanes));
+	return _mm_movemask_epi8(acts);
+}
+
 void Infect(Simulation* sim, const Particle& self, int n, int nx, int ny)
 {
 	Particle& neighbour = sim->parts[n];
@@ -133,6 +177,12 @@ int Element_VIRS::update(Simulation* sim, int i, int x, int y, int s, int, Parti
 			}
 		}
 		r >>= EVENT_BITS;
+	}
+	if (!AnyNeighbourMayAct(sim, parts, pmap, x, y))
+	{
+		// The draw the own pixel makes for the neighbours after it.
+		random();
+		return 0;
 	}
 	for (int rx = -1; rx <= 1; rx++)
 	{
