@@ -523,6 +523,41 @@ TEST_F(PowerFlood, MarksTheConnectedRegionWithTheSignalsMarkWithoutAllocating)
 	}
 }
 
+// Spans that differ from row to row, rows reached again from both sides, and pipe one row apart that stays out.
+TEST_F(PowerFlood, MarksWindingAndCombShapedRegionsWhole)
+{
+	constexpr int LENGTH = 61;
+	for (int bar = 0; bar < 4; bar++)
+	{
+		for (int x = X; x < X + LENGTH; x++)
+		{
+			PlacePipe(x, Y + 10 + 2 * bar, COLOUR_1, 0, PT_PPIP);
+		}
+		if (bar < 3)
+		{
+			PlacePipe(bar % 2 ? X : X + LENGTH - 1, Y + 11 + 2 * bar, COLOUR_1, 0, PT_PPIP);
+		}
+	}
+	for (int x = X; x < X + LENGTH; x++)
+	{
+		PlacePipe(x, Y + 18, COLOUR_1, 0, PT_PPIP);
+	}
+	constexpr int SPINE = 41;
+	for (int x = X + 100; x < X + 100 + SPINE; x++)
+	{
+		PlacePipe(x, Y + 30, COLOUR_1, 0, PT_PPIP);
+		for (int y = Y + 31; x % 4 == 0 && y <= Y + 35; y++)
+		{
+			PlacePipe(x, y, COLOUR_1, 0, PT_PPIP);
+		}
+	}
+	Element_PPIP::floodPowerState(sim.get(), X + 30, Y + 14, PT_PSCN);
+	Element_PPIP::floodPowerState(sim.get(), X + 100, Y + 35, PT_NSCN);
+	EXPECT_EQ(MarkedPipes(0x80000000), 4 * LENGTH + 3);
+	EXPECT_EQ(MarkedPipes(0x40000000), SPINE + 11 * 5);
+	EXPECT_EQ(MarkedPipes(0x20000000), 0);
+}
+
 TEST_F(PowerFlood, IgnoresOtherSignalsOtherPixelsAndMarkedRegions)
 {
 	auto other = test::MakeSimulation();

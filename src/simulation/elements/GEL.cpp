@@ -276,11 +276,228 @@ void PullInBlob(Simulation* sim, Blob& blob, Particle& gel, Particle* parts)
 }
 }
 
+namespace
+{
+// A blob gel in which no water moves, the common case once a blob has evened out its water (and always in a dry
+// one), pulls with one strength throughout. Its sweeps then take four neighbours at a time, in lanes: rows y - 2,
+// y - 1, y + 1 and y + 2 over x - 2 .. x + 1, then row y, then column x + 2. Only the sums run in the scan's order.
+constexpr int LANES = NEIGHBOURS;
+constexpr int LANE_GROUPS = LANES / 4;
+constexpr int ROW_LANES = 16;
+constexpr int MIDDLE_ROW_LANES = 16;
+constexpr int RIGHT_COLUMN_LANES = 20;
+
+constexpr int LaneOf(int rx, int ry)
+{
+	int outerRow = ry < 0 ? ry + SCAN_RADIUS : ry + SCAN_RADIUS - 1;
+	if (ry == 0)
+	{
+		return MIDDLE_ROW_LANES + (rx < 0 ? rx + SCAN_RADIUS : rx + SCAN_RADIUS - 1);
+	}
+	if (rx == SCAN_RADIUS)
+	{
+		return RIGHT_COLUMN_LANES + outerRow;
+	}
+	return 4 * outerRow + rx + SCAN_RADIUS;
+}
+
+constexpr std::array<int, NEIGHBOURS> LanesInScanOrder()
+{
+	std::array<int, NEIGHBOURS> lanes{};
+	int k = 0;
+	for (int rx = -SCAN_RADIUS; rx <= SCAN_RADIUS; rx++)
+	{
+		for (int ry = -SCAN_RADIUS; ry <= SCAN_RADIUS; ry++)
+		{
+			if (rx || ry)
+			{
+				lanes[k++] = LaneOf(rx, ry);
+			}
+		}
+	}
+	return lanes;
+}
+
+constexpr std::array<int, NEIGHBOURS> SCAN_LANES = LanesInScanOrder();
+static_assert(LaneOf(SCAN_RADIUS - 1, SCAN_RADIUS) == ROW_LANES - 1);
+
+struct SettledBlob
+{
+	alignas(16) std::array<int, LANES> index;
+	// Of each neighbour's record from the start of the particle array, in bytes.
+	alignas(16) std::array<int32_t, LANES> offset;
+	alignas(16) std::array<int32_t, LANES> water;
+	alignas(16) std::array<float, LANES> x, y;
+	// Each lane's term of the gel's velocity, x then y.
+	alignas(16) std::array<float, 2 * LANES> terms;
+	alignas(16) std::array<int32_t, LANES> pulls;
+};
+
+__m128i PairOfPairs(const uint32_t* left, const uint32_t* right)
+{
+	return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(left)),
+		_mm_loadl_epi64(reinterpret_cast<const __m128i*>(right)));
+}
+
+// index * sizeof(Particle), which fits 32 bits for every index.
+__m128i RecordOffsets(__m128i index)
+{
+	static_assert(sizeof(Particle) == 64 - 8);
+	return _mm_sub_epi32(_mm_slli_epi32(index, 6), _mm_slli_epi32(index, 3));
+}
+
+// False unless every neighbour is another gel.
+bool GatherSettledBlob(SettledBlob& blob, int i, int x, int y, PositionMapRows pmap)
+{
+	const __m128i entries[LANE_GROUPS] = {
+		_mm_loadu_si128(reinterpret_cast<const __m128i*>(&pmap[y - 2][x - 2])),
+		_mm_loadu_si128(reinterpret_cast<const __m128i*>(&pmap[y - 1][x - 2])),
+		_mm_loadu_si128(reinterpret_cast<const __m128i*>(&pmap[y + 1][x - 2])),
+		_mm_loadu_si128(reinterpret_cast<const __m128i*>(&pmap[y + 2][x - 2])),
+		PairOfPairs(&pmap[y][x - 2], &pmap[y][x + 1]),
+		_mm_setr_epi32(int(pmap[y - 2][x + 2]), int(pmap[y - 1][x + 2]), int(pmap[y + 1][x + 2]),
+			int(pmap[y + 2][x + 2])),
+	};
+	__m128i gel = _mm_set1_epi32(PT_GEL);
+	__m128i mask = _mm_set1_epi32(PMAPMASK);
+	__m128i self = _mm_set1_epi32(i);
+	__m128i allGel = _mm_set1_epi32(-1);
+	for (int g = 0; g < LANE_GROUPS; g++)
+	{
+		__m128i index = _mm_srli_epi32(entries[g], PMAPBITS);
+		allGel = _mm_and_si128(allGel, _mm_cmpeq_epi32(_mm_and_si128(entries[g], mask), gel));
+		allGel = _mm_andnot_si128(_mm_cmpeq_epi32(index, self), allGel);
+		_mm_store_si128(reinterpret_cast<__m128i*>(&blob.index[4 * g]), index);
+		_mm_store_si128(reinterpret_cast<__m128i*>(&blob.offset[4 * g]), RecordOffsets(index));
+	}
+	return _mm_movemask_epi8(allGel) == 0xFFFF;
+}
+
+// False when a neighbour is drier by more than one unit, so that the gel shares water.
+bool GatherPositions(SettledBlob& blob, const Particle& gel, const Particle* parts)
+{
+	const char* records = reinterpret_cast<const char*>(parts);
+#pragma GCC unroll 24
+	for (int lane = 0; lane < LANES; lane++)
+	{
+		const Particle& neighbour = *reinterpret_cast<const Particle*>(records + blob.offset[lane]);
+		blob.x[lane] = neighbour.x;
+		blob.y[lane] = neighbour.y;
+		blob.water[lane] = neighbour.tmp;
+	}
+	__m128i wetter = _mm_set1_epi32(gel.tmp - 1);
+	__m128i drier = _mm_setzero_si128();
+	for (int lane = 0; lane < LANES; lane += 4)
+	{
+		__m128i water = _mm_load_si128(reinterpret_cast<const __m128i*>(&blob.water[lane]));
+		drier = _mm_or_si128(drier, _mm_cmplt_epi32(water, wetter));
+	}
+	return _mm_movemask_epi8(drier) == 0;
+}
+
+__m128 SingleOfDoubles(__m128d low, __m128d high)
+{
+	return _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
+}
+
+__m128d LowDoubles(__m128 values)
+{
+	return _mm_cvtps_pd(values);
+}
+
+__m128d HighDoubles(__m128 values)
+{
+	return _mm_cvtps_pd(_mm_movehl_ps(values, values));
+}
+
+// Pull's arithmetic, four lanes at a time. Where a neighbour pulls (distance squared above 1.5, or NaN), the
+// fraction lies in [0.4, 0.5] or is NaN, so fraction - 0.5 is exact in single precision, and its product with the
+// small whole strength is exact in double precision: one single-precision multiply rounds it the same. The liquid
+// factor 0.1 has no single-precision equal and stays a double-precision step. Lanes that do not pull are never used.
+void SettledPulls(SettledBlob& blob, const Particle& gel, int strength, bool liquid)
+{
+	__m128 gelX = _mm_set1_ps(gel.x);
+	__m128 gelY = _mm_set1_ps(gel.y);
+	__m128 half = _mm_set1_ps(0.5f);
+	__m128 two = _mm_set1_ps(2.0f);
+	__m128 nearest = _mm_set1_ps(PULL_MIN_DISTANCE_SQUARED);
+	__m128 strengthSingle = _mm_set1_ps(float(strength));
+	__m128d liquidFactor = _mm_set1_pd(LIQUID_PULL_FACTOR);
+	for (int lane = 0; lane < LANES; lane += 4)
+	{
+		__m128 dx = _mm_sub_ps(gelX, _mm_load_ps(&blob.x[lane]));
+		__m128 dy = _mm_sub_ps(gelY, _mm_load_ps(&blob.y[lane]));
+		__m128 distanceSquared = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+		__m128 fraction =
+			_mm_div_ps(_mm_sub_ps(distanceSquared, half), _mm_sub_ps(_mm_mul_ps(two, distanceSquared), half));
+		__m128 pull = _mm_mul_ps(_mm_sub_ps(fraction, half), strengthSingle);
+		if (liquid)
+		{
+			pull = SingleOfDoubles(
+				_mm_mul_pd(LowDoubles(pull), liquidFactor), _mm_mul_pd(HighDoubles(pull), liquidFactor));
+		}
+		__m128 termX = _mm_mul_ps(dx, pull);
+		__m128 termY = _mm_mul_ps(dy, pull);
+		_mm_store_ps(&blob.terms[2 * lane], _mm_unpacklo_ps(termX, termY));
+		_mm_store_ps(&blob.terms[2 * lane + 4], _mm_unpackhi_ps(termX, termY));
+		_mm_store_si128(reinterpret_cast<__m128i*>(&blob.pulls[lane]),
+			_mm_castps_si128(_mm_cmpnle_ps(distanceSquared, nearest)));
+	}
+}
+
+// The pulling neighbours' terms summed in the scan's order, x and y side by side. Which neighbours pull hardly
+// changes from gel to gel inside a blob (the outer ring always does), so the branches are well predicted.
+void SumSettledPulls(const SettledBlob& blob, Particle& gel)
+{
+	__m128 velocity = _mm_setr_ps(gel.vx, gel.vy, 0.0f, 0.0f);
+#pragma GCC unroll 24
+	for (int lane : SCAN_LANES)
+	{
+		if (blob.pulls[lane])
+		{
+			velocity = _mm_add_ps(
+				velocity, _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&blob.terms[2 * lane])));
+		}
+	}
+	gel.vx = _mm_cvtss_f32(velocity);
+	gel.vy = _mm_cvtss_f32(_mm_shuffle_ps(velocity, velocity, _MM_SHUFFLE(1, 1, 1, 1)));
+}
+
+bool UpdateInSettledBlob(Simulation* sim, Particle& gel, int i, int x, int y, Particle* parts, PositionMapRows pmap)
+{
+	SettledBlob blob;
+	if (!GatherSettledBlob(blob, i, x, y, pmap) || !GatherPositions(blob, gel, parts))
+	{
+		return false;
+	}
+	const Element& element = sim->elements[PT_GEL];
+	SettledPulls(blob, gel, PULL_STRENGTH - PULL_STRENGTH * (gel.tmp / FULL), element.Properties & TYPE_LIQUID);
+	SumSettledPulls(blob, gel);
+	if (!(element.Properties & TYPE_PART))
+	{
+		return true;
+	}
+	for (int lane : SCAN_LANES)
+	{
+		if (blob.pulls[lane])
+		{
+			parts[blob.index[lane]].vx -= blob.terms[2 * lane];
+			parts[blob.index[lane]].vy -= blob.terms[2 * lane + 1];
+		}
+	}
+	return true;
+}
+}
+
 int Element_GEL::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
 {
 	RandomGenerator& random = RandomGenerator::Instance();
 	Particle& gel = parts[i];
 	gel.tmp = std::clamp(gel.tmp, DRY, FULL);
+	if (UpdateInSettledBlob(sim, gel, i, x, y, parts, pmap))
+	{
+		return 0;
+	}
 	Blob blob;
 	if (GatherBlob(blob, i, x, y, pmap))
 	{

@@ -1,6 +1,8 @@
 // PPIP: the powered pipe, which shares PIPE's callbacks, and the flood of its power-state marks.
 #include "simulation/elements/PPIP.h"
 
+#include <array>
+
 #include "simulation/MenuSection.h"
 #include "simulation/Simulation.h"
 #include "simulation/elements/PIPE.h"
@@ -83,22 +85,22 @@ public:
 		return PmapType(entry) == PT_PPIP && !(uint32_t(sim.parts[PmapIndex(entry)].tmp) & mark);
 	}
 
-	// Marks the region span by span; a full stack ends it with the marks set so far.
+	// Marks the region span by span; a full stack ends it with the marks set so far. A pixel goes on the stack only
+	// while unmarked, and marks are set span by span, so a popped pixel that is marked already lies in a span marked
+	// whole (the span from any pixel lies inside the span of every pixel it was marked with): marking it again would
+	// change nothing. Its rows are still pushed, as they decide when the stack is full.
 	void Run(int x, int y)
 	{
 		while (true)
 		{
-			int x1 = x;
-			int x2 = x;
-			while (x1 > LEFTMOST_SPAN_X && PmapType(sim.pmap[y][x1 - 1]) == PT_PPIP)
+			bool marked = uint32_t(sim.parts[PmapIndex(sim.pmap[y][x])].tmp) & mark;
+			int x1;
+			int x2;
+			FindSpan(x, y, x1, x2);
+			if (!marked)
 			{
-				x1--;
+				MarkSpan(x1, x2, y);
 			}
-			while (x2 < RIGHTMOST_SPAN_X && PmapType(sim.pmap[y][x2 + 1]) == PT_PPIP)
-			{
-				x2++;
-			}
-			MarkSpan(x1, x2, y);
 			if (y > TOP_SPAN_Y && !PushRow(x1, x2, y - 1))
 			{
 				return;
@@ -120,6 +122,45 @@ public:
 	bool changed = false;
 
 private:
+	// Pixels of a row, from first to last; empty when first > last.
+	struct Range
+	{
+		int first = 1;
+		int last = 0;
+
+		bool Holds(int x1, int x2) const
+		{
+			return first <= x1 && x2 <= last;
+		}
+	};
+
+	// The map does not change during a flood, so the span from a pixel inside the span bounds is the run of pipe
+	// around it within those bounds, the same for every pixel of the run: each row keeps the last one found.
+	void FindSpan(int x, int y, int& x1, int& x2)
+	{
+		bool inside = x >= LEFTMOST_SPAN_X && x <= RIGHTMOST_SPAN_X;
+		if (inside && spans[y].Holds(x, x))
+		{
+			x1 = spans[y].first;
+			x2 = spans[y].last;
+			return;
+		}
+		x1 = x;
+		x2 = x;
+		while (x1 > LEFTMOST_SPAN_X && PmapType(sim.pmap[y][x1 - 1]) == PT_PPIP)
+		{
+			x1--;
+		}
+		while (x2 < RIGHTMOST_SPAN_X && PmapType(sim.pmap[y][x2 + 1]) == PT_PPIP)
+		{
+			x2++;
+		}
+		if (inside)
+		{
+			spans[y] = {x1, x2};
+		}
+	}
+
 	void MarkSpan(int x1, int x2, int y)
 	{
 		for (int xx = x1; xx <= x2; xx++)
@@ -133,9 +174,15 @@ private:
 		}
 	}
 
-	// Every qualifying pixel is pushed by itself; false once the stack holds more than it may.
+	// Every qualifying pixel is pushed by itself; false once the stack holds more than it may. Marks are only ever
+	// added, so a stretch of row that held no unmarked pipe holds none later in the flood: each row keeps the last.
 	bool PushRow(int x1, int x2, int y)
 	{
+		if (settled[y].Holds(x1 - 1, x2 + 1))
+		{
+			return true;
+		}
+		int pushed = size;
 		for (int xx = x1 - 1; xx <= x2 + 1; xx++)
 		{
 			if (!IsUnmarkedPipe(xx, y))
@@ -150,6 +197,10 @@ private:
 				return false;
 			}
 		}
+		if (size == pushed)
+		{
+			settled[y] = {x1 - 1, x2 + 1};
+		}
 		return true;
 	}
 
@@ -157,6 +208,8 @@ private:
 	uint32_t mark;
 	uint16_t (*stack)[2];
 	int size = 0;
+	std::array<Range, YRES> spans;
+	std::array<Range, YRES> settled;
 };
 }
 
