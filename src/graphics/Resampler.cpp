@@ -123,6 +123,16 @@ std::shared_ptr<const Resampler::Contrib_List> MakeContributors(int sourceSize, 
 	return list;
 }
 
+// Asked once; an instance made before the C++ runtime's own start-up code has run still gets the right answer.
+bool HasWideRegisters()
+{
+	static const bool wide = [] {
+		__builtin_cpu_init();
+		return __builtin_cpu_supports("avx") != 0;
+	}();
+	return wide;
+}
+
 bool Matches(const Resampler::Contrib_List &list, int sourceSize, int destinationSize)
 {
 	return list.sourceSize == sourceSize && int(list.destinations.size()) == destinationSize;
@@ -218,7 +228,7 @@ Resampler::Resampler(int sourceWidth, int sourceHeight, int destinationWidth, in
 			}
 			lastRowNeeded[row] = last;
 		}
-		wideRegisters = __builtin_cpu_supports("avx");
+		wideRegisters = HasWideRegisters();
 		MakeColumnBlocks();
 		MakeRowUsers();
 		rowSlots.reserve(sourceHeight);
