@@ -3,9 +3,10 @@
 // beside it, in the same run, the simulation step and RenderSimulation alone on the same field. The game frame
 // reports its median as a fraction of the bare step and render ("of_step_and_render"), which should stay at or
 // below 1.15; and the game frame in the "Fancy Display" preset, whose median should stay within 16.7 ms. On a
-// shared machine the Fancy frame's steady figure is "quiet_median_ms", the median of the frames that ran at the
-// core's full speed; beside it "of_step_and_render" compares it with bare frames timed in the same run. Run pinned
-// to one core: taskset -c 0 build/release/bench/game_bench
+// shared machine the Fancy frame's steady figures are "quiet_median_ms", the median of the frames that ran at the
+// core's full speed, and "of_step_and_render", its median over that of bare Fancy frames ("bare_median_ms") timed
+// in turn with it, which neighbours that share the memory rather than the core slow alike. Run pinned to one
+// core: taskset -c 0 build/release/bench/game_bench
 #include "../tests/simulation/SimulationScenes.h"
 
 #include "client/Client.h"
@@ -287,6 +288,7 @@ void BM_GameFrameFancy(benchmark::State &state)
 	state.counters["median_ms"] = Median(gameTimes) * 1000.0;
 	state.counters["quiet_median_ms"] = quietMedian * 1000.0;
 	state.counters["quiet_frames"] = double(quietFrames);
+	state.counters["bare_median_ms"] = Median(bareTimes) * 1000.0;
 	state.counters["of_step_and_render"] = Median(gameTimes) / Median(bareTimes);
 }
 }
