@@ -2,8 +2,11 @@
 // simulation step, its draw with the field, the brush outline and the HUD, the buttons, and the after-draw step;
 // beside it, in the same run, the simulation step and RenderSimulation alone on the same field. The game frame
 // reports its median as a fraction of the bare step and render ("of_step_and_render"), which should stay at or
-// below 1.15; and the game frame in the "Fancy Display" preset, whose median should stay within 16.7 ms. Run
-// pinned to one core: taskset -c 0 build/release/bench/game_bench
+// below 1.15; and the game frame in the "Fancy Display" preset, whose median should stay within 16.7 ms. On a
+// shared machine the Fancy frame's steady figures are "quiet_median_ms", the median of the frames that ran at the
+// core's full speed, and "of_step_and_render", its median over that of bare Fancy frames ("bare_median_ms") timed
+// in turn with it, which neighbours that share the memory rather than the core slow alike. Run pinned to one
+// core: taskset -c 0 build/release/bench/game_bench
 #include "../tests/simulation/SimulationScenes.h"
 
 #include "client/Client.h"
@@ -25,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -51,11 +55,88 @@ double Median(std::vector<double> times)
 	return times[times.size() / 2];
 }
 
-// A bare simulation and renderer on a field full of DUST, warmed up to its steady state.
+double SecondsSince(Clock::time_point start)
+{
+	return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Another program on the same physical core can halve this core's throughput for a while. A run of independent
+// register additions, timed before and after each frame, shows whether the core ran at full speed around it:
+// frames whose two probes are within 5 % of the run's fastest probe are the quiet frames, and their median is the
+// code's own time, free of the neighbours. Each probe lasts a few milliseconds (about eight million cycles at four
+// additions per cycle), long enough to catch a neighbour that comes and goes.
+constexpr double QUIET_PROBE_MARGIN = 1.05;
+constexpr long PROBE_ROUNDS = 2000000;
+
+double ThroughputProbeSeconds()
+{
+	auto start = Clock::now();
+	long rounds = PROBE_ROUNDS;
+	asm volatile("1:\n"
+				 "add $1, %%r8\n add $1, %%r9\n add $1, %%r10\n add $1, %%r11\n"
+				 "add $1, %%r8\n add $1, %%r9\n add $1, %%r10\n add $1, %%r11\n"
+				 "add $1, %%r8\n add $1, %%r9\n add $1, %%r10\n add $1, %%r11\n"
+				 "add $1, %%r8\n add $1, %%r9\n add $1, %%r10\n add $1, %%r11\n"
+				 "dec %0\n jnz 1b\n"
+		: "+r"(rounds)
+		:
+		: "r8", "r9", "r10", "r11", "cc");
+	return SecondsSince(start);
+}
+
+struct ProbedFrame
+{
+	double seconds;
+	double probeBefore;
+	double probeAfter;
+};
+
+// The median of the quiet frames and how many there were; 0 and 0 when there were none.
+std::pair<double, size_t> QuietMedian(const std::vector<ProbedFrame> &frames)
+{
+	double fastestProbe = 1e9;
+	for (const ProbedFrame &frame : frames)
+	{
+		fastestProbe = std::min({ fastestProbe, frame.probeBefore, frame.probeAfter });
+	}
+	double limit = fastestProbe * QUIET_PROBE_MARGIN;
+	std::vector<double> quiet;
+	for (const ProbedFrame &frame : frames)
+	{
+		if (frame.probeBefore <= limit && frame.probeAfter <= limit)
+		{
+			quiet.push_back(frame.seconds);
+		}
+	}
+	if (quiet.empty())
+	{
+		return { 0.0, 0 };
+	}
+	size_t count = quiet.size();
+	return { Median(std::move(quiet)), count };
+}
+
+// The display modes of the named preset; no change when there is none of that name.
+void LoadPreset(Renderer &renderer, const String &name)
+{
+	for (const DisplayPreset &preset : renderer.presets)
+	{
+		if (preset.name == name)
+		{
+			renderer.SetRenderModes(preset.renderModes);
+			renderer.SetDisplayModes(preset.displayModes);
+			renderer.SetColourMode(preset.colourMode);
+		}
+	}
+}
+
+// A bare simulation and renderer on a field full of DUST, in the named display preset (the default one when
+// none is given), warmed up to its steady state.
 struct BareField
 {
-	BareField()
+	explicit BareField(const String &preset = "")
 	{
+		LoadPreset(renderer, preset);
 		simulation->SetEdgeMode(1);
 		scene::FillField(*simulation, PT_DUST);
 		for (int frame = 0; frame < WARM_UP_FRAMES; ++frame)
@@ -180,24 +261,38 @@ void BM_GameFrame(benchmark::State &state)
 	state.counters["of_step_and_render"] = Median(gameTimes) / Median(bareTimes);
 }
 
-// The same frame in the "Fancy Display" preset, whose median must stay within a 60 Hz frame (16.7 ms).
+// The same frame in the "Fancy Display" preset, whose median must stay within a 60 Hz frame (16.7 ms). Each frame
+// is probed before and after for the quiet median, and followed by a bare frame, all outside the timing.
 void BM_GameFrameFancy(benchmark::State &state)
 {
 	GlobalRandom = RandomGenerator(3, 5);
+	BareField bare("Fancy Display");
 	GameScreen screen;
 	screen.LoadPreset("Fancy Display");
 	screen.WarmUp();
+	std::vector<ProbedFrame> frames;
 	std::vector<double> gameTimes;
+	std::vector<double> bareTimes;
 	for (auto _ : state)
 	{
+		double probeBefore = ThroughputProbeSeconds();
 		double seconds = screen.TimedFrame();
+		frames.push_back({ seconds, probeBefore, ThroughputProbeSeconds() });
 		gameTimes.push_back(seconds);
 		state.SetIterationTime(seconds);
+		auto start = Clock::now();
+		StepAndRender(*bare.simulation, bare.renderer);
+		bareTimes.push_back(SecondsSince(start));
 	}
+	auto [quietMedian, quietFrames] = QuietMedian(frames);
 	state.counters["median_ms"] = Median(gameTimes) * 1000.0;
+	state.counters["quiet_median_ms"] = quietMedian * 1000.0;
+	state.counters["quiet_frames"] = double(quietFrames);
+	state.counters["bare_median_ms"] = Median(bareTimes) * 1000.0;
+	state.counters["of_step_and_render"] = Median(gameTimes) / Median(bareTimes);
 }
 }
 
 BENCHMARK(BM_StepAndRender)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameFrameFancy)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameFancy)->UseManualTime()->Iterations(61)->Unit(benchmark::kMillisecond);

@@ -272,8 +272,28 @@ void BM_ThumbnailTaskWork(benchmark::State &state)
 }
 }
 
+namespace
+{
+// The resampling of a full field's picture to a save tile's width alone, the part of the task's work beyond the
+// render that the resampler decides.
+void BM_ThumbnailResize(benchmark::State &state)
+{
+	std::unique_ptr<GameSave> save = FullDustSave();
+	SaveRenderer &renderer = SaveRenderer::Instance();
+	renderer.ResetModes();
+	std::unique_ptr<PixelBuffer> picture = renderer.Render(save.get(), true, false);
+	for (auto _ : state)
+	{
+		PixelBuffer resized(*picture);
+		resized.Resize(210, -1, true, true);
+		benchmark::DoNotOptimize(resized.Pixels()[100]);
+	}
+}
+}
+
 BENCHMARK(BM_DialogFrameOverSavedScreen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainScreenCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrollPanelOfFortyLabels)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ThumbnailTaskStart)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThumbnailTaskWork)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThumbnailResize)->Unit(benchmark::kMillisecond);

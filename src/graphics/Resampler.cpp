@@ -123,6 +123,16 @@ std::shared_ptr<const Resampler::Contrib_List> MakeContributors(int sourceSize, 
 	return list;
 }
 
+// Asked once; an instance made before the C++ runtime's own start-up code has run still gets the right answer.
+bool HasWideRegisters()
+{
+	static const bool wide = [] {
+		__builtin_cpu_init();
+		return __builtin_cpu_supports("avx") != 0;
+	}();
+	return wide;
+}
+
 bool Matches(const Resampler::Contrib_List &list, int sourceSize, int destinationSize)
 {
 	return list.sourceSize == sourceSize && int(list.destinations.size()) == destinationSize;
@@ -218,9 +228,10 @@ Resampler::Resampler(int sourceWidth, int sourceHeight, int destinationWidth, in
 			}
 			lastRowNeeded[row] = last;
 		}
+		wideRegisters = HasWideRegisters();
 		MakeColumnBlocks();
 		MakeRowUsers();
-		scaledRows.reserve(sourceHeight);
+		rowSlots.reserve(sourceHeight);
 		outputRow.resize(size_t(destinationWidth) * size_t(channels));
 		previousSource.resize(size_t(sourceWidth) * size_t(channels));
 	}
@@ -258,6 +269,13 @@ void Resampler::MakeColumnBlocks()
 			}
 		}
 	}
+	if (wideRegisters && channels == 4)
+	{
+		for (Sample weight : blockWeights)
+		{
+			pairWeights.insert(pairWeights.end(), 4, weight);
+		}
+	}
 }
 
 void Resampler::MakeRowUsers()
@@ -277,11 +295,29 @@ void Resampler::MakeRowUsers()
 
 void Resampler::ReleaseRow(int sourceRow)
 {
-	if (!scaledRows[sourceRow].empty())
+	int slot = rowSlots[sourceRow];
+	if (slot < 0)
 	{
-		spareRows.push_back(std::move(scaledRows[sourceRow]));
-		scaledRows[sourceRow] = {};
+		return;
 	}
+	rowSlots[sourceRow] = -1;
+	if (--slotUsers[slot] == 0)
+	{
+		freeSlots.push_back(slot);
+	}
+}
+
+int Resampler::TakeSlot()
+{
+	if (freeSlots.empty())
+	{
+		slots.emplace_back(size_t(destinationWidth) * size_t(channels));
+		slotUsers.push_back(0);
+		return int(slots.size()) - 1;
+	}
+	int slot = freeSlots.back();
+	freeSlots.pop_back();
+	return slot;
 }
 
 template<int CHANNELS>
@@ -346,6 +382,11 @@ void Resampler::SumSharedTaps<4>(const Sample *row, const ColumnBlock &block, Sa
 	{
 		lane = _mm_setzero_ps();
 	}
+	if (block.neighbouring && wideRegisters)
+	{
+		SumNeighbouringTapsWide(row, block, sums);
+		return;
+	}
 	// The lane loops are unrolled so that the lanes' sums stay in registers rather than on the stack.
 	if (block.neighbouring)
 	{
@@ -383,6 +424,42 @@ void Resampler::SumSharedTaps<4>(const Sample *row, const ColumnBlock &block, Sa
 	for (int lane = 0; lane < BLOCK_COLUMNS; ++lane)
 	{
 		_mm_storeu_ps(sums[lane], lanes[lane]);
+	}
+}
+
+// Lanes 2k and 2k + 1 share a register: the low half holds the even lane's pixel and sums, the high half the odd
+// lane's. Consecutive entries of blockWeights repeated four times each are exactly such pairs of weights.
+__attribute__((target("avx"))) void Resampler::SumNeighbouringTapsWide(const Sample *row, const ColumnBlock &block,
+	Sample (&sums)[BLOCK_COLUMNS][4]) const
+{
+	constexpr int PAIRS = BLOCK_COLUMNS / 2;
+	const int *pixels = blockPixels.data() + block.firstEntry;
+	const Sample *weights = pairWeights.data() + 4 * block.firstEntry;
+	const Sample *runs[BLOCK_COLUMNS];
+	for (int lane = 0; lane < BLOCK_COLUMNS; ++lane)
+	{
+		runs[lane] = row + pixels[lane];
+	}
+	__m256 pairs[PAIRS];
+	for (__m256 &pair : pairs)
+	{
+		pair = _mm256_setzero_ps();
+	}
+	for (int tap = 0; tap < block.sharedTaps; ++tap)
+	{
+#pragma GCC unroll 4
+		for (int pair = 0; pair < PAIRS; ++pair)
+		{
+			__m256 source = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(runs[2 * pair] + 4 * tap)),
+				_mm_loadu_ps(runs[2 * pair + 1] + 4 * tap), 1);
+			pairs[pair] = _mm256_add_ps(pairs[pair], _mm256_mul_ps(source, _mm256_loadu_ps(weights + 8 * pair)));
+		}
+		weights += 4 * BLOCK_COLUMNS;
+	}
+	for (int pair = 0; pair < PAIRS; ++pair)
+	{
+		_mm_storeu_ps(sums[2 * pair], _mm256_castps256_ps128(pairs[pair]));
+		_mm_storeu_ps(sums[2 * pair + 1], _mm256_extractf128_ps(pairs[pair], 1));
 	}
 }
 
@@ -440,28 +517,19 @@ bool Resampler::put_line(const Sample *row)
 	{
 		return false;
 	}
-	if (int(scaledRows.size()) == sourceHeight)
+	if (int(rowSlots.size()) == sourceHeight)
 	{
 		currentStatus = STATUS_SCAN_BUFFER_FULL;
 		return false;
 	}
 	try
 	{
-		std::vector<Sample> scaled;
-		if (spareRows.empty())
+		int slot = ScaleRepeatedOrNewRow(row);
+		++slotUsers[slot];
+		rowSlots.push_back(slot);
+		if (lastUser[rowSlots.size() - 1] < 0)
 		{
-			scaled.resize(size_t(destinationWidth) * size_t(channels));
-		}
-		else
-		{
-			scaled = std::move(spareRows.back());
-			spareRows.pop_back();
-		}
-		ScaleRepeatedOrNewRow(row, scaled);
-		scaledRows.push_back(std::move(scaled));
-		if (lastUser[scaledRows.size() - 1] < 0)
-		{
-			ReleaseRow(int(scaledRows.size()) - 1);
+			ReleaseRow(int(rowSlots.size()) - 1);
 		}
 	}
 	catch (const std::bad_alloc &)
@@ -473,24 +541,25 @@ bool Resampler::put_line(const Sample *row)
 }
 
 // Pictures often hold runs of identical rows (empty space above a scene, a field of one material): a row the
-// same bit for bit as the one before scales to the same samples, which are copied instead.
-void Resampler::ScaleRepeatedOrNewRow(const Sample *row, std::vector<Sample> &scaled)
+// same bit for bit as the one before scales to the same samples, and takes the same slot while that one is held.
+int Resampler::ScaleRepeatedOrNewRow(const Sample *row)
 {
 	size_t rowSamples = size_t(sourceWidth) * size_t(channels);
-	const std::vector<Sample> *previous = scaledRows.empty() ? nullptr : &scaledRows.back();
-	if (previous && !previous->empty() && std::memcmp(previousSource.data(), row, rowSamples * sizeof(Sample)) == 0)
+	int previous = rowSlots.empty() ? -1 : rowSlots.back();
+	if (previous >= 0 && std::memcmp(previousSource.data(), row, rowSamples * sizeof(Sample)) == 0)
 	{
-		std::copy(previous->begin(), previous->end(), scaled.begin());
-		return;
+		return previous;
 	}
-	ScaleRow(row, scaled.data());
+	int slot = TakeSlot();
+	ScaleRow(row, slots[slot].data());
 	std::copy(row, row + rowSamples, previousSource.begin());
+	return slot;
 }
 
 const Resampler::Sample *Resampler::get_line()
 {
 	if (currentStatus != STATUS_OKAY || nextDestinationRow == destinationHeight ||
-		lastRowNeeded[nextDestinationRow] >= int(scaledRows.size()))
+		lastRowNeeded[nextDestinationRow] >= int(rowSlots.size()))
 	{
 		return nullptr;
 	}
@@ -520,10 +589,10 @@ void Resampler::SumRows(const std::vector<Contrib> &contributions)
 	summedRows.clear();
 	for (const Contrib &contribution : contributions)
 	{
-		summedRows.push_back(scaledRows[contribution.pixel].data());
+		summedRows.push_back(slots[rowSlots[contribution.pixel]].data());
 	}
 	size_t count = outputRow.size();
-	size_t sample = 0;
+	size_t sample = wideRegisters ? SumRowsWide(contributions) : 0;
 	for (; sample + STRIDE <= count; sample += STRIDE)
 	{
 		__m128 sums[REGISTERS];
@@ -555,4 +624,36 @@ void Resampler::SumRows(const std::vector<Contrib> &contributions)
 		}
 		outputRow[sample] = sum;
 	}
+}
+
+// The samples SumRows would take in registers of four, in registers of eight instead; returns how many it summed.
+__attribute__((target("avx"))) size_t Resampler::SumRowsWide(const std::vector<Contrib> &contributions)
+{
+	constexpr size_t REGISTERS = 8;
+	constexpr size_t STRIDE = 8 * REGISTERS;
+	size_t count = outputRow.size();
+	size_t sample = 0;
+	for (; sample + STRIDE <= count; sample += STRIDE)
+	{
+		__m256 sums[REGISTERS];
+		for (__m256 &sum : sums)
+		{
+			sum = _mm256_setzero_ps();
+		}
+		for (size_t tap = 0; tap < contributions.size(); ++tap)
+		{
+			const Sample *scaled = summedRows[tap] + sample;
+			__m256 weight = _mm256_set1_ps(contributions[tap].weight);
+#pragma GCC unroll 8
+			for (size_t index = 0; index < REGISTERS; ++index)
+			{
+				sums[index] = _mm256_add_ps(sums[index], _mm256_mul_ps(_mm256_loadu_ps(scaled + 8 * index), weight));
+			}
+		}
+		for (size_t index = 0; index < REGISTERS; ++index)
+		{
+			_mm256_storeu_ps(outputRow.data() + sample + 8 * index, sums[index]);
+		}
+	}
+	return sample;
 }

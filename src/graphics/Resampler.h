@@ -82,10 +82,14 @@ private:
 	Status currentStatus = STATUS_OKAY;
 	std::shared_ptr<const Contrib_List> contributorsX;
 	std::shared_ptr<const Contrib_List> contributorsY;
-	// Each source row received so far, already resampled horizontally to destinationWidth samples; empty once
-	// no destination row still to come needs it, its storage then kept in spareRows for the next row.
-	std::vector<std::vector<Sample>> scaledRows;
-	std::vector<std::vector<Sample>> spareRows;
+	// Source rows, once resampled horizontally to destinationWidth samples, live in slots. A run of identical
+	// source rows shares one slot, so that it is scaled once and the destination rows summing it read the same
+	// samples again and again. A slot is free again once no source row still needed uses it.
+	std::vector<std::vector<Sample>> slots;
+	std::vector<int> slotUsers;
+	std::vector<int> freeSlots;
+	// The slot of each source row received so far; −1 once no destination row still to come needs it.
+	std::vector<int> rowSlots;
 	// Highest source row each destination row needs.
 	std::vector<int> lastRowNeeded;
 	// Last destination row each source row is needed by; −1 when none needs it.
@@ -112,12 +116,21 @@ private:
 	std::vector<ColumnBlock> columnBlocks;
 	std::vector<int> blockPixels;
 	std::vector<Sample> blockWeights;
+	// Where the processor has 256-bit registers, one register holds two lanes' four channels, or eight samples of
+	// a destination row: the same single-precision products and sums in the same order, so the same results bit
+	// for bit in half the instructions. Four-channel blocks then also keep each pair of lanes' weights of a tap
+	// side by side, each repeated for the four channels.
+	bool wideRegisters = false;
+	std::vector<Sample> pairWeights;
 
 	void MakeColumnBlocks();
 	void MakeRowUsers();
 	void ReleaseRow(int sourceRow);
+	int TakeSlot();
 	void SumRows(const std::vector<Contrib> &contributions);
-	void ScaleRepeatedOrNewRow(const Sample *row, std::vector<Sample> &scaled);
+	size_t SumRowsWide(const std::vector<Contrib> &contributions);
+	void SumNeighbouringTapsWide(const Sample *row, const ColumnBlock &block, Sample (&sums)[BLOCK_COLUMNS][4]) const;
+	int ScaleRepeatedOrNewRow(const Sample *row);
 	void ScaleRow(const Sample *row, Sample *scaled) const;
 	template<int CHANNELS>
 	void SumSharedTaps(const Sample *row, const ColumnBlock &block, Sample (&sums)[BLOCK_COLUMNS][CHANNELS]) const;

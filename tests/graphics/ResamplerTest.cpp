@@ -166,7 +166,8 @@ TEST(Resampler, InterleavedChannelsMatchOneInstanceEach)
 // The direct sum over the instance's own lists, in their order, in single precision: first along each source
 // row, then down the destination column, then clamped. The pipeline must give it bit for bit, whatever it does
 // to go faster. Wrapping makes the first destination rows need the last source rows; runs of identical source
-// rows (a run of 1: none) include one as long as the picture.
+// rows (a run of 1: none) include one as long as the picture; a whole field's picture shrunk to a tile's width
+// has the longest lists.
 TEST(Resampler, EverySampleIsTheDirectSumOverItsLists)
 {
 	struct Case
@@ -183,6 +184,8 @@ TEST(Resampler, EverySampleIsTheDirectSumOverItsLists)
 		{ 20, 12, 47, 29, 4, Resampler::BOUNDARY_WRAP, 12 },
 		{ 61, 40, 21, 13, 1, Resampler::BOUNDARY_WRAP, 1 },
 		{ 61, 40, 21, 13, 3, Resampler::BOUNDARY_CLAMP, 3 },
+		{ 612, 384, 210, 132, 4, Resampler::BOUNDARY_CLAMP, 1 },
+		{ 612, 200, 210, 69, 4, Resampler::BOUNDARY_REFLECT, 40 },
 	};
 	for (const Case &test : cases)
 	{
