@@ -133,7 +133,7 @@ void Renderer::DrawEffects(int i, int type, int nx, int ny, ParticleLook &look)
 	}
 	if (mode & PMODE_ADD)
 	{
-		AddPixelUnchecked(nx, ny, r, g, b, a);
+		renderer::AddInLanes(pixels[ny * WINDOWW + nx], r, g, b, a);
 	}
 	if (mode & PMODE_BLOB)
 	{
@@ -172,7 +172,11 @@ void Renderer::DrawEffects(int i, int type, int nx, int ny, ParticleLook &look)
 	{
 		DrawPortalChannelLines(i, type, nx, ny);
 	}
-	if (mode & FIREMODE)
+	if ((mode & FIREMODE) == FIRE_ADD)
+	{
+		AddToFirePlanes(nx, ny, look);
+	}
+	else if (mode & FIREMODE)
 	{
 		FeedFirePlanes(nx, ny, look);
 	}

@@ -137,6 +137,54 @@ void Renderer::RenderParticles()
 			std::clamp(entry.colb, 0, 255));
 		return true;
 	};
+	// What DrawParticle draws of a look that DecideLook would have given, the common modes without its tests.
+	auto drawLook = [&](int i, int type, int nx, int ny, const ParticleLook &drawn) {
+		int mode = drawn.pixelMode;
+		if (mode == PMODE_FLAT)
+		{
+			pixels[ny * WINDOWW + nx] = PixelRgb(drawn.colr, drawn.colg, drawn.colb);
+			return;
+		}
+		if (mode == FIRE_ADD)
+		{
+			AddToFirePlanes(nx, ny, drawn);
+			return;
+		}
+		if (!(mode & ~FIREMODE))
+		{
+			FeedFirePlanes(nx, ny, drawn);
+			return;
+		}
+		if (!(mode & ~PLAIN_PIXEL_MODES))
+		{
+			DrawPlainPixel(nx, ny, drawn);
+			return;
+		}
+		// A stick figure changes its look as it draws.
+		ParticleLook look = drawn;
+		DrawParticle(i, type, nx, ny, look);
+	};
+	// A kept look in any other mode, with no hot glow or decoration to change it, is drawn as DecideLook leaves it:
+	// under the flags and clamped, worked out once for a run of particles of its element.
+	int lastKeptType = 0;
+	ParticleLook lastKeptLook{};
+	auto drawnKept = [&](const Particle &particle, int i, int type, int nx, int ny) {
+		const GraphicsCacheEntry &entry = graphicsCache[type];
+		if (!entry.ready || (elements[type].Properties & PROP_HOT_GLOW) ||
+			(decorationsShown && (particle.dcolour >> 24)))
+		{
+			return false;
+		}
+		if (type != lastKeptType)
+		{
+			lastKeptLook = { RenderedMode(entry.pixelMode), entry.cola, entry.colr, entry.colg, entry.colb,
+				entry.firea, entry.firer, entry.fireg, entry.fireb };
+			ClampColours(lastKeptLook);
+			lastKeptType = type;
+		}
+		drawLook(i, type, nx, ny, lastKeptLook);
+		return true;
+	};
 	// So is a particle whose routine the memo knows, in the default colours and in the heat gradient when neither
 	// a hot glow nor a decoration changes its look, and in the life display, which replaces what they change:
 	// the full steps then make the same of the routine's look for the same temperature or life.
@@ -174,30 +222,7 @@ void Renderer::RenderParticles()
 			kept->drawnArgument = argument;
 			kept->drawnReady = true;
 		}
-		const ParticleLook &drawn = kept->drawn;
-		int mode = drawn.pixelMode;
-		if (mode == PMODE_FLAT)
-		{
-			pixels[ny * WINDOWW + nx] = PixelRgb(drawn.colr, drawn.colg, drawn.colb);
-			return true;
-		}
-		if (mode == FIRE_ADD)
-		{
-			AddToFirePlanes(nx, ny, drawn);
-			return true;
-		}
-		if (!(mode & ~FIREMODE))
-		{
-			FeedFirePlanes(nx, ny, drawn);
-			return true;
-		}
-		if (!(mode & ~PLAIN_PIXEL_MODES))
-		{
-			DrawPlainPixel(nx, ny, drawn);
-			return true;
-		}
-		ParticleLook look = drawn;
-		DrawParticle(i, type, nx, ny, look);
+		drawLook(i, type, nx, ny, kept->drawn);
 		return true;
 	};
 	// In the heat display a particle with a kept look takes the heat colour at alpha 255, which a flat pixel, a
@@ -264,7 +289,8 @@ void Renderer::RenderParticles()
 		{
 			continue;
 		}
-		if ((plainFrame && drawnFlat(particle, type, nx, ny)) || (memoFrame && drawnFromMemo(particle, i, type, nx, ny)) ||
+		if ((plainFrame && (drawnFlat(particle, type, nx, ny) || drawnKept(particle, i, type, nx, ny))) ||
+			(memoFrame && drawnFromMemo(particle, i, type, nx, ny)) ||
 			(heatFrame && drawnInHeat(particle, i, type, nx, ny)))
 		{
 			continue;
