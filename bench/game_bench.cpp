@@ -8,6 +8,7 @@
 // in turn with it, which neighbours that share the memory rather than the core slow alike. Run pinned to one
 // core: taskset -c 0 build/release/bench/game_bench
 #include "../tests/simulation/SimulationScenes.h"
+#include "ThroughputProbe.h"
 
 #include "client/Client.h"
 #include "common/GlobalRandom.h"
@@ -58,62 +59,6 @@ double Median(std::vector<double> times)
 double SecondsSince(Clock::time_point start)
 {
 	return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Another program on the same physical core can halve this core's throughput for a while. A run of independent
-// register additions, timed before and after each frame, shows whether the core ran at full speed around it:
-// frames whose two probes are within 5 % of the run's fastest probe are the quiet frames, and their median is the
-// code's own time, free of the neighbours. Each probe lasts a few milliseconds (about eight million cycles at four
-// additions per cycle), long enough to catch a neighbour that comes and goes.
-constexpr double QUIET_PROBE_MARGIN = 1.05;
-constexpr long PROBE_ROUNDS = 2000000;
-
-double ThroughputProbeSeconds()
-{
-	auto start = Clock::now();
-	long rounds = PROBE_ROUNDS;
-	asm volatile("1:\n"
-				 "add $1, %%r8\n add $1, %%r9\n add $1, %%r10\n add $1, %%r11\n"
-				 "add $1, %%r8\n add $1, %%r9\n add $1, %%r10\n add $1, %%r11\n"
-				 "add $1, %%r8\n add $1, %%r9\n add $1, %%r10\n add $1, %%r11\n"
-				 "add $1, %%r8\n add $1, %%r9\n add $1, %%r10\n add $1, %%r11\n"
-				 "dec %0\n jnz 1b\n"
-		: "+r"(rounds)
-		:
-		: "r8", "r9", "r10", "r11", "cc");
-	return SecondsSince(start);
-}
-
-struct ProbedFrame
-{
-	double seconds;
-	double probeBefore;
-	double probeAfter;
-};
-
-// The median of the quiet frames and how many there were; 0 and 0 when there were none.
-std::pair<double, size_t> QuietMedian(const std::vector<ProbedFrame> &frames)
-{
-	double fastestProbe = 1e9;
-	for (const ProbedFrame &frame : frames)
-	{
-		fastestProbe = std::min({ fastestProbe, frame.probeBefore, frame.probeAfter });
-	}
-	double limit = fastestProbe * QUIET_PROBE_MARGIN;
-	std::vector<double> quiet;
-	for (const ProbedFrame &frame : frames)
-	{
-		if (frame.probeBefore <= limit && frame.probeAfter <= limit)
-		{
-			quiet.push_back(frame.seconds);
-		}
-	}
-	if (quiet.empty())
-	{
-		return { 0.0, 0 };
-	}
-	size_t count = quiet.size();
-	return { Median(std::move(quiet)), count };
 }
 
 // The display modes of the named preset; no change when there is none of that name.
@@ -270,21 +215,21 @@ void BM_GameFrameFancy(benchmark::State &state)
 	GameScreen screen;
 	screen.LoadPreset("Fancy Display");
 	screen.WarmUp();
-	std::vector<ProbedFrame> frames;
+	std::vector<throughput::ProbedFrame> frames;
 	std::vector<double> gameTimes;
 	std::vector<double> bareTimes;
 	for (auto _ : state)
 	{
-		double probeBefore = ThroughputProbeSeconds();
+		double probeBefore = throughput::ProbeSeconds();
 		double seconds = screen.TimedFrame();
-		frames.push_back({ seconds, probeBefore, ThroughputProbeSeconds() });
+		frames.push_back({ seconds, probeBefore, throughput::ProbeSeconds() });
 		gameTimes.push_back(seconds);
 		state.SetIterationTime(seconds);
 		auto start = Clock::now();
 		StepAndRender(*bare.simulation, bare.renderer);
 		bareTimes.push_back(SecondsSince(start));
 	}
-	auto [quietMedian, quietFrames] = QuietMedian(frames);
+	auto [quietMedian, quietFrames] = throughput::QuietMedian(frames);
 	state.counters["median_ms"] = Median(gameTimes) * 1000.0;
 	state.counters["quiet_median_ms"] = quietMedian * 1000.0;
 	state.counters["quiet_frames"] = double(quietFrames);

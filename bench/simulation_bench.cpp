@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../tests/simulation/SimulationScenes.h"
+#include "ThroughputProbe.h"
 
 namespace
 {
@@ -45,70 +46,6 @@ double PlainPassSeconds()
 	return seconds;
 }
 
-// On a shared machine another program on the same physical core can halve this core's throughput for a while.
-// A run of independent register additions, timed before and after each frame, shows whether the core ran at full
-// speed around it: frames whose two probes are as fast as the run's fastest probe (within 5 %) are the quiet
-// frames, and their median is the code's own time, free of the neighbours. Each probe lasts about as long as a
-// filled frame, so that a neighbour that comes and goes is likely to be caught by one of them.
-constexpr double QUIET_PROBE_MARGIN = 1.05;
-constexpr long PROBE_ROUNDS = 2000000;
-
-double ThroughputProbeSeconds()
-{
-	auto start = Clock::now();
-	long rounds = PROBE_ROUNDS;
-	asm volatile("1:\n"
-				 "add $1, %%r8\n add $1, %%r9\n add $1, %%r10\n add $1, %%r11\n"
-				 "add $1, %%r8\n add $1, %%r9\n add $1, %%r10\n add $1, %%r11\n"
-				 "add $1, %%r8\n add $1, %%r9\n add $1, %%r10\n add $1, %%r11\n"
-				 "add $1, %%r8\n add $1, %%r9\n add $1, %%r10\n add $1, %%r11\n"
-				 "dec %0\n jnz 1b\n"
-		: "+r"(rounds)
-		:
-		: "r8", "r9", "r10", "r11", "cc");
-	return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-struct TimedFrame
-{
-	double seconds;
-	double probeBefore;
-	double probeAfter;
-};
-
-double FastestProbe(const std::vector<TimedFrame>& frames)
-{
-	double fastestProbe = 1e9;
-	for (const TimedFrame& frame : frames)
-	{
-		fastestProbe = std::min({fastestProbe, frame.probeBefore, frame.probeAfter});
-	}
-	return fastestProbe;
-}
-
-// The median of the quiet frames, and how many there were; 0 and 0 when there were none. When the whole run was
-// slowed the fastest probe is slow too, so it is reported beside them: on an idle core it takes about eight
-// million cycles (four additions per cycle).
-std::pair<double, size_t> QuietMedian(const std::vector<TimedFrame>& frames)
-{
-	double fastestProbe = FastestProbe(frames);
-	std::vector<double> quiet;
-	for (const TimedFrame& frame : frames)
-	{
-		double limit = fastestProbe * QUIET_PROBE_MARGIN;
-		if (frame.probeBefore <= limit && frame.probeAfter <= limit)
-		{
-			quiet.push_back(frame.seconds);
-		}
-	}
-	if (quiet.empty())
-	{
-		return {0.0, 0};
-	}
-	std::sort(quiet.begin(), quiet.end());
-	return {quiet[quiet.size() / 2], quiet.size()};
-}
-
 void StepFrame(Simulation& sim)
 {
 	sim.BeginFrame();
@@ -138,7 +75,7 @@ std::unique_ptr<Simulation> RunFrames(benchmark::State& state, Build build, int6
 		StepFrame(*sim);
 	}
 	std::vector<double> times;
-	std::vector<TimedFrame> timedFrames;
+	std::vector<throughput::ProbedFrame> timedFrames;
 	int64_t frames = 0;
 	for (auto _ : state)
 	{
@@ -147,13 +84,13 @@ std::unique_ptr<Simulation> RunFrames(benchmark::State& state, Build build, int6
 			rebuild();
 			frames = 1;
 		}
-		double probeBefore = ThroughputProbeSeconds();
+		double probeBefore = throughput::ProbeSeconds();
 		auto start = Clock::now();
 		StepFrame(*sim);
 		double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
 		state.SetIterationTime(elapsed);
 		times.push_back(elapsed);
-		timedFrames.push_back({elapsed, probeBefore, ThroughputProbeSeconds()});
+		timedFrames.push_back({elapsed, probeBefore, throughput::ProbeSeconds()});
 	}
 	double perFrame = std::accumulate(times.begin(), times.end(), 0.0) / double(times.size());
 	std::sort(times.begin(), times.end());
@@ -162,10 +99,10 @@ std::unique_ptr<Simulation> RunFrames(benchmark::State& state, Build build, int6
 	// closer to the code's own.
 	state.counters["median_ms"] = times[times.size() / 2] * 1e3;
 	state.counters["fastest_ms"] = times.front() * 1e3;
-	auto [quietMedian, quietFrames] = QuietMedian(timedFrames);
+	auto [quietMedian, quietFrames] = throughput::QuietMedian(timedFrames);
 	state.counters["quiet_median_ms"] = quietMedian * 1e3;
 	state.counters["quiet_frames"] = double(quietFrames);
-	state.counters["fastest_probe_ms"] = FastestProbe(timedFrames) * 1e3;
+	state.counters["fastest_probe_ms"] = throughput::FastestProbe(timedFrames) * 1e3;
 	state.counters["pass_ms"] = PlainPassSeconds() * 1e3;
 	state.counters["frame_per_pass"] = perFrame / PlainPassSeconds();
 	state.counters["particles"] = sim->particleCount;
