@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,45 @@ protected:
 		{
 			Place(t, x, y);
 		}
+	}
+	// A powered device of element t in the middle of a 5 × 5 square of its kind, all at one life but a single
+	// neighbour at another, on each pixel of the square in turn: an off device takes the neighbour's on state,
+	// and an on one follows a neighbour that counts down.
+	void ExpectCentreFollowsAnyPixelOfTheSquare(int t)
+	{
+		for (auto [life, neighbourLife, expected] : {std::tuple{0, 10, 10}, {10, 5, 9}})
+		{
+			for (int dx = -2; dx <= 2; dx++)
+			{
+				for (int dy = -2; dy <= 2; dy++)
+				{
+					if (!dx && !dy)
+					{
+						continue;
+					}
+					SCOPED_TRACE(testing::Message() << life << " at " << dx << ", " << dy);
+					ExpectCentreFollows(t, life, dx, dy, neighbourLife, expected);
+				}
+			}
+		}
+	}
+
+private:
+	void ExpectCentreFollows(int t, int life, int dx, int dy, int neighbourLife, int expected)
+	{
+		sim->ClearSim();
+		int own = -1;
+		for (int sx = -2; sx <= 2; sx++)
+		{
+			for (int sy = -2; sy <= 2; sy++)
+			{
+				int placed = Place(t, X + sx, Y + sy);
+				sim->parts[placed].life = sx == dx && sy == dy ? neighbourLife : life;
+				own = sx || sy ? own : placed;
+			}
+		}
+		Update(own);
+		EXPECT_EQ(sim->parts[own].life, expected);
 	}
 };
 }

@@ -162,33 +162,7 @@ TEST_F(PoweredVoidMoves, PoweredVoidDestroysWhatItsCtypeSelects)
 // Among voids that are all off, or all on, one neighbour anywhere in the square switching decides.
 TEST_F(PoweredVoidMoves, PoweredVoidAmongVoidsFollowsTheOneOnAnyPixelOfTheSquare)
 {
-	for (auto [life, neighbourLife, expected] : {std::tuple{0, 10, 10}, {10, 5, 9}})
-	{
-		for (int dx = -2; dx <= 2; dx++)
-		{
-			for (int dy = -2; dy <= 2; dy++)
-			{
-				if (!dx && !dy)
-				{
-					continue;
-				}
-				SCOPED_TRACE(testing::Message() << life << " at " << dx << ", " << dy);
-				sim->ClearSim();
-				int own = -1;
-				for (int sx = -2; sx <= 2; sx++)
-				{
-					for (int sy = -2; sy <= 2; sy++)
-					{
-						int placed = Place(PT_PVOD, X + sx, Y + sy);
-						sim->parts[placed].life = sx == dx && sy == dy ? neighbourLife : life;
-						own = sx || sy ? own : placed;
-					}
-				}
-				Update(own);
-				EXPECT_EQ(sim->parts[own].life, expected);
-			}
-		}
-	}
+	ExpectCentreFollowsAnyPixelOfTheSquare(PT_PVOD);
 }
 
 TEST(PoweredDeviceGraphics, BrightenWithTheirPower)

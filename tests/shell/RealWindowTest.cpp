@@ -26,7 +26,9 @@
 namespace
 {
 constexpr std::chrono::milliseconds DEADLINE(30000);
-constexpr std::chrono::milliseconds STABLE_FOR(250);
+// The game runs at FRAME_RATE_CAP frames a second here (see below), so this spans well over ten frames.
+constexpr std::chrono::milliseconds STABLE_FOR(750);
+constexpr int FRAME_RATE_CAP = 20;
 // Room for scale 2 (fitted as min(1870 / 629, 1370 / 424) = 2) with the window still wholly on the screen
 // after it grows from its centred scale-1 place, since no window manager moves it.
 constexpr int SCREEN_WIDTH = 1900;
@@ -227,6 +229,10 @@ TEST(RealWindowTest, TheFirstRunOfferAndTheFatalScreenShowInTheWindow)
 	ASSERT_FALSE(display.empty()) << ReadFile(folder + "/xvfb.log");
 	std::string data = folder + "/data";
 	ASSERT_EQ(mkdir(data.c_str(), 0755), 0);
+	// A slow build can take the whole of a 60 fps frame to draw the prompt over the game screen, and then the main
+	// thread never sleeps in the limiter, where the fault must strike it; a lower cap leaves it asleep part of
+	// every frame.
+	std::ofstream(data + "/autorun.lua") << "qzl.setfpscap(" << FRAME_RATE_CAP << ")\n";
 	std::string output = folder + "/quarzel.log";
 	ChildProcess program({ QUARZEL_EXECUTABLE, "ddir", data, "disable-network" },
 		{ "DISPLAY=:" + display, "SDL_VIDEODRIVER=x11" }, output);

@@ -50,7 +50,6 @@ void Element::Element_DTEC()
 
 namespace
 {
-constexpr int RANGE_MAX = 25;
 constexpr int ERASING_RAY = 2;
 
 // The detector's element and, for LIFE, the rule it looks for (0 for any), read once before its scan.
@@ -127,16 +126,7 @@ Sight Look(const Simulation* sim, const Particle* parts, const Particle& self, i
 int Element_DTEC::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
 {
 	Particle& self = parts[i];
-	if (self.tmp2 > RANGE_MAX)
-	{
-		self.tmp2 = RANGE_MAX;
-	}
-	int range = self.tmp2;
-	if (self.life)
-	{
-		self.life = 0;
-		SparkConductorsAround(sim, i, x, y);
-	}
+	int range = BeginSensorFrame(sim, i, x, y, self);
 	Sight sight = Look(sim, parts, self, x, y, range, pmap);
 	if (sight.matched)
 	{

@@ -57,7 +57,6 @@ enum Mode
 	NOT_ABOVE_THRESHOLD = 2,
 	READ_FROM_FILT = 3,
 };
-constexpr int RANGE_MAX = 25;
 constexpr double CELSIUS_ZERO = 273.15;
 // FILT numbers are offset so that 0 is never an empty filter; the offset wraps like the 32-bit sums it came from.
 constexpr uint32_t FILT_NUMBER_BASE = 0x10000000;
@@ -123,16 +122,7 @@ void WriteLives(Simulation* sim, int x, int y, int32_t life)
 int Element_LSNS::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
 {
 	Particle& self = parts[i];
-	if (self.tmp2 > RANGE_MAX)
-	{
-		self.tmp2 = RANGE_MAX;
-	}
-	int range = self.tmp2;
-	if (self.life)
-	{
-		self.life = 0;
-		SparkConductorsAround(sim, i, x, y);
-	}
+	int range = BeginSensorFrame(sim, i, x, y, self);
 	double threshold = self.temp - CELSIUS_ZERO;
 	Sensed sensed;
 	for (int rx = -range; rx <= range; rx++)

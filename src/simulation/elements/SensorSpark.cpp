@@ -7,6 +7,7 @@
 namespace
 {
 constexpr int SCAN_RADIUS = 2;
+constexpr int RANGE_MAX = 25;
 }
 
 // Water takes sparks only from other sparks, and the semiconductors and INWR only by the spark's pair rules.
@@ -46,4 +47,19 @@ void SparkConductorsAround(Simulation* sim, int i, int x, int y)
 			Element_SPRK::sparkPlain(sim, n, x + dx, y + dy);
 		}
 	}
+}
+
+int BeginSensorFrame(Simulation* sim, int i, int x, int y, Particle& self)
+{
+	if (self.tmp2 > RANGE_MAX)
+	{
+		self.tmp2 = RANGE_MAX;
+	}
+	int range = self.tmp2;
+	if (self.life)
+	{
+		self.life = 0;
+		SparkConductorsAround(sim, i, x, y);
+	}
+	return range;
 }

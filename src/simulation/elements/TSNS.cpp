@@ -52,7 +52,6 @@ namespace
 constexpr int FIRE_WHEN_GREATER = 0;
 constexpr int WRITE_TO_FILT = 1;
 constexpr int FIRE_WHEN_SMALLER = 2;
-constexpr int RANGE_MAX = 25;
 constexpr uint32_t FILT_NUMBER_BASE = 0x10000000;
 
 // The pixels within range of the sensor, cut to the field, so that the scans test no bounds per pixel.
@@ -136,16 +135,7 @@ bool Fires(const Simulation* sim, int x, int y, const SensedBox& box, const Part
 int Element_TSNS::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows)
 {
 	Particle& self = parts[i];
-	if (self.tmp2 > RANGE_MAX)
-	{
-		self.tmp2 = RANGE_MAX;
-	}
-	int range = self.tmp2;
-	if (self.life != 0)
-	{
-		self.life = 0;
-		SparkConductorsAround(sim, i, x, y);
-	}
+	int range = BeginSensorFrame(sim, i, x, y, self);
 	if (range < 0)
 	{
 		return 0;
