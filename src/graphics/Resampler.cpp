@@ -152,12 +152,13 @@ struct Geometry
 
 // The same few sizes come again and again (every tile of a browser's grid), and the filter's weights cost a
 // sine each: the lists of the last few geometries are kept. They are never changed once made, so instances on
-// any thread may share them.
+// any thread may share them. The store is never destroyed: a thumbnail task may still be resizing on its own
+// thread while the program exits.
 std::shared_ptr<const Resampler::Contrib_List> SharedContributors(const Geometry &geometry)
 {
 	constexpr size_t KEPT_GEOMETRIES = 8;
-	static std::mutex mutex;
-	static std::vector<std::pair<Geometry, std::shared_ptr<const Resampler::Contrib_List>>> kept;
+	static std::mutex &mutex = *new std::mutex;
+	static auto &kept = *new std::vector<std::pair<Geometry, std::shared_ptr<const Resampler::Contrib_List>>>;
 	{
 		std::lock_guard lock(mutex);
 		for (const auto &[keptGeometry, list] : kept)
