@@ -277,3 +277,35 @@ private:
 		}
 	}
 };
+
+// The loopback service for a test whose own fixture is another one (a window session, the game screen): started
+// and stopped by that fixture, with the service's queries opened to it.
+class LoopbackService : public FakeServiceTest
+{
+public:
+	void Start()
+	{
+		SetUp();
+	}
+	void Stop()
+	{
+		TearDown();
+	}
+	void TestBody() override
+	{
+	}
+	using FakeServiceTest::Address;
+	using FakeServiceTest::Requests;
+	using FakeServiceTest::Script;
+	using FakeServiceTest::Url;
+	using FakeServiceTest::WaitForRequests;
+
+	std::string AuthorityFile() const
+	{
+		return authority.certificate.string();
+	}
+	std::string RawLog() const
+	{
+		return ReadTextFile(log);
+	}
+};

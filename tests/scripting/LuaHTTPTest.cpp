@@ -8,31 +8,6 @@
 
 namespace
 {
-// The loopback service for a test that also needs the game screen's fixture.
-class LoopbackService : public FakeServiceTest
-{
-public:
-	void Start()
-	{
-		SetUp();
-	}
-	void Stop()
-	{
-		TearDown();
-	}
-	void TestBody() override
-	{
-	}
-	using FakeServiceTest::Requests;
-	using FakeServiceTest::Script;
-	using FakeServiceTest::Url;
-	using FakeServiceTest::WaitForRequests;
-	std::string RawLog() const
-	{
-		return ReadTextFile(log);
-	}
-};
-
 class LuaHTTPTest : public ScriptTest
 {
 protected:

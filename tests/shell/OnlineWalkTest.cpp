@@ -162,31 +162,6 @@ Json::Value Comment(const std::string &id, const std::string &name, const std::s
 	return comment;
 }
 
-// The loopback service, for a test whose own fixture is the window session.
-class LoopbackService : public FakeServiceTest
-{
-public:
-	void Start()
-	{
-		SetUp();
-	}
-	void Stop()
-	{
-		TearDown();
-	}
-	void TestBody() override
-	{
-	}
-	using FakeServiceTest::Address;
-	using FakeServiceTest::Requests;
-	using FakeServiceTest::Script;
-
-	std::string AuthorityFile() const
-	{
-		return authority.certificate.string();
-	}
-};
-
 class OnlineWalkTest : public WindowSessionTest
 {
 protected:
