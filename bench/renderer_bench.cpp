@@ -24,6 +24,14 @@ constexpr int FANCY_DISPLAY = 7;
 // Not a preset: the default render modes with blur added, so that water is drawn blurred.
 constexpr int DEFAULT_WITH_BLUR = -2;
 
+void UsePreset(Renderer &renderer, int preset)
+{
+	const DisplayPreset &modes = renderer.presets[preset];
+	renderer.SetRenderModes(modes.renderModes);
+	renderer.SetDisplayModes(modes.displayModes);
+	renderer.SetColourMode(modes.colourMode);
+}
+
 // One game-screen frame (clear, then the whole frame pass) of a field filled with one element.
 void RenderFrame(benchmark::State &state, int element, int modes)
 {
@@ -38,10 +46,7 @@ void RenderFrame(benchmark::State &state, int element, int modes)
 	}
 	else if (modes >= 0)
 	{
-		const DisplayPreset &preset = renderer.presets[modes];
-		renderer.SetRenderModes(preset.renderModes);
-		renderer.SetDisplayModes(preset.displayModes);
-		renderer.SetColourMode(preset.colourMode);
+		UsePreset(renderer, modes);
 	}
 	for (auto _ : state)
 	{
@@ -101,11 +106,13 @@ double MedianFrameMs(Renderer &renderer, Canvas &canvas, int frames)
 	return times[times.size() / 2];
 }
 
-// Every preset on full fields of dust, water, fire, glow, plasma and life, each as a ratio to the full-dust frame in the default
-// modes measured in the same run (the least of its medians before each field, against a busy machine).
+// Every preset on full fields of dust, water, fire, glow, plasma and life, each as a ratio to the full-dust frame in the
+// default modes. A busy machine slows frames in bursts, so each case and its reference are measured alike: rounds
+// of a median of the reference, then one of the case, and the least median of each side.
 void BM_EveryPresetOnFullFields(benchmark::State &state)
 {
 	constexpr int FRAMES = 15;
+	constexpr int ROUNDS = 3;
 	const int elements[] = { PT_DUST, PT_WATR, PT_FIRE, PT_GLOW, PT_PLSM, PT_LIFE };
 	const char *const names[] = { "dust", "water", "fire", "glow", "plasma", "life" };
 	for (auto _ : state)
@@ -116,27 +123,30 @@ void BM_EveryPresetOnFullFields(benchmark::State &state)
 		scenes::FullField(*dust, PT_DUST);
 		Renderer dustRenderer(canvas.get(), dust.get());
 		double dustDefault = 1e9;
-		std::vector<std::pair<std::string, double>> times;
+		std::vector<std::pair<std::string, double>> ratios;
 		for (size_t e = 0; e < std::size(elements); ++e)
 		{
-			dustDefault = std::min(dustDefault, MedianFrameMs(dustRenderer, *canvas, FRAMES));
 			auto simulation = std::make_unique<Simulation>();
 			scenes::FullField(*simulation, elements[e]);
 			Renderer renderer(canvas.get(), simulation.get());
 			for (int preset = 0; preset < PRESET_COUNT; ++preset)
 			{
-				const DisplayPreset &modes = renderer.presets[preset];
-				renderer.SetRenderModes(modes.renderModes);
-				renderer.SetDisplayModes(modes.displayModes);
-				renderer.SetColourMode(modes.colourMode);
+				UsePreset(renderer, preset);
+				double reference = 1e9, frame = 1e9;
+				for (int round = 0; round < ROUNDS; ++round)
+				{
+					reference = std::min(reference, MedianFrameMs(dustRenderer, *canvas, FRAMES));
+					frame = std::min(frame, MedianFrameMs(renderer, *canvas, FRAMES));
+				}
+				dustDefault = std::min(dustDefault, reference);
 				std::string name = std::string(names[e]) + "_" + (preset < 10 ? "0" : "") + std::to_string(preset);
-				times.emplace_back(name, MedianFrameMs(renderer, *canvas, FRAMES));
+				ratios.emplace_back(name, frame / reference);
 			}
 		}
 		state.counters["dust_default_ms"] = dustDefault;
-		for (const auto &[name, ms] : times)
+		for (const auto &[name, ratio] : ratios)
 		{
-			state.counters[name] = ms / dustDefault;
+			state.counters[name] = ratio;
 		}
 	}
 }

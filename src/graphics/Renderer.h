@@ -5,6 +5,7 @@
 #include "graphics/Canvas.h"
 #include "graphics/Pixel.h"
 #include "graphics/RenderModes.h"
+#include "graphics/RendererBlobRun.h"
 #include "graphics/WindowSize.h"
 #include "simulation/SimulationConfig.h"
 
@@ -227,6 +228,8 @@ private:
 	};
 	// The looks of the routines it knows, by the particle fields they depend on; refilled every frame.
 	std::unique_ptr<renderer::RoutineMemo<ParticleLook>> routineMemo;
+	// Blobs of the particle pass not drawn yet: every other draw of the pass draws them first.
+	renderer::BlobRun blobRun;
 
 	void RecompileRenderFlags();
 	void RecompileDisplayFlags();
@@ -259,6 +262,16 @@ private:
 	static constexpr int PLAIN_PIXEL_MODES = PMODE_FLAT | PMODE_BLEND | PMODE_ADD | PMODE_BLOB | FIREMODE | OPTIONS;
 	// A mode of PLAIN_PIXEL_MODES only, the look clamped as DecideLook leaves it.
 	void DrawPlainPixel(int nx, int ny, const ParticleLook &look);
+	// A blob of DrawPlainPixel: a flat pixel with its eight neighbours blended, joined to blobRun where it can be.
+	void DrawPlainBlob(int nx, int ny, int r, int g, int b);
+	// Draws the blobs of blobRun; before any other draw of the particle pass.
+	void DrawBlobRun()
+	{
+		if (!blobRun.Empty())
+		{
+			blobRun.Draw(TargetPixels());
+		}
+	}
 	void DrawSoapLink(const Particle &particle, int nx, int ny, const ParticleLook &look);
 	// False when the figure has no record (a fighter whose tmp names none); the particle is then not drawn.
 	bool DrawStickFigure(const Particle &particle, int type, int nx, int ny, ParticleLook &look);

@@ -90,6 +90,7 @@ void Renderer::DrawParticle(int i, int type, int nx, int ny, ParticleLook &look)
 	// The common case, and the only step that a flat pixel takes.
 	if (mode == PMODE_FLAT)
 	{
+		DrawBlobRun();
 		pixels[ny * WINDOWW + nx] = PixelRgb(look.colr, look.colg, look.colb);
 		return;
 	}
@@ -110,6 +111,7 @@ void Renderer::DrawParticle(int i, int type, int nx, int ny, ParticleLook &look)
 
 void Renderer::DrawEffects(int i, int type, int nx, int ny, ParticleLook &look)
 {
+	DrawBlobRun();
 	int mode = look.pixelMode;
 	uint32_t *pixels = TargetPixels();
 	const Particle &particle = simulation->parts[i];
@@ -186,23 +188,28 @@ void Renderer::DrawPlainPixel(int nx, int ny, const ParticleLook &look)
 {
 	int mode = look.pixelMode;
 	int r = look.colr, g = look.colg, b = look.colb, a = look.cola;
-	if (mode & PMODE_FLAT)
-	{
-		TargetPixels()[ny * WINDOWW + nx] = PixelRgb(r, g, b);
-	}
-	if (mode & PMODE_BLEND)
-	{
-		BlendPixelUnchecked(nx, ny, r, g, b, a);
-	}
-	if (mode & PMODE_ADD)
-	{
-		renderer::AddInLanes(TargetPixels()[ny * WINDOWW + nx], r, g, b, a);
-	}
+	// A blob's flat pixel replaces whatever the flat, blended and added pixel made of its pixel.
 	if (mode & PMODE_BLOB)
 	{
-		TargetPixels()[ny * WINDOWW + nx] = PixelRgb(r, g, b);
-		BlendNeighbours(nx, ny, r, g, b, BLOB_SIDE_ALPHA, BLOB_CORNER_ALPHA);
+		DrawPlainBlob(nx, ny, r, g, b);
 	}
+	else
+	{
+		DrawBlobRun();
+		if (mode & PMODE_FLAT)
+		{
+			TargetPixels()[ny * WINDOWW + nx] = PixelRgb(r, g, b);
+		}
+		if (mode & PMODE_BLEND)
+		{
+			BlendPixelUnchecked(nx, ny, r, g, b, a);
+		}
+		if (mode & PMODE_ADD)
+		{
+			renderer::AddInLanes(TargetPixels()[ny * WINDOWW + nx], r, g, b, a);
+		}
+	}
+	// The fire planes are apart from the pixels: a blob not drawn yet changes nothing of them.
 	if ((mode & FIREMODE) == FIRE_ADD)
 	{
 		AddToFirePlanes(nx, ny, look);
@@ -211,6 +218,25 @@ void Renderer::DrawPlainPixel(int nx, int ny, const ParticleLook &look)
 	{
 		FeedFirePlanes(nx, ny, look);
 	}
+}
+
+void Renderer::DrawPlainBlob(int nx, int ny, int r, int g, int b)
+{
+	bool inside = nx >= 1 && ny >= 1 && nx + 1 + QUAD_OVERHANG < WINDOWW && ny + 1 < WINDOWH &&
+		PackedBlend::Exact(r, g, b, BLOB_SIDE_ALPHA) && PackedBlend::Exact(r, g, b, BLOB_CORNER_ALPHA);
+	if (!inside)
+	{
+		DrawBlobRun();
+		TargetPixels()[ny * WINDOWW + nx] = PixelRgb(r, g, b);
+		BlendNeighbours(nx, ny, r, g, b, BLOB_SIDE_ALPHA, BLOB_CORNER_ALPHA);
+		return;
+	}
+	if (!blobRun.Continues(nx, ny))
+	{
+		DrawBlobRun();
+		blobRun.Start(nx, ny);
+	}
+	blobRun.Append(r, g, b, BLOB_SIDE_ALPHA, BLOB_CORNER_ALPHA);
 }
 
 void Renderer::DrawSoapLink(const Particle &particle, int nx, int ny, const ParticleLook &look)

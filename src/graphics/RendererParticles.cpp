@@ -133,6 +133,7 @@ void Renderer::RenderParticles()
 		{
 			return false;
 		}
+		DrawBlobRun();
 		pixels[ny * WINDOWW + nx] = PixelRgb(std::clamp(entry.colr, 0, 255), std::clamp(entry.colg, 0, 255),
 			std::clamp(entry.colb, 0, 255));
 		return true;
@@ -142,6 +143,7 @@ void Renderer::RenderParticles()
 		int mode = drawn.pixelMode;
 		if (mode == PMODE_FLAT)
 		{
+			DrawBlobRun();
 			pixels[ny * WINDOWW + nx] = PixelRgb(drawn.colr, drawn.colg, drawn.colb);
 			return;
 		}
@@ -270,6 +272,7 @@ void Renderer::RenderParticles()
 		{
 			heat = { temperature, HeatColour(particle.temp), true };
 		}
+		DrawBlobRun();
 		pixels[ny * WINDOWW + nx] = heat.colour;
 		return true;
 	};
@@ -298,6 +301,7 @@ void Renderer::RenderParticles()
 		ParticleLook look = DecideLook(i, type, nx, ny);
 		DrawParticle(i, type, nx, ny, look);
 	}
+	DrawBlobRun();
 }
 
 // Each step runs only when its setting or the particle asks for it: most particles take only the first
@@ -394,6 +398,8 @@ void Renderer::ApplyGraphicsRoutine(int i, int type, int nx, int ny, ParticleLoo
 
 void Renderer::CallGraphicsRoutine(int i, int type, int nx, int ny, ParticleLook &look)
 {
+	// A script's routine may draw.
+	DrawBlobRun();
 	GraphicsCallback routine = simulation->elements[type].Graphics;
 	Particle *particle = &simulation->parts[i];
 	int keep = 1;

@@ -1,0 +1,104 @@
+// A run of blobs along one row of pixels, blended pixel pair by pixel pair in SSE2 lanes.
+#include "graphics/RendererBlobRun.h"
+
+#include "graphics/PixelQuads.h"
+#include "graphics/WindowSize.h"
+
+#include <emmintrin.h>
+#include <initializer_list>
+
+namespace renderer
+{
+namespace
+{
+// A pixel's step that changes nothing: (0 + old · 256) >> 8.
+constexpr uint16_t UNCHANGED = 256;
+
+void StoreLanes(uint16_t (&entry)[4], __m128i lanes)
+{
+	_mm_storel_epi64(reinterpret_cast<__m128i *>(entry), lanes);
+}
+
+// An entry and the one after it.
+__m128i LoadPairOfEntries(const uint16_t (&entry)[4])
+{
+	return _mm_loadu_si128(reinterpret_cast<const __m128i *>(entry));
+}
+}
+
+void BlobRun::ClearEntry(int place)
+{
+	for (Step *step : { &side, &corner, &flat })
+	{
+		for (int lane = 0; lane < 4; ++lane)
+		{
+			step->product[place + PAD][lane] = 0;
+			step->keep[place + PAD][lane] = UNCHANGED;
+		}
+	}
+}
+
+void BlobRun::Start(int x, int y)
+{
+	count = 0;
+	left = x;
+	row = y;
+	for (int place = -PAD; place < 0; ++place)
+	{
+		ClearEntry(place);
+	}
+}
+
+void BlobRun::Append(int r, int g, int b, int sideAlpha, int cornerAlpha)
+{
+	// Lanes blue, green, red and the top byte, which a blend and a flat pixel both leave 0.
+	const __m128i colour = _mm_set_epi16(0, 0, 0, 0, 0, short(r), short(g), short(b));
+	const __m128i colourLanes = _mm_set_epi16(0, 0, 0, 0, 0, -1, -1, -1);
+	int entry = count + PAD;
+	StoreLanes(side.product[entry], _mm_mullo_epi16(colour, _mm_set1_epi16(short(sideAlpha))));
+	StoreLanes(side.keep[entry], _mm_and_si128(_mm_set1_epi16(short(255 - sideAlpha)), colourLanes));
+	StoreLanes(corner.product[entry], _mm_mullo_epi16(colour, _mm_set1_epi16(short(cornerAlpha))));
+	StoreLanes(corner.keep[entry], _mm_and_si128(_mm_set1_epi16(short(255 - cornerAlpha)), colourLanes));
+	// The flat pixel as a blend that keeps nothing of the old one: (colour · 256 + old · 0) >> 8.
+	StoreLanes(flat.product[entry], _mm_slli_epi16(colour, 8));
+	StoreLanes(flat.keep[entry], _mm_setzero_si128());
+	++count;
+}
+
+void BlobRun::DrawRow(uint32_t *line, const Step &first, const Step &middle, const Step &last) const
+{
+	// Pixel k of the run at line[k]; pairs from k = −1 up to k = count, the last pair's second pixel possibly one
+	// beyond, whose steps all leave it as it was.
+	for (int k = -1; k <= count; k += 2)
+	{
+		uint32_t *pixels = line + k;
+		__m128i lanes = pixelquads::LoadPair(pixels);
+		lanes = pixelquads::Blend(lanes, LoadPairOfEntries(first.product[k - 1 + PAD]),
+			LoadPairOfEntries(first.keep[k - 1 + PAD]));
+		lanes = pixelquads::Blend(lanes, LoadPairOfEntries(middle.product[k + PAD]),
+			LoadPairOfEntries(middle.keep[k + PAD]));
+		lanes = pixelquads::Blend(lanes, LoadPairOfEntries(last.product[k + 1 + PAD]),
+			LoadPairOfEntries(last.keep[k + 1 + PAD]));
+		pixelquads::StorePair(pixels, lanes);
+	}
+}
+
+void BlobRun::Draw(uint32_t *pixels)
+{
+	if (!count)
+	{
+		return;
+	}
+	for (int place = count; place <= count + PAD; ++place)
+	{
+		ClearEntry(place);
+	}
+	uint32_t *centre = pixels + row * WINDOWW + left;
+	// Above and below: blob k − 1's corner, blob k's side, blob k + 1's corner. Through the blobs: blob k − 1's side
+	// (lost under the flat pixel where blob k is one), blob k's flat pixel, blob k + 1's side.
+	DrawRow(centre - WINDOWW, corner, side, corner);
+	DrawRow(centre, side, flat, side);
+	DrawRow(centre + WINDOWW, corner, side, corner);
+	count = 0;
+}
+}

@@ -1,0 +1,54 @@
+// A run of blobs drawn as one: particles drawn one after another as blobs at neighbouring pixels of one row, left to
+// right, with no other draw between them.
+#pragma once
+
+#include <cstdint>
+
+namespace renderer
+{
+// Each pixel around the run is blended by up to three of its blobs, and within the run by nothing else, so that the
+// run is drawn pixel pair by pixel pair, each pixel's blends in the order of the blobs, and each pixel loaded and
+// stored once instead of once per blob around it.
+class BlobRun
+{
+public:
+	static constexpr int CAPACITY = 64;
+
+	bool Empty() const
+	{
+		return count == 0;
+	}
+	// Whether a blob at (x, y) extends the run by one pixel to the right.
+	bool Continues(int x, int y) const
+	{
+		return count > 0 && count < CAPACITY && y == row && x == left + count;
+	}
+	// Empties the run; its first blob will lie at (x, y).
+	void Start(int x, int y);
+	// The next blob: a flat pixel of the colour (channels 0..255), its four sides blended at sideAlpha and its four
+	// corners at cornerAlpha (both 0..254).
+	void Append(int r, int g, int b, int sideAlpha, int cornerAlpha);
+	// Draws the run into pixels (rows of WINDOWW) and empties it. Its blobs must lie one pixel or more inside the
+	// screen's top, left and bottom edges, and QUAD_OVERHANG pixels inside its right edge.
+	void Draw(uint32_t *pixels);
+
+private:
+	// The blobs' steps in the lanes of pixelquads::Blend, by the blob's place k in the run at entry k + PAD; the
+	// entries of the PAD places on either side leave a pixel as it was.
+	static constexpr int PAD = 2;
+	static constexpr int ENTRIES = CAPACITY + 2 * PAD + 1;
+	struct Step
+	{
+		uint16_t product[ENTRIES][4];
+		uint16_t keep[ENTRIES][4];
+	};
+	void ClearEntry(int place);
+	// Blends the pixel pairs of one row from the pixel left of the run to the one right of it: pixel k takes
+	// first's step of blob k − 1, then middle's of blob k, then last's of blob k + 1.
+	void DrawRow(uint32_t *line, const Step &first, const Step &middle, const Step &last) const;
+
+	Step side, corner, flat;
+	int count = 0;
+	int left = 0, row = 0;
+};
+}
