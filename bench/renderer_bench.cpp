@@ -106,9 +106,9 @@ double MedianFrameMs(Renderer &renderer, Canvas &canvas, int frames)
 	return times[times.size() / 2];
 }
 
-// Every preset on full fields of dust, water, fire, glow, plasma and life, each as a ratio to the full-dust frame in the
-// default modes. A busy machine slows frames in bursts, so each case and its reference are measured alike: rounds
-// of a median of the reference, then one of the case, and the least median of each side.
+// Every preset on full fields of dust, water, fire, glow, plasma and life, each as a ratio to the full-dust frame in
+// the default modes. A busy machine slows frames in bursts, so each case and its reference are measured alike:
+// rounds of a median of the reference, then one of the case, and the least median of each side.
 void BM_EveryPresetOnFullFields(benchmark::State &state)
 {
 	constexpr int FRAMES = 15;

@@ -228,8 +228,11 @@ private:
 	};
 	// The looks of the routines it knows, by the particle fields they depend on; refilled every frame.
 	std::unique_ptr<renderer::RoutineMemo<ParticleLook>> routineMemo;
+	// A particle drawn as a blob blends its sides and corners at these alphas.
+	static constexpr int PARTICLE_BLOB_SIDE_ALPHA = 223;
+	static constexpr int PARTICLE_BLOB_CORNER_ALPHA = 112;
 	// Blobs of the particle pass not drawn yet: every other draw of the pass draws them first.
-	renderer::BlobRun blobRun;
+	renderer::BlobRun blobRun{ PARTICLE_BLOB_SIDE_ALPHA, PARTICLE_BLOB_CORNER_ALPHA };
 
 	void RecompileRenderFlags();
 	void RecompileDisplayFlags();

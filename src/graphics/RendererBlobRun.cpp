@@ -5,7 +5,6 @@
 #include "graphics/WindowSize.h"
 
 #include <emmintrin.h>
-#include <initializer_list>
 
 namespace renderer
 {
@@ -26,14 +25,27 @@ __m128i LoadPairOfEntries(const uint16_t (&entry)[4])
 }
 }
 
-void BlobRun::ClearEntry(int place)
+BlobRun::BlobRun(int sideAlpha, int cornerAlpha) : sideAlpha(sideAlpha), cornerAlpha(cornerAlpha)
 {
-	for (Step *step : { &side, &corner, &flat })
+	for (int place = -PAD; place < ENTRIES - PAD; ++place)
+	{
+		SetEntry(place, place >= 0);
+	}
+}
+
+void BlobRun::SetEntry(int place, bool blob)
+{
+	int entry = place + PAD;
+	// Lanes blue, green, red and the top byte, which a blend and a flat pixel both leave 0. The flat pixel is a blend
+	// that keeps nothing of the old one: (colour · 256 + old · 0) >> 8.
+	const int keeps[3] = { 255 - sideAlpha, 255 - cornerAlpha, 0 };
+	Step *steps[3] = { &side, &corner, &flat };
+	for (int step = 0; step < 3; ++step)
 	{
 		for (int lane = 0; lane < 4; ++lane)
 		{
-			step->product[place + PAD][lane] = 0;
-			step->keep[place + PAD][lane] = UNCHANGED;
+			steps[step]->product[entry][lane] = 0;
+			steps[step]->keep[entry][lane] = blob ? uint16_t(lane < 3 ? keeps[step] : 0) : UNCHANGED;
 		}
 	}
 }
@@ -43,25 +55,15 @@ void BlobRun::Start(int x, int y)
 	count = 0;
 	left = x;
 	row = y;
-	for (int place = -PAD; place < 0; ++place)
-	{
-		ClearEntry(place);
-	}
 }
 
-void BlobRun::Append(int r, int g, int b, int sideAlpha, int cornerAlpha)
+void BlobRun::Append(int r, int g, int b)
 {
-	// Lanes blue, green, red and the top byte, which a blend and a flat pixel both leave 0.
 	const __m128i colour = _mm_set_epi16(0, 0, 0, 0, 0, short(r), short(g), short(b));
-	const __m128i colourLanes = _mm_set_epi16(0, 0, 0, 0, 0, -1, -1, -1);
 	int entry = count + PAD;
 	StoreLanes(side.product[entry], _mm_mullo_epi16(colour, _mm_set1_epi16(short(sideAlpha))));
-	StoreLanes(side.keep[entry], _mm_and_si128(_mm_set1_epi16(short(255 - sideAlpha)), colourLanes));
 	StoreLanes(corner.product[entry], _mm_mullo_epi16(colour, _mm_set1_epi16(short(cornerAlpha))));
-	StoreLanes(corner.keep[entry], _mm_and_si128(_mm_set1_epi16(short(255 - cornerAlpha)), colourLanes));
-	// The flat pixel as a blend that keeps nothing of the old one: (colour · 256 + old · 0) >> 8.
 	StoreLanes(flat.product[entry], _mm_slli_epi16(colour, 8));
-	StoreLanes(flat.keep[entry], _mm_setzero_si128());
 	++count;
 }
 
@@ -91,7 +93,7 @@ void BlobRun::Draw(uint32_t *pixels)
 	}
 	for (int place = count; place <= count + PAD; ++place)
 	{
-		ClearEntry(place);
+		SetEntry(place, false);
 	}
 	uint32_t *centre = pixels + row * WINDOWW + left;
 	// Above and below: blob k − 1's corner, blob k's side, blob k + 1's corner. Through the blobs: blob k − 1's side
@@ -99,6 +101,10 @@ void BlobRun::Draw(uint32_t *pixels)
 	DrawRow(centre - WINDOWW, corner, side, corner);
 	DrawRow(centre, side, flat, side);
 	DrawRow(centre + WINDOWW, corner, side, corner);
+	for (int place = count; place <= count + PAD; ++place)
+	{
+		SetEntry(place, true);
+	}
 	count = 0;
 }
 }

@@ -14,6 +14,9 @@ class BlobRun
 public:
 	static constexpr int CAPACITY = 64;
 
+	// Every blob of the run blends its four sides at sideAlpha and its four corners at cornerAlpha (both 0..254).
+	BlobRun(int sideAlpha, int cornerAlpha);
+
 	bool Empty() const
 	{
 		return count == 0;
@@ -25,9 +28,8 @@ public:
 	}
 	// Empties the run; its first blob will lie at (x, y).
 	void Start(int x, int y);
-	// The next blob: a flat pixel of the colour (channels 0..255), its four sides blended at sideAlpha and its four
-	// corners at cornerAlpha (both 0..254).
-	void Append(int r, int g, int b, int sideAlpha, int cornerAlpha);
+	// The next blob: a flat pixel of the colour (channels 0..255) with its neighbours blended.
+	void Append(int r, int g, int b);
 	// Draws the run into pixels (rows of WINDOWW) and empties it. Its blobs must lie one pixel or more inside the
 	// screen's top, left and bottom edges, and QUAD_OVERHANG pixels inside its right edge.
 	void Draw(uint32_t *pixels);
@@ -42,12 +44,14 @@ private:
 		uint16_t product[ENTRIES][4];
 		uint16_t keep[ENTRIES][4];
 	};
-	void ClearEntry(int place);
+	// Entries of blobs hold their steps' keep factors all the time: Append writes only the products.
+	void SetEntry(int place, bool blob);
 	// Blends the pixel pairs of one row from the pixel left of the run to the one right of it: pixel k takes
 	// first's step of blob k − 1, then middle's of blob k, then last's of blob k + 1.
 	void DrawRow(uint32_t *line, const Step &first, const Step &middle, const Step &last) const;
 
 	Step side, corner, flat;
+	int sideAlpha, cornerAlpha;
 	int count = 0;
 	int left = 0, row = 0;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <immintrin.h>
 
 namespace
 {
@@ -79,6 +80,93 @@ void AddKernel(uint32_t *corner, const KernelLanes &lanes, int red, int green, i
 			pixels.high = pixelquads::AddEvery(pixels.high, _mm_mullo_epi16(colour, high));
 			pixelquads::Store(line + 4 * quad, pixels, colourBytes);
 		}
+	}
+}
+
+// The same weights for registers of sixteen lanes: per pair of rows, each row's first eight pixels, then the last four
+// of both rows together (the first row's in the low half). Each as the lanes that the 256-bit byte unpacks give,
+// which work each 128-bit half apart: low takes pixels 0, 1 and 4, 5 of the eight, high pixels 2, 3 and 6, 7.
+static_assert(KERNEL_QUADS == 3 && FIRE_KERNEL_SIZE % 2 == 0, "a kernel row is eight pixels and four");
+struct WideKernelLanes
+{
+	struct Lanes
+	{
+		alignas(32) uint16_t low[16];
+		alignas(32) uint16_t high[16];
+	};
+	Lanes heads[FIRE_KERNEL_SIZE];
+	Lanes tails[FIRE_KERNEL_SIZE / 2];
+};
+
+void CopyHalf(const uint16_t (&from)[8], uint16_t *to)
+{
+	std::copy(std::begin(from), std::end(from), to);
+}
+
+void FillWideKernelLanes(const KernelLanes &lanes, WideKernelLanes &wide)
+{
+	for (int row = 0; row < FIRE_KERNEL_SIZE; ++row)
+	{
+		for (int quad = 0; quad < 2; ++quad)
+		{
+			CopyHalf(lanes.weights[row][quad][0], wide.heads[row].low + 8 * quad);
+			CopyHalf(lanes.weights[row][quad][1], wide.heads[row].high + 8 * quad);
+		}
+		CopyHalf(lanes.weights[row][2][0], wide.tails[row / 2].low + 8 * (row % 2));
+		CopyHalf(lanes.weights[row][2][1], wide.tails[row / 2].high + 8 * (row % 2));
+	}
+}
+
+// Asked once; an instance made before the C++ runtime's own start-up code has run still gets the right answer.
+bool HasWideIntegerRegisters()
+{
+	static const bool wide = [] {
+		__builtin_cpu_init();
+		return __builtin_cpu_supports("avx2") != 0;
+	}();
+	return wide;
+}
+
+// pixelquads::AddEvery and the stores of AddKernel, sixteen lanes at a time.
+__attribute__((target("avx2"))) __m256i AddEveryWide(__m256i bytes, const WideKernelLanes::Lanes &weights,
+	__m256i colour)
+{
+	const __m256i zero = _mm256_setzero_si256();
+	const __m256i unchanged = _mm256_set1_epi16(256);
+	const __m256i one = _mm256_set1_epi16(1);
+	__m256i halves[2] = { _mm256_unpacklo_epi8(bytes, zero), _mm256_unpackhi_epi8(bytes, zero) };
+	const uint16_t *lanes[2] = { weights.low, weights.high };
+	for (int half = 0; half < 2; ++half)
+	{
+		__m256i old = halves[half];
+		__m256i product = _mm256_mullo_epi16(colour, _mm256_load_si256(reinterpret_cast<const __m256i *>(lanes[half])));
+		__m256i shifted = _mm256_add_epi16(_mm256_sub_epi16(product, old), unchanged);
+		halves[half] = _mm256_sub_epi16(_mm256_add_epi16(old, _mm256_srli_epi16(shifted, 8)), one);
+	}
+	return _mm256_and_si256(_mm256_packus_epi16(halves[0], halves[1]), _mm256_set1_epi32(0x00FFFFFF));
+}
+
+// AddKernel with registers of sixteen lanes: the same lane arithmetic on the same pixels, a cell's pixels being
+// distinct.
+__attribute__((target("avx2"))) void AddKernelWide(uint32_t *corner, const WideKernelLanes &lanes, int red,
+	int green, int blue)
+{
+	const __m256i colour = _mm256_set_epi16(0, short(red), short(green), short(blue), 0, short(red), short(green),
+		short(blue), 0, short(red), short(green), short(blue), 0, short(red), short(green), short(blue));
+	for (int row = 0; row < FIRE_KERNEL_SIZE; row += 2)
+	{
+		uint32_t *first = corner + row * WINDOWW, *second = first + WINDOWW;
+		for (int line = 0; line < 2; ++line)
+		{
+			__m256i *head = reinterpret_cast<__m256i *>(line ? second : first);
+			_mm256_storeu_si256(head, AddEveryWide(_mm256_loadu_si256(head), lanes.heads[row + line], colour));
+		}
+		__m128i *firstTail = reinterpret_cast<__m128i *>(first + 8), *secondTail = reinterpret_cast<__m128i *>(second + 8);
+		__m256i tails = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(firstTail)),
+			_mm_loadu_si128(secondTail), 1);
+		__m256i added = AddEveryWide(tails, lanes.tails[row / 2], colour);
+		_mm_storeu_si128(firstTail, _mm256_castsi256_si128(added));
+		_mm_storeu_si128(secondTail, _mm256_extracti128_si256(added, 1));
 	}
 }
 
@@ -173,6 +261,12 @@ void Renderer::RenderFire()
 	// Built from the kernel each frame, since the kernel is open to change between frames.
 	KernelLanes lanes;
 	bool quads = FillKernelLanes(fireKernel, highlightElement != 0, lanes);
+	bool wide = quads && HasWideIntegerRegisters();
+	WideKernelLanes wideLanes;
+	if (wide)
+	{
+		FillWideKernelLanes(lanes, wideLanes);
+	}
 	for (int cy = 0; cy < YCELLS; ++cy)
 	{
 		for (int cx = 0; cx < XCELLS; ++cx)
@@ -181,7 +275,11 @@ void Renderer::RenderFire()
 			if (red || green || blue)
 			{
 				int top = cy * CELL - KERNEL_REACH, left = cx * CELL - KERNEL_REACH;
-				if (quads && top >= 0 && left >= 0)
+				if (wide && top >= 0 && left >= 0)
+				{
+					AddKernelWide(pixels + top * WINDOWW + left, wideLanes, red, green, blue);
+				}
+				else if (quads && top >= 0 && left >= 0)
 				{
 					AddKernel(pixels + top * WINDOWW + left, lanes, red, green, blue);
 				}

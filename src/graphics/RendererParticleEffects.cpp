@@ -21,8 +21,6 @@ namespace
 {
 constexpr int GRID_GREY = 100;
 constexpr int GRID_ALPHA = 80;
-constexpr int BLOB_SIDE_ALPHA = 223;
-constexpr int BLOB_CORNER_ALPHA = 112;
 constexpr uint32_t FLICKER_RANGE = 20;
 constexpr float SPARK_DECAY = 0.6666667f;
 constexpr float FLARE_DECAY = 0.8333333f;
@@ -140,7 +138,7 @@ void Renderer::DrawEffects(int i, int type, int nx, int ny, ParticleLook &look)
 	if (mode & PMODE_BLOB)
 	{
 		pixels[ny * WINDOWW + nx] = PixelRgb(r, g, b);
-		BlendNeighbours(nx, ny, r, g, b, BLOB_SIDE_ALPHA, BLOB_CORNER_ALPHA);
+		BlendNeighbours(nx, ny, r, g, b, PARTICLE_BLOB_SIDE_ALPHA, PARTICLE_BLOB_CORNER_ALPHA);
 	}
 	if (mode & PMODE_GLOW)
 	{
@@ -223,12 +221,12 @@ void Renderer::DrawPlainPixel(int nx, int ny, const ParticleLook &look)
 void Renderer::DrawPlainBlob(int nx, int ny, int r, int g, int b)
 {
 	bool inside = nx >= 1 && ny >= 1 && nx + 1 + QUAD_OVERHANG < WINDOWW && ny + 1 < WINDOWH &&
-		PackedBlend::Exact(r, g, b, BLOB_SIDE_ALPHA) && PackedBlend::Exact(r, g, b, BLOB_CORNER_ALPHA);
+		PackedBlend::Exact(r, g, b, PARTICLE_BLOB_SIDE_ALPHA) && PackedBlend::Exact(r, g, b, PARTICLE_BLOB_CORNER_ALPHA);
 	if (!inside)
 	{
 		DrawBlobRun();
 		TargetPixels()[ny * WINDOWW + nx] = PixelRgb(r, g, b);
-		BlendNeighbours(nx, ny, r, g, b, BLOB_SIDE_ALPHA, BLOB_CORNER_ALPHA);
+		BlendNeighbours(nx, ny, r, g, b, PARTICLE_BLOB_SIDE_ALPHA, PARTICLE_BLOB_CORNER_ALPHA);
 		return;
 	}
 	if (!blobRun.Continues(nx, ny))
@@ -236,7 +234,7 @@ void Renderer::DrawPlainBlob(int nx, int ny, int r, int g, int b)
 		DrawBlobRun();
 		blobRun.Start(nx, ny);
 	}
-	blobRun.Append(r, g, b, BLOB_SIDE_ALPHA, BLOB_CORNER_ALPHA);
+	blobRun.Append(r, g, b);
 }
 
 void Renderer::DrawSoapLink(const Particle &particle, int nx, int ny, const ParticleLook &look)

@@ -40,7 +40,7 @@ void DrawOneByOne(std::vector<uint32_t> &pixels, const Blob &blob)
 // The way the particle pass feeds a run: a blob that does not extend it draws the run first and starts another.
 void DrawInRuns(std::vector<uint32_t> &pixels, const std::vector<Blob> &blobs)
 {
-	renderer::BlobRun run;
+	renderer::BlobRun run(SIDE_ALPHA, CORNER_ALPHA);
 	for (const Blob &blob : blobs)
 	{
 		if (!run.Continues(blob.x, blob.y))
@@ -48,7 +48,7 @@ void DrawInRuns(std::vector<uint32_t> &pixels, const std::vector<Blob> &blobs)
 			run.Draw(pixels.data());
 			run.Start(blob.x, blob.y);
 		}
-		run.Append(blob.r, blob.g, blob.b, SIDE_ALPHA, CORNER_ALPHA);
+		run.Append(blob.r, blob.g, blob.b);
 	}
 	run.Draw(pixels.data());
 	EXPECT_TRUE(run.Empty());
