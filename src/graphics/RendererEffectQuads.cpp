@@ -6,6 +6,7 @@
 #include "graphics/WindowSize.h"
 
 #include <algorithm>
+#include <immintrin.h>
 
 namespace renderer
 {
@@ -108,6 +109,50 @@ constexpr std::array<RingQuad, RING_QUAD_COUNT> BuildRingQuads()
 constexpr std::array<RingQuad, RING_QUAD_COUNT> ringQuads = BuildRingQuads();
 static_assert(ringQuads.back().dy == GLOW_RING_REACH, "every quad of the ring is filled");
 
+// The ring's rows in spans of eight pixels, or four for a row's last three pixels or fewer: what RingQuad is for four.
+struct RingSpan
+{
+	int dx, dy;
+	bool eight;
+	uint32_t touchedBytes[8];
+	uint32_t keptBytes[8];
+};
+
+constexpr int RING_SPAN_COUNT = 18;
+
+constexpr std::array<RingSpan, RING_SPAN_COUNT> BuildRingSpans()
+{
+	std::array<RingSpan, RING_SPAN_COUNT> spans{};
+	int count = 0;
+	for (int dy = -GLOW_RING_REACH; dy <= GLOW_RING_REACH; ++dy)
+	{
+		int first = -GLOW_RING_REACH;
+		while (!InGlowRing(first, dy))
+		{
+			++first;
+		}
+		for (int start = first; start <= -first;)
+		{
+			RingSpan &span = spans[count++];
+			span.dx = start;
+			span.dy = dy;
+			span.eight = -first - start + 1 > 4;
+			int width = span.eight ? 8 : 4;
+			for (int pixel = 0; pixel < 8; ++pixel)
+			{
+				bool inRing = pixel < width && start + pixel <= -first && InGlowRing(start + pixel, dy);
+				span.touchedBytes[pixel] = inRing ? 0x00FFFFFFu : 0;
+				span.keptBytes[pixel] = inRing ? 0x00FFFFFFu : 0xFFFFFFFFu;
+			}
+			start += width;
+		}
+	}
+	return spans;
+}
+
+constexpr std::array<RingSpan, RING_SPAN_COUNT> ringSpans = BuildRingSpans();
+static_assert(ringSpans.back().dy == GLOW_RING_REACH, "every span of the ring is filled");
+
 __m128i Bytes(const uint32_t (&bytes)[4])
 {
 	return _mm_set_epi32(int(bytes[3]), int(bytes[2]), int(bytes[1]), int(bytes[0]));
@@ -135,6 +180,50 @@ void AddOne(uint32_t &pixel, const ByteProducts &products)
 	pixel = uint32_t(_mm_cvtsi128_si32(added)) & 0x00FFFFFFu;
 }
 
+// pixelquads::AddBytes in 256-bit lanes.
+__attribute__((target("avx2"))) __m256i AddBytesWide(__m256i old, __m256i quotient, __m256i remainder)
+{
+	__m256i notAbove = _mm256_cmpeq_epi8(_mm256_subs_epu8(old, remainder), _mm256_setzero_si256());
+	__m256i borrow = _mm256_andnot_si256(notAbove, _mm256_set1_epi8(1));
+	return _mm256_adds_epu8(_mm256_sub_epi8(old, borrow), quotient);
+}
+
+// AddGlowRing eight pixels at a time: the same byte arithmetic on the same pixels, each added once.
+__attribute__((target("avx2"))) void AddGlowRingWide(uint32_t *centre, const ByteProducts &products)
+{
+	const __m256i quotient = _mm256_set1_epi32(products.quotient);
+	const __m256i remainder = _mm256_set1_epi32(products.remainder);
+	const __m256i all = _mm256_set1_epi32(-1);
+#pragma GCC unroll 18
+	for (const RingSpan &span : ringSpans)
+	{
+		uint32_t *pixels = centre + span.dy * WINDOWW + span.dx;
+		__m256i touched = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(span.touchedBytes));
+		__m256i kept = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(span.keptBytes));
+		__m256i quotients = _mm256_and_si256(quotient, touched);
+		__m256i remainders = _mm256_or_si256(remainder, _mm256_xor_si256(touched, all));
+		if (span.eight)
+		{
+			__m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(pixels));
+			_mm256_storeu_si256(reinterpret_cast<__m256i *>(pixels),
+				_mm256_and_si256(AddBytesWide(old, quotients, remainders), kept));
+			continue;
+		}
+		__m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels));
+		__m128i added = pixelquads::AddBytes(old, _mm256_castsi256_si128(quotients), _mm256_castsi256_si128(remainders));
+		_mm_storeu_si128(reinterpret_cast<__m128i *>(pixels), _mm_and_si128(added, _mm256_castsi256_si128(kept)));
+	}
+}
+}
+
+bool HasWideIntegerLanes()
+{
+	// Asked once; an instance made before the C++ runtime's own start-up code has run still gets the right answer.
+	static const bool wide = [] {
+		__builtin_cpu_init();
+		return __builtin_cpu_supports("avx2") != 0;
+	}();
+	return wide;
 }
 
 void BlurInLanes(uint32_t *centre, int r, int g, int b)
@@ -217,6 +306,11 @@ void AddInLanes(uint32_t &pixel, int r, int g, int b, int alpha)
 void AddGlowRing(uint32_t *centre, int r, int g, int b, int alpha)
 {
 	ByteProducts products = Products(r, g, b, alpha);
+	if (HasWideIntegerLanes())
+	{
+		AddGlowRingWide(centre, products);
+		return;
+	}
 	const __m128i quotient = _mm_set1_epi32(products.quotient);
 	const __m128i remainder = _mm_set1_epi32(products.remainder);
 #pragma GCC unroll 29

@@ -77,4 +77,7 @@ void AddInLanes(uint32_t &pixel, int r, int g, int b, int alpha);
 
 // AddedPixel at alpha (0..255) of every pixel of the glow ring around centre; the colour's channels in 0..255.
 void AddGlowRing(uint32_t *centre, int r, int g, int b, int alpha);
+
+// Whether the processor has AVX2, whose 256-bit integer lanes take eight pixels at a time; asked once.
+bool HasWideIntegerLanes();
 }

@@ -3,6 +3,7 @@
 
 #include "graphics/Pixel.h"
 #include "graphics/PixelQuads.h"
+#include "graphics/RendererEffectQuads.h"
 #include "graphics/WindowSize.h"
 
 #include <algorithm>
@@ -115,16 +116,6 @@ void FillWideKernelLanes(const KernelLanes &lanes, WideKernelLanes &wide)
 		CopyHalf(lanes.weights[row][2][0], wide.tails[row / 2].low + 8 * (row % 2));
 		CopyHalf(lanes.weights[row][2][1], wide.tails[row / 2].high + 8 * (row % 2));
 	}
-}
-
-// Asked once; an instance made before the C++ runtime's own start-up code has run still gets the right answer.
-bool HasWideIntegerRegisters()
-{
-	static const bool wide = [] {
-		__builtin_cpu_init();
-		return __builtin_cpu_supports("avx2") != 0;
-	}();
-	return wide;
 }
 
 // pixelquads::AddEvery and the stores of AddKernel, sixteen lanes at a time.
@@ -261,7 +252,7 @@ void Renderer::RenderFire()
 	// Built from the kernel each frame, since the kernel is open to change between frames.
 	KernelLanes lanes;
 	bool quads = FillKernelLanes(fireKernel, highlightElement != 0, lanes);
-	bool wide = quads && HasWideIntegerRegisters();
+	bool wide = quads && renderer::HasWideIntegerLanes();
 	WideKernelLanes wideLanes;
 	if (wide)
 	{
