@@ -4,6 +4,7 @@
 #include "common/Maths.h"
 #include "graphics/HeatColours.h"
 #include "graphics/Pixel.h"
+#include "graphics/RendererEffectQuads.h"
 #include "graphics/RendererRoutineMemo.h"
 #include "graphics/WindowSize.h"
 #include "simulation/DecorationSwitches.h"
@@ -114,7 +115,8 @@ Renderer::Renderer(Canvas *canvas, Simulation *simulation) :
 	routineMemo(std::make_unique<renderer::RoutineMemo<ParticleLook>>()),
 	target(canvas),
 	persistentBuffer(new uint32_t[PERSISTENT_PIXELS]()),
-	warpBuffer(std::make_unique<Canvas>())
+	warpBuffer(std::make_unique<Canvas>()),
+	glowSquare(new uint32_t[size_t(WINDOWW) * (2 * renderer::GLOW_RING_REACH + 1)]())
 {
 	InstallElementHooks();
 	ResetModes();

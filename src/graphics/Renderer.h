@@ -281,6 +281,8 @@ private:
 	void DrawFigureHealth(const Particle &particle, int nx, int ny);
 	void DrawRocketBoot(int footX, int footY, bool thrusting);
 	void DrawGlow(int nx, int ny, const ParticleLook &look);
+	// DrawGlow's lanes for a glow that reaches over the screen's top or left edge, on a copy of its square.
+	void DrawGlowOverEdge(int nx, int ny, int r, int g, int b, int centre, int side, int ring);
 	void DrawBlur(int nx, int ny, const ParticleLook &look);
 	void DrawSpark(const Particle &particle, int nx, int ny, const ParticleLook &look);
 	void DrawFlare(const Particle &particle, int nx, int ny, const ParticleLook &look, float decay);
@@ -318,6 +320,8 @@ private:
 	std::unique_ptr<uint32_t[]> persistentBuffer;
 	// Off-screen surface of DISPLAY_WARP, drawn and then lensed onto the canvas.
 	std::unique_ptr<Canvas> warpBuffer;
+	// Rows of WINDOWW pixels, as many as a glow covers: the square of a glow drawn by DrawGlowOverEdge.
+	std::unique_ptr<uint32_t[]> glowSquare;
 	// The heat gradient's shift by whole degrees, and the life display's grey by life.
 	mutable IntegerMemo gradientShift{};
 	mutable IntegerMemo lifeGrey{};

@@ -14,7 +14,6 @@
 
 using renderer::BLUR_REACH;
 using renderer::GLOW_RING_REACH;
-using renderer::GLOW_RING_SPAN;
 using renderer::QUAD_OVERHANG;
 
 namespace
@@ -265,23 +264,37 @@ void Renderer::DrawGlow(int nx, int ny, const ParticleLook &look)
 		renderer::AddGlowRing(pixel, r, g, b, ring);
 		return;
 	}
-	AddPixel(nx, ny, r, g, b, centre);
-	AddPixel(nx + 1, ny, r, g, b, side);
-	AddPixel(nx - 1, ny, r, g, b, side);
-	AddPixel(nx, ny + 1, r, g, b, side);
-	AddPixel(nx, ny - 1, r, g, b, side);
-	for (int j = 1; j <= GLOW_RING_REACH; ++j)
+	DrawGlowOverEdge(nx, ny, r, g, b, centre, side, ring);
+}
+
+void Renderer::DrawGlowOverEdge(int nx, int ny, int r, int g, int b, int centre, int side, int ring)
+{
+	// The lanes read and write back QUAD_OVERHANG pixels beyond the glow's right reach; pixels off the screen enter
+	// the copy as 0 and never leave it, so that each pixel on the screen takes exactly the adds of AddPixel.
+	constexpr int REACH = GLOW_RING_REACH;
+	uint32_t *pixels = TargetPixels();
+	uint32_t *square = glowSquare.get();
+	auto onScreen = [](int x, int y) { return unsigned(x) < unsigned(WINDOWW) && unsigned(y) < unsigned(WINDOWH); };
+	for (int dy = -REACH; dy <= REACH; ++dy)
 	{
-		AddPixel(nx, ny - j, r, g, b, ring);
-		AddPixel(nx, ny + j, r, g, b, ring);
-		AddPixel(nx - j, ny, r, g, b, ring);
-		AddPixel(nx + j, ny, r, g, b, ring);
-		for (int k = 1; k <= GLOW_RING_REACH && j + k <= GLOW_RING_SPAN; ++k)
+		for (int dx = -REACH; dx <= REACH + QUAD_OVERHANG; ++dx)
 		{
-			AddPixel(nx + j, ny - k, r, g, b, ring);
-			AddPixel(nx - j, ny + k, r, g, b, ring);
-			AddPixel(nx + j, ny + k, r, g, b, ring);
-			AddPixel(nx - j, ny - k, r, g, b, ring);
+			int x = nx + dx, y = ny + dy;
+			square[(dy + REACH) * WINDOWW + dx + REACH] = onScreen(x, y) ? pixels[y * WINDOWW + x] : 0;
+		}
+	}
+	uint32_t *middle = square + REACH * WINDOWW + REACH;
+	renderer::AddGlowCross(middle, r, g, b, centre, side);
+	renderer::AddGlowRing(middle, r, g, b, ring);
+	for (int dy = -REACH; dy <= REACH; ++dy)
+	{
+		for (int dx = -REACH; dx <= REACH; ++dx)
+		{
+			int x = nx + dx, y = ny + dy;
+			if (onScreen(x, y))
+			{
+				pixels[y * WINDOWW + x] = square[(dy + REACH) * WINDOWW + dx + REACH];
+			}
 		}
 	}
 }
