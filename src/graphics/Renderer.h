@@ -272,9 +272,10 @@ private:
 	{
 		if (!blobRun.Empty())
 		{
-			blobRun.Draw(TargetPixels());
+			DrawPendingBlobs();
 		}
 	}
+	void DrawPendingBlobs();
 	void DrawSoapLink(const Particle &particle, int nx, int ny, const ParticleLook &look);
 	// False when the figure has no record (a fighter whose tmp names none); the particle is then not drawn.
 	bool DrawStickFigure(const Particle &particle, int type, int nx, int ny, ParticleLook &look);

@@ -4,7 +4,7 @@
 #include "graphics/PixelQuads.h"
 #include "graphics/WindowSize.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 namespace renderer
 {
@@ -85,23 +85,59 @@ void BlobRun::DrawRow(uint32_t *line, const Step &first, const Step &middle, con
 	}
 }
 
-void BlobRun::Draw(uint32_t *pixels)
+namespace
+{
+// pixelquads::Blend in sixteen lanes, with an entry and the three after it.
+__attribute__((target("avx2"))) __m256i BlendWide(__m256i old, const uint16_t (&product)[4],
+	const uint16_t (&keep)[4])
+{
+	__m256i products = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(product));
+	__m256i keeps = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(keep));
+	return _mm256_srli_epi16(_mm256_add_epi16(products, _mm256_mullo_epi16(old, keeps)), 8);
+}
+}
+
+__attribute__((target("avx2"))) void BlobRun::DrawRowWide(uint32_t *line, const Step &first, const Step &middle,
+	const Step &last) const
+{
+	for (int k = -1; k <= count; k += 4)
+	{
+		__m128i *pixels = reinterpret_cast<__m128i *>(line + k);
+		// Four pixels' bytes widened in order: pixel k + i in lanes 4i to 4i + 3, as the entries lie.
+		__m256i lanes = _mm256_cvtepu8_epi16(_mm_loadu_si128(pixels));
+		lanes = BlendWide(lanes, first.product[k - 1 + PAD], first.keep[k - 1 + PAD]);
+		lanes = BlendWide(lanes, middle.product[k + PAD], middle.keep[k + PAD]);
+		lanes = BlendWide(lanes, last.product[k + 1 + PAD], last.keep[k + 1 + PAD]);
+		_mm_storeu_si128(pixels, _mm_packus_epi16(_mm256_castsi256_si128(lanes), _mm256_extracti128_si256(lanes, 1)));
+	}
+}
+
+void BlobRun::Draw(uint32_t *pixels, bool wideLanes)
 {
 	if (!count)
 	{
 		return;
 	}
-	for (int place = count; place <= count + PAD; ++place)
+	for (int place = count; place < count + TAIL; ++place)
 	{
 		SetEntry(place, false);
 	}
 	uint32_t *centre = pixels + row * WINDOWW + left;
 	// Above and below: blob k − 1's corner, blob k's side, blob k + 1's corner. Through the blobs: blob k − 1's side
 	// (lost under the flat pixel where blob k is one), blob k's flat pixel, blob k + 1's side.
-	DrawRow(centre - WINDOWW, corner, side, corner);
-	DrawRow(centre, side, flat, side);
-	DrawRow(centre + WINDOWW, corner, side, corner);
-	for (int place = count; place <= count + PAD; ++place)
+	if (wideLanes)
+	{
+		DrawRowWide(centre - WINDOWW, corner, side, corner);
+		DrawRowWide(centre, side, flat, side);
+		DrawRowWide(centre + WINDOWW, corner, side, corner);
+	}
+	else
+	{
+		DrawRow(centre - WINDOWW, corner, side, corner);
+		DrawRow(centre, side, flat, side);
+		DrawRow(centre + WINDOWW, corner, side, corner);
+	}
+	for (int place = count; place < count + TAIL; ++place)
 	{
 		SetEntry(place, true);
 	}

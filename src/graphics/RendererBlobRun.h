@@ -31,14 +31,16 @@ public:
 	// The next blob: a flat pixel of the colour (channels 0..255) with its neighbours blended.
 	void Append(int r, int g, int b);
 	// Draws the run into pixels (rows of WINDOWW) and empties it. Its blobs must lie one pixel or more inside the
-	// screen's top, left and bottom edges, and QUAD_OVERHANG pixels inside its right edge.
-	void Draw(uint32_t *pixels);
+	// screen's top, left and bottom edges, and QUAD_OVERHANG pixels inside its right edge. Four pixels at a time in
+	// AVX2's lanes where wideLanes, else two in SSE2's, with the same results.
+	void Draw(uint32_t *pixels, bool wideLanes);
 
 private:
 	// The blobs' steps in the lanes of pixelquads::Blend, by the blob's place k in the run at entry k + PAD; the
-	// entries of the PAD places on either side leave a pixel as it was.
+	// entries of the PAD places before the run and of the TAIL places after it leave a pixel as it was.
 	static constexpr int PAD = 2;
-	static constexpr int ENTRIES = CAPACITY + 2 * PAD + 1;
+	static constexpr int TAIL = 5;
+	static constexpr int ENTRIES = PAD + CAPACITY + TAIL;
 	struct Step
 	{
 		uint16_t product[ENTRIES][4];
@@ -49,6 +51,8 @@ private:
 	// Blends the pixel pairs of one row from the pixel left of the run to the one right of it: pixel k takes
 	// first's step of blob k − 1, then middle's of blob k, then last's of blob k + 1.
 	void DrawRow(uint32_t *line, const Step &first, const Step &middle, const Step &last) const;
+	// The same four pixels at a time, up to three beyond the one right of the run.
+	void DrawRowWide(uint32_t *line, const Step &first, const Step &middle, const Step &last) const;
 
 	Step side, corner, flat;
 	int sideAlpha, cornerAlpha;

@@ -236,6 +236,11 @@ void Renderer::DrawPlainBlob(int nx, int ny, int r, int g, int b)
 	blobRun.Append(r, g, b);
 }
 
+void Renderer::DrawPendingBlobs()
+{
+	blobRun.Draw(TargetPixels(), renderer::HasWideIntegerLanes());
+}
+
 void Renderer::DrawSoapLink(const Particle &particle, int nx, int ny, const ParticleLook &look)
 {
 	int partner = particle.tmp;

@@ -2,6 +2,7 @@
 // sides, then its four corners, blob after blob.
 #include "graphics/Pixel.h"
 #include "graphics/RendererBlobRun.h"
+#include "graphics/RendererEffectQuads.h"
 #include "graphics/WindowSize.h"
 
 #include <gtest/gtest.h>
@@ -38,19 +39,19 @@ void DrawOneByOne(std::vector<uint32_t> &pixels, const Blob &blob)
 }
 
 // The way the particle pass feeds a run: a blob that does not extend it draws the run first and starts another.
-void DrawInRuns(std::vector<uint32_t> &pixels, const std::vector<Blob> &blobs)
+void DrawInRuns(std::vector<uint32_t> &pixels, const std::vector<Blob> &blobs, bool wideLanes)
 {
 	renderer::BlobRun run(SIDE_ALPHA, CORNER_ALPHA);
 	for (const Blob &blob : blobs)
 	{
 		if (!run.Continues(blob.x, blob.y))
 		{
-			run.Draw(pixels.data());
+			run.Draw(pixels.data(), wideLanes);
 			run.Start(blob.x, blob.y);
 		}
 		run.Append(blob.r, blob.g, blob.b);
 	}
-	run.Draw(pixels.data());
+	run.Draw(pixels.data(), wideLanes);
 	EXPECT_TRUE(run.Empty());
 }
 
@@ -106,17 +107,26 @@ std::vector<RunCase> Cases()
 
 TEST(RendererBlobRun, DrawsEveryPixelAsTheBlobsOneByOne)
 {
-	for (const RunCase &test : Cases())
+	std::vector<bool> lanes = { false };
+	if (renderer::HasWideIntegerLanes())
 	{
-		std::vector<uint32_t> expected = NoisyScreen(), drawn = NoisyScreen();
-		for (const Blob &blob : test.blobs)
+		lanes.push_back(true);
+	}
+	for (bool wideLanes : lanes)
+	{
+		for (const RunCase &test : Cases())
 		{
-			DrawOneByOne(expected, blob);
-		}
-		DrawInRuns(drawn, test.blobs);
-		for (size_t i = 0; i < expected.size(); ++i)
-		{
-			ASSERT_EQ(drawn[i], expected[i]) << test.name << ": pixel (" << i % WINDOWW << ", " << i / WINDOWW << ")";
+			std::vector<uint32_t> expected = NoisyScreen(), drawn = NoisyScreen();
+			for (const Blob &blob : test.blobs)
+			{
+				DrawOneByOne(expected, blob);
+			}
+			DrawInRuns(drawn, test.blobs, wideLanes);
+			for (size_t i = 0; i < expected.size(); ++i)
+			{
+				ASSERT_EQ(drawn[i], expected[i]) << test.name << (wideLanes ? ", wide lanes" : ", narrow lanes")
+												 << ": pixel (" << i % WINDOWW << ", " << i / WINDOWW << ")";
+			}
 		}
 	}
 }
