@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <emmintrin.h>
 
@@ -133,7 +134,8 @@ void Renderer::RenderParticles()
 		{
 			return false;
 		}
-		DrawBlobRun();
+		// Render flags with blobs make a blob of every mode, so that no blob waits while this draws.
+		assert(blobRun.Empty());
 		pixels[ny * WINDOWW + nx] = PixelRgb(std::clamp(entry.colr, 0, 255), std::clamp(entry.colg, 0, 255),
 			std::clamp(entry.colb, 0, 255));
 		return true;
