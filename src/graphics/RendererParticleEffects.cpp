@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 
 using renderer::BLUR_REACH;
@@ -192,7 +193,8 @@ void Renderer::DrawPlainPixel(int nx, int ny, const ParticleLook &look)
 	}
 	else
 	{
-		DrawBlobRun();
+		// Render flags with blobs make a blob of every mode, so that no blob waits while this draws.
+		assert(blobRun.Empty());
 		if (mode & PMODE_FLAT)
 		{
 			TargetPixels()[ny * WINDOWW + nx] = PixelRgb(r, g, b);
