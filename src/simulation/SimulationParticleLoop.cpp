@@ -204,6 +204,16 @@ struct OwnAcceleration
 	part.vy = vy;
 }
 
+// Steps 4 to 8; gives the own gravity, which the movement takes.
+[[gnu::always_inline]] inline OwnAcceleration ExchangeAndAccelerate(Simulation& sim, const Element& element, int t,
+	uint8_t motion, Particle& part, int x, int y, int cell, RandomGenerator& random)
+{
+	AirVelocity air = ExchangeWithAir(sim, element, t, motion, part, cell);
+	OwnAcceleration own = OwnGravity(sim, element, motion, x, y, cell);
+	ChangeVelocity(element, motion, part, air, own, random);
+	return own;
+}
+
 // Whether a wall cell sparks resting conductors beside it. Timers are only set to the sparking value between
 // particle loops (the loop's own electrifying sets them higher), so one look before the loop holds for all of it.
 bool AnyCellSparking(const uint8_t (&timers)[YCELLS][XCELLS])
@@ -364,9 +374,10 @@ void Simulation::UpdateParticle(int i, const ElementSteps* steps, RandomGenerato
 
 	// The table is never resized, so the pointer holds while callbacks run or change the particle's type.
 	const Element* records = elements.data();
-	AirVelocity air = ExchangeWithAir(*this, records[t], t, motion, part, cell);
-	OwnAcceleration own = OwnGravity(*this, records[t], motion, x, y, cell);
-	ChangeVelocity(records[t], motion, part, air, own, random);
+	// Most particles of a full field only fall: told by one comparison, their steps take no test of the other bits.
+	OwnAcceleration own = motion == MOTION_FALLS ?
+		ExchangeAndAccelerate(*this, records[t], t, MOTION_FALLS, part, x, y, cell, random) :
+		ExchangeAndAccelerate(*this, records[t], t, motion, part, x, y, cell, random);
 	bool conducts = DrawConduction(records[t], steps[t].heat, random);
 	NeighbourCounts around = {OtherNeighbours(ReadNeighbourRows(pmap.get(), x, y), t), UNCOUNTED};
 	UpdateFromHeat<inLoop>(i, x, y, cell, t, conducts, around, own.x, own.y, steps, random);
