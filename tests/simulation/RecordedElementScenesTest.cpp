@@ -1,5 +1,6 @@
 // The element passes tuned for speed end in the particles recorded before they were tuned: a gel blob soaking,
-// sharing and pulling, a soup of Life cells of every type, and heat conductors among insulators, each from a seed.
+// sharing and pulling, gel blocks whose water is even, a soup of Life cells of every type, and heat conductors
+// among insulators, each from a seed.
 #include <cstdint>
 #include <cstring>
 
@@ -53,6 +54,53 @@ void BuildGelBlob(Simulation& sim, bool pullsBack)
 			sim.parts[i].life = 50;
 		}
 	}
+}
+
+// How a scene's gel pulls: as defined, also pushing gels back, as a script may make it, or as a gel that is no
+// liquid, whose pull skips the liquid factor.
+enum class GelPull
+{
+	AsDefined,
+	PushingBack,
+	NotLiquid,
+};
+
+// Blocks of gel whose water is even, so that hardly any moves: dry, alternating 40 and 41 units, and full, with
+// hand-set water out of range here and there and a little water poured on the dry block.
+void BuildSettledGel(Simulation& sim, GelPull pull)
+{
+	RandomGenerator::Instance().Seed(SCENE_SEED);
+	sim.SetEdgeMode(1);
+	if (pull == GelPull::PushingBack)
+	{
+		sim.elements[PT_GEL].Properties |= TYPE_PART;
+	}
+	if (pull == GelPull::NotLiquid)
+	{
+		sim.elements[PT_GEL].Properties &= ~TYPE_LIQUID;
+	}
+	scene::FillRect(sim, PT_GEL, 100, 200, 160, 260);
+	scene::FillRect(sim, PT_GEL, 170, 200, 230, 260);
+	scene::FillRect(sim, PT_GEL, 240, 200, 300, 260);
+	for (int i = 0; i <= sim.lastParticleIndex; i++)
+	{
+		Particle& gel = sim.parts[i];
+		int x = int(gel.x + 0.5f);
+		int y = int(gel.y + 0.5f);
+		if (x >= 240)
+		{
+			gel.tmp = 100;
+		}
+		else if (x >= 170)
+		{
+			gel.tmp = 40 + (x + y) % 2;
+		}
+		if (i % 97 == 0)
+		{
+			gel.tmp = i % 2 ? -20 : 250;
+		}
+	}
+	scene::FillRect(sim, PT_WATR, 110, 190, 150, 195);
 }
 
 // Cells of random types at random over most of the field, across the Life area's wrapping edges, among dust that
@@ -139,6 +187,25 @@ TEST(RecordedElementScenes, GelBlobEndsInTheRecordedParticles)
 		EXPECT_GT(sim->elementCount[PT_GEL], 10000);
 		EXPECT_EQ(scene::HashParticles(*sim), run.hash)
 			<< std::hex << "pulls back " << run.pullsBack << " got " << scene::HashParticles(*sim);
+	}
+}
+
+TEST(RecordedElementScenes, SettledGelEndsInTheRecordedParticles)
+{
+	struct Case
+	{
+		GelPull pull;
+		uint64_t hash;
+	};
+	for (const Case& run : {Case{GelPull::AsDefined, 0x42d75b1521ea41f5ull}, Case{GelPull::PushingBack, 0xb77736d70bbe4500ull},
+			 Case{GelPull::NotLiquid, 0x529b6f242770b8c7ull}})
+	{
+		std::unique_ptr<Simulation> sim = test::MakeSimulation();
+		BuildSettledGel(*sim, run.pull);
+		StepFrames(*sim, 20);
+		EXPECT_GT(sim->elementCount[PT_GEL], 10000);
+		EXPECT_EQ(scene::HashParticles(*sim), run.hash)
+			<< std::hex << "pull " << int(run.pull) << " got " << scene::HashParticles(*sim);
 	}
 }
 

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include <emmintrin.h>
 
 #include "common/RandomGenerator.h"
 #include "simulation/MenuSection.h"
+#include "simulation/ParticleOffsets.h"
 #include "simulation/PixelModes.h"
 #include "simulation/Simulation.h"
 #include "simulation/elements/StoredUnits.h"
@@ -321,29 +323,25 @@ constexpr std::array<int, NEIGHBOURS> LanesInScanOrder()
 constexpr std::array<int, NEIGHBOURS> SCAN_LANES = LanesInScanOrder();
 static_assert(LaneOf(SCAN_RADIUS - 1, SCAN_RADIUS) == ROW_LANES - 1);
 
+// The sums add every lane's term, so that no branch waits on which neighbours pull: a lane that does not pull holds
+// -0.0, which added leaves any sum as it is, -0.0 included. A signalling NaN would come out quiet, as it does from
+// the first term that pulls; when no neighbour pulls, no sum is taken.
+constexpr float NO_TERM = -0.0f;
+
 struct SettledBlob
 {
-	alignas(16) std::array<int, LANES> index;
-	// Of each neighbour's record from the start of the particle array, in bytes.
-	alignas(16) std::array<int32_t, LANES> offset;
-	alignas(16) std::array<int32_t, LANES> water;
-	alignas(16) std::array<float, LANES> x, y;
-	// Each lane's term of the gel's velocity, x then y.
+	// Where each neighbour's record lies, as ParticleWordOffsets makes it.
+	alignas(16) std::array<uint32_t, LANES> offset;
+	// Each lane's terms of the gel's velocity, x then y, or NO_TERM.
 	alignas(16) std::array<float, 2 * LANES> terms;
 	alignas(16) std::array<int32_t, LANES> pulls;
+	bool anyPulls;
 };
 
 __m128i PairOfPairs(const uint32_t* left, const uint32_t* right)
 {
 	return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(left)),
 		_mm_loadl_epi64(reinterpret_cast<const __m128i*>(right)));
-}
-
-// index * sizeof(Particle), which fits 32 bits for every index.
-__m128i RecordOffsets(__m128i index)
-{
-	static_assert(sizeof(Particle) == 64 - 8);
-	return _mm_sub_epi32(_mm_slli_epi32(index, 6), _mm_slli_epi32(index, 3));
 }
 
 // False unless every neighbour is another gel.
@@ -364,114 +362,112 @@ bool GatherSettledBlob(SettledBlob& blob, int i, int x, int y, PositionMapRows p
 	__m128i allGel = _mm_set1_epi32(-1);
 	for (int g = 0; g < LANE_GROUPS; g++)
 	{
-		__m128i index = _mm_srli_epi32(entries[g], PMAPBITS);
 		allGel = _mm_and_si128(allGel, _mm_cmpeq_epi32(_mm_and_si128(entries[g], mask), gel));
-		allGel = _mm_andnot_si128(_mm_cmpeq_epi32(index, self), allGel);
-		_mm_store_si128(reinterpret_cast<__m128i*>(&blob.index[4 * g]), index);
-		_mm_store_si128(reinterpret_cast<__m128i*>(&blob.offset[4 * g]), RecordOffsets(index));
+		allGel = _mm_andnot_si128(_mm_cmpeq_epi32(_mm_srli_epi32(entries[g], PMAPBITS), self), allGel);
+		_mm_store_si128(reinterpret_cast<__m128i*>(&blob.offset[4 * g]), ParticleWordOffsets(entries[g]));
 	}
 	return _mm_movemask_epi8(allGel) == 0xFFFF;
 }
 
-// False when a neighbour is drier by more than one unit, so that the gel shares water.
-bool GatherPositions(SettledBlob& blob, const Particle& gel, const Particle* parts)
+// x and y of a record, side by side in the low half.
+__m128 Position(const Particle& particle)
 {
-	const char* records = reinterpret_cast<const char*>(parts);
-#pragma GCC unroll 24
-	for (int lane = 0; lane < LANES; lane++)
+	static_assert(offsetof(Particle, y) == offsetof(Particle, x) + sizeof(float));
+	return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&particle.x)));
+}
+
+__m128 TermOrNone(__m128 term, __m128 pulls, __m128 none)
+{
+	return _mm_or_ps(_mm_and_ps(pulls, term), none);
+}
+
+// What Pull's steps multiply fraction - 0.5 by, as one single-precision multiply that rounds the same. Where a
+// neighbour pulls (distance squared above 1.5, or NaN), the fraction lies in [0.4, 0.5] or is NaN, so
+// q = fraction - 0.5 is exact in single precision, and so is q times the strength, which is 5 (or 0, at tmp 100).
+// For a liquid, 5q times 0.1 in double precision is exactly q / 2 × (1 + 2^-54), which rounds to q / 2, exact in
+// single precision; 0q times 0.1 stays 0q. So the factor is 0.5 or 0.0, NaN and sign included.
+float PullFactor(int strength, bool liquid)
+{
+	if (!liquid)
 	{
-		const Particle& neighbour = *reinterpret_cast<const Particle*>(records + blob.offset[lane]);
-		blob.x[lane] = neighbour.x;
-		blob.y[lane] = neighbour.y;
-		blob.water[lane] = neighbour.tmp;
+		return float(strength);
 	}
-	__m128i wetter = _mm_set1_epi32(gel.tmp - 1);
-	__m128i drier = _mm_setzero_si128();
-	for (int lane = 0; lane < LANES; lane += 4)
-	{
-		__m128i water = _mm_load_si128(reinterpret_cast<const __m128i*>(&blob.water[lane]));
-		drier = _mm_or_si128(drier, _mm_cmplt_epi32(water, wetter));
-	}
-	return _mm_movemask_epi8(drier) == 0;
+	return strength ? 0.5f : 0.0f;
 }
 
-__m128 SingleOfDoubles(__m128d low, __m128d high)
-{
-	return _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
-}
-
-__m128d LowDoubles(__m128 values)
-{
-	return _mm_cvtps_pd(values);
-}
-
-__m128d HighDoubles(__m128 values)
-{
-	return _mm_cvtps_pd(_mm_movehl_ps(values, values));
-}
-
-// Pull's arithmetic, four lanes at a time. Where a neighbour pulls (distance squared above 1.5, or NaN), the
-// fraction lies in [0.4, 0.5] or is NaN, so fraction - 0.5 is exact in single precision, and its product with the
-// small whole strength is exact in double precision: one single-precision multiply rounds it the same. The liquid
-// factor 0.1 has no single-precision equal and stays a double-precision step. Lanes that do not pull are never used.
-void SettledPulls(SettledBlob& blob, const Particle& gel, int strength, bool liquid)
+// Pull's arithmetic, four lanes at a time. False when a neighbour is drier by more than one unit, so that the gel
+// shares water and the pulls are not used.
+bool SettledPulls(SettledBlob& blob, const Particle& gel, const Particle* parts, float factor)
 {
 	__m128 gelX = _mm_set1_ps(gel.x);
 	__m128 gelY = _mm_set1_ps(gel.y);
 	__m128 half = _mm_set1_ps(0.5f);
 	__m128 two = _mm_set1_ps(2.0f);
 	__m128 nearest = _mm_set1_ps(PULL_MIN_DISTANCE_SQUARED);
-	__m128 strengthSingle = _mm_set1_ps(float(strength));
-	__m128d liquidFactor = _mm_set1_pd(LIQUID_PULL_FACTOR);
+	__m128 factors = _mm_set1_ps(factor);
+	__m128 anyPulls = _mm_setzero_ps();
+	__m128i wetter = _mm_set1_epi32(gel.tmp - 1);
+	__m128i drier = _mm_setzero_si128();
 	for (int lane = 0; lane < LANES; lane += 4)
 	{
-		__m128 dx = _mm_sub_ps(gelX, _mm_load_ps(&blob.x[lane]));
-		__m128 dy = _mm_sub_ps(gelY, _mm_load_ps(&blob.y[lane]));
+		const Particle& first = ParticleAtWords(parts, blob.offset[lane]);
+		const Particle& second = ParticleAtWords(parts, blob.offset[lane + 1]);
+		const Particle& third = ParticleAtWords(parts, blob.offset[lane + 2]);
+		const Particle& fourth = ParticleAtWords(parts, blob.offset[lane + 3]);
+		__m128i water = _mm_setr_epi32(first.tmp, second.tmp, third.tmp, fourth.tmp);
+		drier = _mm_or_si128(drier, _mm_cmplt_epi32(water, wetter));
+		__m128 low = _mm_movelh_ps(Position(first), Position(second));
+		__m128 high = _mm_movelh_ps(Position(third), Position(fourth));
+		__m128 dx = _mm_sub_ps(gelX, _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
+		__m128 dy = _mm_sub_ps(gelY, _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
 		__m128 distanceSquared = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
 		__m128 fraction =
 			_mm_div_ps(_mm_sub_ps(distanceSquared, half), _mm_sub_ps(_mm_mul_ps(two, distanceSquared), half));
-		__m128 pull = _mm_mul_ps(_mm_sub_ps(fraction, half), strengthSingle);
-		if (liquid)
-		{
-			pull = SingleOfDoubles(
-				_mm_mul_pd(LowDoubles(pull), liquidFactor), _mm_mul_pd(HighDoubles(pull), liquidFactor));
-		}
-		__m128 termX = _mm_mul_ps(dx, pull);
-		__m128 termY = _mm_mul_ps(dy, pull);
+		__m128 pull = _mm_mul_ps(_mm_sub_ps(fraction, half), factors);
+		__m128 pulls = _mm_cmpnle_ps(distanceSquared, nearest);
+		__m128 none = _mm_andnot_ps(pulls, _mm_set1_ps(NO_TERM));
+		anyPulls = _mm_or_ps(anyPulls, pulls);
+		_mm_store_si128(reinterpret_cast<__m128i*>(&blob.pulls[lane]), _mm_castps_si128(pulls));
+		__m128 termX = TermOrNone(_mm_mul_ps(dx, pull), pulls, none);
+		__m128 termY = TermOrNone(_mm_mul_ps(dy, pull), pulls, none);
 		_mm_store_ps(&blob.terms[2 * lane], _mm_unpacklo_ps(termX, termY));
 		_mm_store_ps(&blob.terms[2 * lane + 4], _mm_unpackhi_ps(termX, termY));
-		_mm_store_si128(reinterpret_cast<__m128i*>(&blob.pulls[lane]),
-			_mm_castps_si128(_mm_cmpnle_ps(distanceSquared, nearest)));
 	}
+	blob.anyPulls = _mm_movemask_ps(anyPulls) != 0;
+	return _mm_movemask_epi8(drier) == 0;
 }
 
-// The pulling neighbours' terms summed in the scan's order, x and y side by side. Which neighbours pull hardly
-// changes from gel to gel inside a blob (the outer ring always does), so the branches are well predicted.
+// Every lane's terms summed in the scan's order, x and y side by side.
 void SumSettledPulls(const SettledBlob& blob, Particle& gel)
 {
-	__m128 velocity = _mm_setr_ps(gel.vx, gel.vy, 0.0f, 0.0f);
+	static_assert(offsetof(Particle, vy) == offsetof(Particle, vx) + sizeof(float));
+	__m128 velocity = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&gel.vx)));
 #pragma GCC unroll 24
 	for (int lane : SCAN_LANES)
 	{
-		if (blob.pulls[lane])
-		{
-			velocity = _mm_add_ps(
-				velocity, _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&blob.terms[2 * lane])));
-		}
+		velocity = _mm_add_ps(velocity,
+			_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&blob.terms[2 * lane]))));
 	}
-	gel.vx = _mm_cvtss_f32(velocity);
-	gel.vy = _mm_cvtss_f32(_mm_shuffle_ps(velocity, velocity, _MM_SHUFFLE(1, 1, 1, 1)));
+	_mm_storel_epi64(reinterpret_cast<__m128i*>(&gel.vx), _mm_castps_si128(velocity));
 }
 
 bool UpdateInSettledBlob(Simulation* sim, Particle& gel, int i, int x, int y, Particle* parts, PositionMapRows pmap)
 {
 	SettledBlob blob;
-	if (!GatherSettledBlob(blob, i, x, y, pmap) || !GatherPositions(blob, gel, parts))
+	if (!GatherSettledBlob(blob, i, x, y, pmap))
 	{
 		return false;
 	}
 	const Element& element = sim->elements[PT_GEL];
-	SettledPulls(blob, gel, PULL_STRENGTH - PULL_STRENGTH * (gel.tmp / FULL), element.Properties & TYPE_LIQUID);
+	float factor = PullFactor(PULL_STRENGTH - PULL_STRENGTH * (gel.tmp / FULL), element.Properties & TYPE_LIQUID);
+	if (!SettledPulls(blob, gel, parts, factor))
+	{
+		return false;
+	}
+	if (!blob.anyPulls)
+	{
+		return true;
+	}
 	SumSettledPulls(blob, gel);
 	if (!(element.Properties & TYPE_PART))
 	{
@@ -481,8 +477,9 @@ bool UpdateInSettledBlob(Simulation* sim, Particle& gel, int i, int x, int y, Pa
 	{
 		if (blob.pulls[lane])
 		{
-			parts[blob.index[lane]].vx -= blob.terms[2 * lane];
-			parts[blob.index[lane]].vy -= blob.terms[2 * lane + 1];
+			Particle& neighbour = ParticleAtWords(parts, blob.offset[lane]);
+			neighbour.vx -= blob.terms[2 * lane];
+			neighbour.vy -= blob.terms[2 * lane + 1];
 		}
 	}
 	return true;
