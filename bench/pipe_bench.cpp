@@ -1,5 +1,6 @@
-// A field of running wide pipes, every fourth pipe particle loaded, against the field full of DUST in the same
-// run, with the ratio of their median frames; and one powered-pipe flood over a field-wide region beside them.
+// A field of running wide pipes, every fourth pipe particle loaded, against the field full of DUST, their frames
+// taken in turn in the same run, with the ratio of their median frames; and one powered-pipe flood over a
+// field-wide region beside them.
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -15,26 +16,35 @@ namespace
 using Clock = std::chrono::steady_clock;
 
 constexpr int WARM_UP_FRAMES = 100;
-constexpr int MEASURED_FRAMES = 40;
+// Frames of each field per round: a fixed count, so that every round measures the same frames of both fields,
+// however fast the machine runs them.
+constexpr int MEASURED_FRAMES = 60;
 // Horizontal pipes this many pixels wide, with one empty row between them.
 constexpr int PIPE_WIDTH = 8;
 constexpr int COLOUR_SHIFT = 18;
 constexpr int LOADED_EVERY = 4;
+constexpr int LOAD_MASK = 0x1FF;
 // The marks the flood sets for PSCN, NSCN and INST sparks.
 constexpr uint32_t FLOOD_MARKS = 0x80000000u | 0x40000000u | 0x20000000u;
 
-void StepFrame(Simulation& sim)
+// A field and the state of the generator its frames draw from. Each field's frames draw from its own state, so
+// that taking the two fields' frames in turn changes the course of neither: each runs as it would alone.
+struct Field
 {
-	sim.BeginFrame();
-	sim.UpdateParticles(0, MAX_PARTICLES);
-	sim.EndFrame();
-}
+	std::unique_ptr<Simulation> sim;
+	RandomGenerator random;
+};
 
-double FrameSeconds(Simulation& sim)
+double StepFrame(Field& field)
 {
+	RandomGenerator::Instance() = field.random;
 	auto start = Clock::now();
-	StepFrame(sim);
-	return std::chrono::duration<double>(Clock::now() - start).count();
+	field.sim->BeginFrame();
+	field.sim->UpdateParticles(0, MAX_PARTICLES);
+	field.sim->EndFrame();
+	double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+	field.random = RandomGenerator::Instance();
+	return elapsed;
 }
 
 double Median(std::vector<double> times)
@@ -51,12 +61,21 @@ std::unique_ptr<Simulation> WalledField()
 	return sim;
 }
 
-void WarmUp(Simulation& sim)
+Field WarmedUp(std::unique_ptr<Simulation> sim)
 {
+	Field field = {std::move(sim), RandomGenerator::Instance()};
 	for (int frame = 0; frame < WARM_UP_FRAMES; frame++)
 	{
-		StepFrame(sim);
+		StepFrame(field);
 	}
+	return field;
+}
+
+Field DustField()
+{
+	std::unique_ptr<Simulation> sim = WalledField();
+	scene::FillField(*sim, PT_DUST);
+	return WarmedUp(std::move(sim));
 }
 
 // Pipes already built and running: the colour pattern runs along each pipe, so loads travel along x. Without
@@ -91,6 +110,18 @@ std::unique_ptr<Simulation> PipeField(int t, bool gaps)
 	return sim;
 }
 
+// The pipe particles that carry a load now: some loads leave through the gaps and are taken in again.
+int LoadedPipes(const Simulation& sim)
+{
+	int loaded = 0;
+	for (int i = 0; i <= sim.lastParticleIndex; i++)
+	{
+		loaded += sim.parts[i].type == PT_PIPE && (sim.parts[i].ctype & LOAD_MASK);
+	}
+	return loaded;
+}
+
+// The DUST median of the pipe frames' run, else one measured alone.
 double dustMedian = 0.0;
 
 double DustFrameSeconds()
@@ -100,13 +131,11 @@ double DustFrameSeconds()
 		return dustMedian;
 	}
 	static const double seconds = [] {
-		std::unique_ptr<Simulation> sim = WalledField();
-		scene::FillField(*sim, PT_DUST);
-		WarmUp(*sim);
+		Field dust = DustField();
 		std::vector<double> times;
 		for (int frame = 0; frame < MEASURED_FRAMES; frame++)
 		{
-			times.push_back(FrameSeconds(*sim));
+			times.push_back(StepFrame(dust));
 		}
 		return Median(times);
 	}();
@@ -121,35 +150,37 @@ void Report(benchmark::State& state, const std::vector<double>& times)
 	state.counters["times_dust_frame"] = median / DustFrameSeconds();
 }
 
-void BM_FrameFullDust(benchmark::State& state)
-{
-	std::unique_ptr<Simulation> sim = WalledField();
-	scene::FillField(*sim, PT_DUST);
-	WarmUp(*sim);
-	std::vector<double> times;
-	for (auto _ : state)
-	{
-		double elapsed = FrameSeconds(*sim);
-		state.SetIterationTime(elapsed);
-		times.push_back(elapsed);
-	}
-	dustMedian = Median(times);
-	Report(state, times);
-}
-
+// A DUST frame and a pipe frame in turn, the first of each pair alternating, so that both meet the same load
+// from other work on the machine and neither always runs first.
 void BM_FrameRunningPipes(benchmark::State& state)
 {
-	std::unique_ptr<Simulation> sim = PipeField(PT_PIPE, true);
-	WarmUp(*sim);
-	std::vector<double> times;
+	Field dust = DustField();
+	Field pipes = WarmedUp(PipeField(PT_PIPE, true));
+	std::vector<double> dustTimes;
+	std::vector<double> pipeTimes;
+	bool dustFirst = true;
 	for (auto _ : state)
 	{
-		double elapsed = FrameSeconds(*sim);
-		state.SetIterationTime(elapsed);
-		times.push_back(elapsed);
+		double dustTime = 0.0;
+		double pipeTime = 0.0;
+		if (dustFirst)
+		{
+			dustTime = StepFrame(dust);
+			pipeTime = StepFrame(pipes);
+		}
+		else
+		{
+			pipeTime = StepFrame(pipes);
+			dustTime = StepFrame(dust);
+		}
+		dustFirst = !dustFirst;
+		state.SetIterationTime(pipeTime);
+		dustTimes.push_back(dustTime);
+		pipeTimes.push_back(pipeTime);
 	}
-	Report(state, times);
-	state.counters["loads"] = double(sim->elementCount[PT_PIPE]) / LOADED_EVERY;
+	dustMedian = Median(dustTimes);
+	Report(state, pipeTimes);
+	state.counters["loads"] = LoadedPipes(*pipes.sim);
 }
 
 // The marks are cleared, untimed, before each flood, so that every flood covers the whole region; a flood over
@@ -174,6 +205,5 @@ void BM_PoweredPipeFlood(benchmark::State& state)
 }
 }
 
-BENCHMARK(BM_FrameFullDust)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_FrameRunningPipes)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameRunningPipes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(MEASURED_FRAMES);
 BENCHMARK(BM_PoweredPipeFlood)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

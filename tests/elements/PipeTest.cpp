@@ -585,3 +585,117 @@ TEST_F(PowerFlood, PauseAndResumeInOneFrameLeaveTheRegionRunning)
 	EXPECT_EQ(Tmp(i) & (PAUSED | 0x1C000000), 0u);
 }
 }
+
+namespace
+{
+// Running pipes of both kinds, wide and one pixel wide, with portals, a storage and loose sand about them, from a
+// seed: the rules' draws, passes, empty-load passes, skip marks, emissions, intakes and portal stores over many
+// frames end in the particles and portal store recorded from the plainly written rules. A speed change that alters
+// either has altered what the pipes do.
+constexpr int32_t FIELD_SEED = 4321;
+constexpr int FIELD_FRAMES = 120;
+constexpr uint64_t RECORDED_FIELD = 0x836153d595b71dd9ull;
+
+uint64_t HashBytes(const void* data, size_t size, uint64_t hash = 0xCBF29CE484222325ull)
+{
+	const auto* bytes = static_cast<const unsigned char*>(data);
+	for (size_t n = 0; n < size; n++)
+	{
+		hash = (hash ^ bytes[n]) * 0x100000001B3ull;
+	}
+	return hash;
+}
+
+int AddPipe(Simulation& sim, int t, int x, int y, uint32_t tmp)
+{
+	int i = sim.CreatePart(-1, x, y, t);
+	sim.parts[i].life = 0;
+	sim.parts[i].tmp = int32_t(tmp);
+	return i;
+}
+
+void LoadPipe(Simulation& sim, int i, int serial)
+{
+	static constexpr int LOADS[] = { PT_DUST, PT_WATR, PT_PHOT, PT_GAS, PT_SAND };
+	Particle& pipe = sim.parts[i];
+	pipe.ctype = LOADS[serial % 5];
+	pipe.temp = 280.0f + float(serial % 37);
+	pipe.tmp2 = serial % 11;
+	pipe.pavg0 = float(serial % 3);
+	pipe.pavg1 = pipe.ctype == PT_PHOT ? float(0x3FFFFFFF) : 0.0f;
+}
+
+void BuildPipeField(Simulation& sim)
+{
+	RandomGenerator::Instance().Seed(FIELD_SEED);
+	int serial = 0;
+	// A wide block flowing rightwards, PIPE above and PPIP below a row left open, into two portals.
+	for (int y = 40; y <= 60; y++)
+	{
+		for (int x = 40; x <= 99 && y != 50; x++)
+		{
+			int i = AddPipe(sim, y < 50 ? PT_PIPE : PT_PPIP, x, y, uint32_t(1 + x % 3) << 18);
+			if (serial++ % 3 == 0)
+			{
+				LoadPipe(sim, i, serial);
+			}
+		}
+	}
+	sim.parts[sim.CreatePart(-1, 100, 45, PT_PRTI)].tmp = 3;
+	sim.parts[sim.CreatePart(-1, 100, 55, PT_PRTI)].tmp = 7;
+	// A wide block flowing downwards onto the open floor below it, with a storage at its side and sand above.
+	for (int y = 120; y <= 139; y++)
+	{
+		for (int x = 200; x <= 229; x++)
+		{
+			int i = AddPipe(sim, PT_PIPE, x, y, uint32_t(1 + y % 3) << 18);
+			if (serial++ % 2 == 0)
+			{
+				LoadPipe(sim, i, serial);
+			}
+		}
+	}
+	Particle& storage = sim.parts[sim.CreatePart(-1, 230, 125, PT_STOR)];
+	storage.tmp = PT_WATR;
+	storage.tmp2 = 4;
+	for (int x = 205; x <= 224; x++)
+	{
+		sim.CreatePart(-1, x, 110, PT_SAND);
+	}
+	// A one-pixel run leftwards whose particles carry output directions, ending on an empty pixel.
+	for (int x = 300; x <= 330; x++)
+	{
+		constexpr uint32_t LEFTWARDS = 0x200 | (6u << 10) | 0x100;
+		int i = AddPipe(sim, PT_PIPE, x, 200, (uint32_t(1 + (330 - x) % 3) << 18) | (x < 330 ? LEFTWARDS : 0x100));
+		if (x % 2)
+		{
+			LoadPipe(sim, i, serial++);
+		}
+	}
+}
+
+TEST(PipeField, RunsToTheRecordedParticlesAndPortalStore)
+{
+	std::unique_ptr<Simulation> sim = test::MakeSimulation();
+	BuildPipeField(*sim);
+	uint64_t start = HashBytes(sim->parts.get(), sizeof(Particle) * MAX_PARTICLES);
+	for (int frame = 0; frame < FIELD_FRAMES; frame++)
+	{
+		sim->BeginFrame();
+		sim->UpdateParticles(0, MAX_PARTICLES);
+		sim->EndFrame();
+	}
+	const Particle* slots = &sim->portalParticles[0][0][0];
+	int stored = 0;
+	for (int n = 0; n < CHANNELS * PORTAL_DIRECTIONS * PORTAL_SLOTS; n++)
+	{
+		stored += slots[n].type != 0;
+	}
+	EXPECT_GT(stored, 0) << "loads reached the portals";
+	EXPECT_GT(sim->elementCount[PT_DUST], 0) << "loads left the pipes";
+	uint64_t hash = HashBytes(sim->parts.get(), sizeof(Particle) * MAX_PARTICLES);
+	ASSERT_NE(hash, start);
+	hash = HashBytes(slots, sizeof(Particle) * CHANNELS * PORTAL_DIRECTIONS * PORTAL_SLOTS, hash);
+	EXPECT_EQ(hash, RECORDED_FIELD) << std::hex << "got " << hash;
+}
+}

@@ -77,6 +77,7 @@ constexpr uint32_t PENDING_RESUME = 0x10000000;
 constexpr uint32_t PENDING_TRIGGERS = PENDING_REVERSE | PENDING_PAUSE | PENDING_RESUME;
 constexpr uint32_t REVERSE_COLOUR = 0x80000;
 constexpr uint32_t SKIP_MARK = 0x10000;
+constexpr int SKIP_SHIFT = 16;
 constexpr int MOVABLE = TYPE_PART | TYPE_LIQUID | TYPE_GAS | TYPE_ENERGY;
 
 constexpr int WALL_LIFE = 10;
@@ -90,6 +91,8 @@ constexpr int GLOWING_BRICK = 1;
 constexpr int PHOT_FULL_SET = 0x3FFFFFFF;
 constexpr int PHOT_ROUNDED_SET = 0x40000000;
 constexpr int COLOUR_SHADE = 50;
+// How many pixels along its row a pipe particle fetches records early for the pipe particles after it.
+constexpr int PREFETCH_AHEAD = 4;
 
 constexpr int PIPE_DX[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
 constexpr int PIPE_DY[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
@@ -104,7 +107,7 @@ int ColourOf(const Particle& pipe)
 
 bool IsPipe(int t)
 {
-	return t == PT_PIPE || t == PT_PPIP;
+	return (t == PT_PIPE) | (t == PT_PPIP);
 }
 
 bool IsMovable(const Simulation& sim, int t)
@@ -132,20 +135,21 @@ bool HasBits(const Particle& pipe, uint32_t bits)
 	return uint32_t(pipe.tmp) & bits;
 }
 
+// Whether the particle of a map entry receives from sender: a pipe particle that carries nothing and is not of
+// the colour before the sender's. The tests fall on random fields, so they are made together, without a branch
+// each; the record is read whatever the entry holds, as an empty pixel's entry names record 0, which always exists.
+bool Receives(const Simulation& sim, const Particle& sender, uint32_t entry)
+{
+	const Particle& receiver = sim.parts[PmapIndex(entry)];
+	return IsPipe(PmapType(entry)) & !(receiver.ctype & LOAD_MASK) &
+		(ColourOf(receiver) != PREVIOUS_COLOUR[ColourOf(sender)]);
+}
+
 // The particle index of a receiver for sender, else -1.
 int ReceiverAt(const Simulation& sim, const Particle& sender, int x, int y)
 {
 	uint32_t entry = sim.pmap[y][x];
-	if (!IsPipe(PmapType(entry)))
-	{
-		return -1;
-	}
-	const Particle& receiver = sim.parts[PmapIndex(entry)];
-	if (receiver.ctype & LOAD_MASK || ColourOf(receiver) == PREVIOUS_COLOUR[ColourOf(sender)])
-	{
-		return -1;
-	}
-	return PmapIndex(entry);
+	return Receives(sim, sender, entry) ? PmapIndex(entry) : -1;
 }
 
 int PortalAt(const Simulation& sim, int x, int y)
@@ -154,20 +158,28 @@ int PortalAt(const Simulation& sim, int x, int y)
 	return PmapType(entry) == PT_PRTI ? PmapIndex(entry) : -1;
 }
 
-void Pass(Simulation& sim, int s, int r, int origin)
+// Passes s's load to r when passes, else to discard, without a branch: the sender then keeps its load and r is
+// left alone. The writes keep the order of a plain pass, so that even r == s ends as a pass would leave it.
+[[gnu::always_inline]] inline void PassWhere(Simulation& sim, int s, int r, int origin, bool passes,
+	Particle& discard)
 {
 	Particle& sender = sim.parts[s];
-	Particle& receiver = sim.parts[r];
+	Particle* receivers[2] = {&discard, &sim.parts[r]};
+	Particle& receiver = *receivers[passes];
 	receiver.ctype = sender.ctype;
-	sender.ctype = 0;
+	// All ones keeps the load, 0 empties the sender.
+	sender.ctype &= int32_t(uint32_t(passes) - 1u);
 	receiver.temp = sender.temp;
 	receiver.tmp2 = sender.tmp2;
 	receiver.pavg0 = sender.pavg0;
 	receiver.pavg1 = sender.pavg1;
-	if (r > origin)
-	{
-		receiver.flags |= SKIP_MARK;
-	}
+	receiver.flags |= uint32_t(r > origin) << SKIP_SHIFT;
+}
+
+void Pass(Simulation& sim, int s, int r, int origin)
+{
+	Particle discard;  // never written: the pass goes to r
+	PassWhere(sim, s, r, origin, true, discard);
 }
 
 void Emit(Simulation& sim, int s, int x, int y)
@@ -229,21 +241,27 @@ void RandomTries(Simulation& sim, int s, int count, int origin)
 	uint32_t v = RandomGenerator::Instance()();
 	int x = Rounded(sim.parts[s].x);
 	int y = Rounded(sim.parts[s].y);
+	Particle discard = {};
+	// Unrolled, the loop's own end is no branch to guess either.
+#pragma GCC unroll 3
 	for (int t = 0; t < 3; t++)
 	{
 		int k = (v >> (3 * t)) & 7;
-		int nx = x + PIPE_DX[k];
-		int ny = y + PIPE_DY[k];
-		int r = ReceiverAt(sim, sim.parts[s], nx, ny);
-		if (r >= 0)
+		uint32_t entry = sim.pmap[y + PIPE_DY[k]][x + PIPE_DX[k]];
+		int r = PmapIndex(entry);
+		bool receives = Receives(sim, sim.parts[s], entry);
+		// Only a pass that makes the chain's first move sends the load on: from the second move on the transfer
+		// returns at once. So every other pass, whose outcome is random, is made without a branch.
+		if (receives & (count <= 0))
 		{
 			Pass(sim, s, r, origin);
 			count++;
 			Element_PIPE::transferToNeighbour(&sim, r, count, origin);
 			continue;
 		}
-		int portal = PortalAt(sim, nx, ny);
-		if (portal >= 0 && PortalStore(sim, s, portal, count))
+		PassWhere(sim, s, r, origin, receives, discard);
+		count += receives;
+		if (PmapType(entry) == PT_PRTI && PortalStore(sim, s, r, count))
 		{
 			count++;
 		}
@@ -273,6 +291,18 @@ void Move(Simulation& sim, int i)
 	}
 	OutputTarget(sim.parts[t], x, y);
 	SendTo(sim, t, x, y, i, 1);
+}
+
+// Fetches the records that the random tries of the pipe particle PREFETCH_AHEAD pixels on will read in the rows
+// below, one down (its receivers) and two down (their receivers'), which the loop itself reaches only a row or two
+// later: untouched since the last frame, each would be waited for from memory. Every active pipe particle fetches,
+// loaded or not, since which of the next will try is not known yet; a fetch changes nothing and never faults.
+// Always inline: the compiler takes a function of loads and fetches alone for one without effect and drops its call.
+[[gnu::always_inline]] inline void PrefetchAhead(const Simulation& sim, int x, int y)
+{
+	const Particle* records = sim.parts.get();
+	__builtin_prefetch(&records[PmapIndex(sim.pmap[y + 1][x + PREFETCH_AHEAD])]);
+	__builtin_prefetch(&records[PmapIndex(sim.pmap[y + 2][x + PREFETCH_AHEAD])]);
 }
 
 void RefreshWall(Simulation& sim, const Particle& pipe, int x, int y)
@@ -517,7 +547,9 @@ void Exchange(Simulation& sim, int i, int x, int y, int emptyNeighbours, int oth
 int Element_PIPE::update(Simulation* sim, int i, int x, int y, int s, int nt, Particle* parts, PositionMapRows)
 {
 	Particle& pipe = parts[i];
-	if (pipe.ctype && !sim->elements[pipe.ctype & LOAD_MASK].Enabled)
+	// Found without a branch on whether the pipe is loaded, which follows no pattern.
+	bool lost = (pipe.ctype != 0) & !sim->elements[pipe.ctype & LOAD_MASK].Enabled;
+	if (lost)
 	{
 		pipe.ctype = 0;
 	}
@@ -530,16 +562,17 @@ int Element_PIPE::update(Simulation* sim, int i, int x, int y, int s, int nt, Pa
 		Generate(*sim, pipe, x, y);
 		return 0;
 	}
+	PrefetchAhead(*sim, x, y);
 	if (pipe.life == SCAN_LIFE)
 	{
 		GenerationScan(*sim, pipe, x, y);
 		return 0;
 	}
-	if (pipe.flags & SKIP_MARK)
-	{
-		pipe.flags &= ~SKIP_MARK;
-	}
-	else if (pipe.ctype & LOAD_MASK)
+	// One branch instead of two: the skip mark and the load both follow no pattern. Clearing a clear mark changes
+	// nothing.
+	bool moves = !(pipe.flags & SKIP_MARK) & bool(pipe.ctype & LOAD_MASK);
+	pipe.flags &= ~SKIP_MARK;
+	if (moves)
 	{
 		Move(*sim, i);
 	}
