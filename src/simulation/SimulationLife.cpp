@@ -96,7 +96,7 @@ struct CountedRows
 };
 
 // Dying cells count down here and count for nobody.
-void MarkCell(Simulation& sim, const PassRules& rules, int i, int x, int y, CountedRows& counted)
+void MarkCell(Simulation& sim, const PassRules& rules, int i, uint8_t& mark, CountedRows& counted)
 {
 	Particle& cell = sim.parts[i];
 	if (cell.ctype < 0 || cell.ctype >= NGOL)
@@ -108,7 +108,7 @@ void MarkCell(Simulation& sim, const PassRules& rules, int i, int x, int y, Coun
 	int full = rules.states[row] - 1;
 	bool counts = cell.tmp == full;
 	cell.tmp -= int(!counts);
-	sim.lifeMap[y][x] = uint8_t(row | int(counts) << COUNTS_SHIFT | (cell.tmp == full ? LOOKS_FULL : 0) |
+	mark = uint8_t(row | int(counts) << COUNTS_SHIFT | (cell.tmp == full ? LOOKS_FULL : 0) |
 		(cell.tmp <= 0 ? SPENT : 0));
 	counted.lowest = std::min(counted.lowest, counts ? row : NO_NEWBORN);
 	counted.highest = std::max(counted.highest, counts ? row : 0);
@@ -132,7 +132,7 @@ void MarkRun(Simulation& sim, const PassRules& rules, int y, int first, int last
 	for (; cells; cells &= cells - 1)
 	{
 		int x = first + std::countr_zero(cells);
-		MarkCell(sim, rules, PmapIndex(entries[x]), x, y, counted);
+		MarkCell(sim, rules, PmapIndex(entries[x]), marks[x], counted);
 	}
 }
 
@@ -217,22 +217,17 @@ struct Generation
 	}
 };
 
-// By x, one row's pixels held by their stasis wall cell: 0 or 1.
-using HeldPixels = std::array<uint8_t, XRES>;
+// By cell column, the wall cells of one row of cells that hold their pixels by stasis: 0 or 1.
+using HeldCells = std::array<uint8_t, XCELLS>;
 
-HeldPixels FindHeldPixels(const Simulation& sim, int y)
+HeldCells FindHeldCells(const Simulation& sim, int y)
 {
-	std::array<uint8_t, XCELLS> cells;
 	const uint8_t* walls = sim.wallMap[y / CELL];
 	const uint8_t* charges = sim.electricityMap[y / CELL];
+	HeldCells held;
 	for (int cx = 0; cx < XCELLS; cx++)
 	{
-		cells[cx] = uint8_t((walls[cx] == WL_STASIS) & (charges[cx] <= STASIS_HOLD_LIMIT));
-	}
-	HeldPixels held;
-	for (int x = 0; x < XRES; x++)
-	{
-		held[x] = cells[x / CELL];
+		held[cx] = uint8_t((walls[cx] == WL_STASIS) & (charges[cx] <= STASIS_HOLD_LIMIT));
 	}
 	return held;
 }
@@ -241,7 +236,7 @@ HeldPixels FindHeldPixels(const Simulation& sim, int y)
 struct RowCounts
 {
 	RowTotals totals;
-	HeldPixels held;
+	HeldCells held;
 };
 
 // The pixels of a run that change, and of those the cells that fail to survive in their full state.
@@ -264,7 +259,7 @@ RunChanges JudgeRun(const Generation& generation, const RowCounts& counts, int y
 	{
 		uint32_t entry = entries[x];
 		uint8_t mark = marks[x];
-		int total = counts.totals[x] & -int(!counts.held[x]);
+		int total = counts.totals[x] & -int(!counts.held[x / CELL]);
 		bool isCell = PmapType(entry) == PT_LIFE;
 		bool fails = isCell & bool(mark & LOOKS_FULL) & !(rules.survivals[mark & ROW_BITS] >> total & 1);
 		bool born = (entry == 0) & bool(birthTotals >> total & 1);
@@ -328,7 +323,7 @@ void ApplyGeneration(const Generation& generation)
 {
 	for (int y = LIFE_TOP; y <= LIFE_BOTTOM; y++)
 	{
-		RowCounts counts{CountRow(generation.sim, y), FindHeldPixels(generation.sim, y)};
+		RowCounts counts{CountRow(generation.sim, y), FindHeldCells(generation.sim, y)};
 		for (int x = LIFE_LEFT; x <= LIFE_RIGHT; x += RUN_LENGTH)
 		{
 			ApplyRun(generation, counts, y, x, std::min(x + RUN_LENGTH - 1, LIFE_RIGHT));
