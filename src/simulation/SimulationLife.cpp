@@ -173,27 +173,28 @@ RowTotals CountRow(const Simulation& sim, int y)
 
 // Among the rows of the full-state neighbours with a birth at the total that hold at least half of it, the lowest;
 // NO_NEWBORN when none. The empty pixel itself never counts, so at most eight rows meet here, as many as the
-// neighbour words have slots.
+// neighbour words have slots. The rows around a pixel are as random as the soup, so each is weighed without a
+// branch.
 int MixedNewbornRow(const Simulation& sim, const PassRules& rules, int x, int y, int total)
 {
-	std::array<int, 9> rows;
+	std::array<uint8_t, 9> rows;
+	std::array<uint8_t, TABLE_ROWS> shares{};
 	int count = 0;
 	for (int nx : {WrapX(x - 1), x, WrapX(x + 1)})
 	{
 		for (int ny : {WrapY(y - 1), y, WrapY(y + 1)})
 		{
 			uint8_t entry = sim.lifeMap[ny][nx];
-			rows[count++] = entry >> COUNTS_SHIFT ? entry & ROW_BITS : 0;
+			uint8_t row = entry & ROW_BITS & uint8_t(-(entry >> COUNTS_SHIFT));
+			rows[count++] = row;
+			shares[row]++;
 		}
 	}
 	int best = NO_NEWBORN;
 	for (int row : rows)
 	{
-		int share = int(std::count(rows.begin(), rows.end(), row));
-		if (row && (rules.births[row] >> total & 1) && 2 * share >= total && row < best)
-		{
-			best = row;
-		}
+		bool qualifies = (row != 0) & bool(rules.births[row] >> total & 1) & (2 * shares[row] >= total);
+		best = std::min(best, qualifies ? row : NO_NEWBORN);
 	}
 	return best;
 }
