@@ -260,7 +260,7 @@ RunChanges JudgeRun(const Generation& generation, const RowCounts& counts, int y
 	{
 		uint32_t entry = entries[x];
 		uint8_t mark = marks[x];
-		int total = counts.totals[x] & -int(!counts.held[x / CELL]);
+		int total = counts.totals[x] & -int(!counts.held[unsigned(x) / CELL]);
 		bool isCell = PmapType(entry) == PT_LIFE;
 		bool fails = isCell & bool(mark & LOOKS_FULL) & !(rules.survivals[mark & ROW_BITS] >> total & 1);
 		bool born = (entry == 0) & bool(birthTotals >> total & 1);
