@@ -1,8 +1,11 @@
-// Tests of the Game-of-Life pass: standard patterns, wrapping, mixed types, dying states, stasis walls, and the
-// legacy element numbers of the Life types.
+// Tests of the Game-of-Life pass: standard patterns, wrapping, mixed types, dying states, stasis walls, random
+// soups against a word-by-word rendering of the pass, and the legacy element numbers of the Life types.
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -336,6 +339,284 @@ TEST_F(GameOfLife, WorkingCountsAreZeroAfterAPass)
 	sim->UpdateLife();
 	const uint16_t* words = &sim->lifeNeighbourCounts[0][0][0];
 	EXPECT_TRUE(std::all_of(words, words + YRES * XRES * LIFE_NEIGHBOUR_WORDS, [](uint16_t word) { return word == 0; }));
+}
+
+// The pass as the rules state it, word by word and pixel by pixel, for a second simulation to follow: nine words
+// per pixel, a slot per type in the order of arrival, and the rule tables read as 0 to 3.
+class ReferencePass
+{
+public:
+	explicit ReferencePass(Simulation& sim) : sim(sim), words(size_t(YRES) * XRES) {}
+
+	void Generation()
+	{
+		for (int y = TOP; y <= BOTTOM; y++)
+		{
+			for (int x = LEFT; x <= RIGHT; x++)
+			{
+				Count(x, y);
+			}
+		}
+		for (int y = TOP; y <= BOTTOM; y++)
+		{
+			for (int x = LEFT; x <= RIGHT; x++)
+			{
+				Update(x, y);
+			}
+		}
+	}
+
+private:
+	static constexpr int LEFT = 4, RIGHT = 607, TOP = 4, BOTTOM = 379;
+	static constexpr int STATES = 9;
+
+	using Words = std::array<uint16_t, 9>;
+
+	Words& At(int x, int y)
+	{
+		return words[size_t(y) * XRES + x];
+	}
+
+	static int Wrap(int value, int low, int high)
+	{
+		return value < low ? high : value > high ? low : value;
+	}
+
+	bool TakesPart(int x, int y) const
+	{
+		return !sim.pmap[y][x] || PmapType(sim.pmap[y][x]) == PT_LIFE;
+	}
+
+	bool Held(int x, int y) const
+	{
+		return sim.wallMap[y / CELL][x / CELL] == WL_STASIS && sim.electricityMap[y / CELL][x / CELL] <= 7;
+	}
+
+	void Count(int x, int y)
+	{
+		uint32_t entry = sim.pmap[y][x];
+		if (!entry)
+		{
+			sim.lifeMap[y][x] = 0;
+			return;
+		}
+		if (PmapType(entry) != PT_LIFE)
+		{
+			return;
+		}
+		int i = PmapIndex(entry);
+		Particle& cell = sim.parts[i];
+		if (cell.ctype < 0 || cell.ctype > 23)
+		{
+			sim.KillPart(i);
+			return;
+		}
+		int type = cell.ctype + 1;
+		sim.lifeMap[y][x] = uint8_t(type);
+		if (cell.tmp != sim.lifeRules[type][STATES] - 1)
+		{
+			cell.tmp--;
+			return;
+		}
+		for (int nx : {Wrap(x - 1, LEFT, RIGHT), x, Wrap(x + 1, LEFT, RIGHT)})
+		{
+			for (int ny : {Wrap(y - 1, TOP, BOTTOM), y, Wrap(y + 1, TOP, BOTTOM)})
+			{
+				if (TakesPart(nx, ny))
+				{
+					AddNeighbour(At(nx, ny), type);
+				}
+			}
+		}
+	}
+
+	static void AddNeighbour(Words& counts, int type)
+	{
+		counts[0]++;
+		for (int slot = 1; slot <= 8; slot++)
+		{
+			if (!counts[slot])
+			{
+				counts[slot] = uint16_t(type * 16 + 1);
+				return;
+			}
+			if (counts[slot] >> 4 == type)
+			{
+				counts[slot]++;
+				return;
+			}
+		}
+	}
+
+	void KillWhenSpent(int i)
+	{
+		if (sim.parts[i].tmp <= 0)
+		{
+			sim.KillPart(i);
+		}
+	}
+
+	void Update(int x, int y)
+	{
+		Words& counts = At(x, y);
+		int n = counts[0];
+		uint32_t entry = sim.pmap[y][x];
+		if (entry && PmapType(entry) == PT_LIFE)
+		{
+			int i = PmapIndex(entry);
+			if (n && !Held(x, y))
+			{
+				const LifeNeighbourRule& rule = sim.lifeRules[sim.lifeMap[y][x]];
+				bool survives = rule[n - 1] == 1 || rule[n - 1] == 3;
+				if (!survives && sim.parts[i].tmp == rule[STATES] - 1)
+				{
+					sim.parts[i].tmp = rule[STATES] - 2;
+				}
+			}
+			counts = {};
+			KillWhenSpent(i);
+			return;
+		}
+		if (entry || !n)
+		{
+			return;
+		}
+		if (!Held(x, y))
+		{
+			Bear(x, y, counts);
+		}
+		counts = {};
+	}
+
+	void Bear(int x, int y, const Words& counts)
+	{
+		int n = counts[0];
+		int best = 255;
+		for (int slot = 1; slot <= 8 && counts[slot]; slot++)
+		{
+			int type = counts[slot] >> 4;
+			int share = counts[slot] & 15;
+			int action = sim.lifeRules[type][n];
+			if ((action == 2 || action == 3) && 2 * share >= n && type < best)
+			{
+				best = type;
+			}
+		}
+		if (best != 255)
+		{
+			sim.CreatePart(-1, x, y, PT_LIFE, best - 1);
+		}
+	}
+
+	Simulation& sim;
+	std::vector<Words> words;
+};
+
+struct SoupCase
+{
+	const char* name;
+	int32_t seed;
+	std::vector<int> types;
+	// Out of 100 cells: how many start in a random state from -1 to the full state + 1, and how many get a
+	// ctype that names no Life type.
+	int oddStates, badTypes;
+	bool stasis;
+};
+
+const SoupCase SOUP_CASES[] = {
+	{ "plain GOL", 11, {GOL}, 0, 0, false },
+	{ "GOL and HLIF", 12, {GOL, HLIF}, 0, 0, false },
+	{ "every type", 13, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}, 0, 0,
+		false },
+	{ "dying states, bad types and stasis among one type", 14, {STAR}, 30, 2, true },
+	{ "dying states, bad types and stasis among many", 15, {GOL, GNAR, MYST, STAR, BRAN}, 30, 2, true },
+};
+
+// Half the field in cells, over the edges of the Life area too, with stone between them and, where the case asks,
+// stasis walls of random charge.
+void BuildSoup(Simulation& sim, const SoupCase& soupCase)
+{
+	RandomGenerator random(uint64_t(soupCase.seed), 7);
+	for (int y = 0; y < YRES; y++)
+	{
+		for (int x = 0; x < XRES; x++)
+		{
+			if (random.Chance(1, 20))
+			{
+				support::Place(sim, PT_STNE, x, y);
+				continue;
+			}
+			if (!random.Chance(1, 2))
+			{
+				continue;
+			}
+			int type = soupCase.types[random.Between(0, int32_t(soupCase.types.size()) - 1)];
+			Particle& cell = sim.parts[support::Place(sim, PT_LIFE, x, y, type)];
+			if (random.Between(0, 99) < soupCase.oddStates)
+			{
+				cell.tmp = random.Between(-1, sim.lifeRules[type + 1][9]);
+			}
+			if (random.Between(0, 99) < soupCase.badTypes)
+			{
+				cell.ctype = random.Chance(1, 2) ? -1 : NGOL;
+			}
+		}
+	}
+	for (int cy = 0; soupCase.stasis && cy < YCELLS; cy++)
+	{
+		for (int cx = 0; cx < XCELLS; cx++)
+		{
+			if (random.Chance(1, 4))
+			{
+				sim.wallMap[cy][cx] = WL_STASIS;
+				sim.electricityMap[cy][cx] = uint8_t(random.Between(0, 10));
+			}
+		}
+	}
+}
+
+// The first slot where the two arrays differ, or -1.
+int FirstDifferentSlot(const Simulation& a, const Simulation& b)
+{
+	for (int i = 0; i < MAX_PARTICLES; i++)
+	{
+		if (std::memcmp(&a.parts[i], &b.parts[i], sizeof(Particle)) != 0)
+		{
+			return i;
+		}
+	}
+	return -1;
+}
+
+TEST(GameOfLifeSoups, FollowTheWordByWordPass)
+{
+	for (const SoupCase& soupCase : SOUP_CASES)
+	{
+		SCOPED_TRACE(soupCase.name);
+		std::unique_ptr<Simulation> sim = test::MakeSimulation();
+		std::unique_ptr<Simulation> expected = test::MakeSimulation();
+		BuildSoup(*sim, soupCase);
+		BuildSoup(*expected, soupCase);
+		ReferencePass reference(*expected);
+		for (int generation = 0; generation < 4; generation++)
+		{
+			SCOPED_TRACE(generation);
+			RandomGenerator before = RandomGenerator::Instance();
+			reference.Generation();
+			RandomGenerator after = RandomGenerator::Instance();
+			RandomGenerator::Instance() = before;
+			sim->UpdateLife();
+			EXPECT_EQ(RandomGenerator::Instance(), after);
+			ASSERT_EQ(FirstDifferentSlot(*sim, *expected), -1);
+			EXPECT_EQ(sim->firstFreeParticle, expected->firstFreeParticle);
+			EXPECT_EQ(sim->elementCount[PT_LIFE], expected->elementCount[PT_LIFE]);
+			EXPECT_EQ(std::memcmp(&sim->pmap[0][0], &expected->pmap[0][0], sizeof(uint32_t) * YRES * XRES), 0);
+			EXPECT_EQ(std::memcmp(&sim->lifeMap[0][0], &expected->lifeMap[0][0], size_t(YRES) * XRES), 0);
+			const uint16_t* words = &sim->lifeNeighbourCounts[0][0][0];
+			EXPECT_TRUE(std::all_of(words, words + YRES * XRES * LIFE_NEIGHBOUR_WORDS, [](uint16_t word) { return !word; }));
+		}
+		EXPECT_GT(sim->elementCount[PT_LIFE], 1000);
+	}
 }
 
 TEST(LifeTables, LegacyElementNumbersSkip141)
