@@ -112,7 +112,7 @@ double MedianFrameMs(Renderer &renderer, Canvas &canvas, int frames)
 void BM_EveryPresetOnFullFields(benchmark::State &state)
 {
 	constexpr int FRAMES = 15;
-	constexpr int ROUNDS = 3;
+	constexpr int ROUNDS = 5;
 	const int elements[] = { PT_DUST, PT_WATR, PT_FIRE, PT_GLOW, PT_PLSM, PT_LIFE };
 	const char *const names[] = { "dust", "water", "fire", "glow", "plasma", "life" };
 	for (auto _ : state)
