@@ -6,6 +6,7 @@
 #include "graphics/WindowSize.h"
 
 #include <algorithm>
+#include <atomic>
 #include <immintrin.h>
 
 namespace renderer
@@ -214,6 +215,8 @@ __attribute__((target("avx2"))) void AddGlowRingWide(uint32_t *centre, const Byt
 		_mm_storeu_si128(reinterpret_cast<__m128i *>(pixels), _mm_and_si128(added, _mm256_castsi256_si128(kept)));
 	}
 }
+
+std::atomic<bool> wideLanesAllowed{ true };
 }
 
 bool HasWideIntegerLanes()
@@ -223,7 +226,12 @@ bool HasWideIntegerLanes()
 		__builtin_cpu_init();
 		return __builtin_cpu_supports("avx2") != 0;
 	}();
-	return wide;
+	return wide && wideLanesAllowed.load(std::memory_order_relaxed);
+}
+
+void AllowWideIntegerLanes(bool allowed)
+{
+	wideLanesAllowed.store(allowed, std::memory_order_relaxed);
 }
 
 void BlurInLanes(uint32_t *centre, int r, int g, int b)

@@ -78,6 +78,10 @@ void AddInLanes(uint32_t &pixel, int r, int g, int b, int alpha);
 // AddedPixel at alpha (0..255) of every pixel of the glow ring around centre; the colour's channels in 0..255.
 void AddGlowRing(uint32_t *centre, int r, int g, int b, int alpha);
 
-// Whether the processor has AVX2, whose 256-bit integer lanes take eight pixels at a time; asked once.
+// Whether the processor has AVX2, whose 256-bit integer lanes take eight pixels at a time (asked once), and they
+// are allowed.
 bool HasWideIntegerLanes();
+
+// Allowed by default. Turned off, every pass takes its 128-bit lanes, so that those are checked on any processor.
+void AllowWideIntegerLanes(bool allowed);
 }

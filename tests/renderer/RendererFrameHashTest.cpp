@@ -6,12 +6,14 @@
 
 #include "common/GlobalRandom.h"
 #include "graphics/PixelBuffer.h"
+#include "graphics/RendererEffectQuads.h"
 
 #include <gtest/gtest.h>
 
 #include <cinttypes>
 #include <cstdio>
 #include <string>
+#include <tuple>
 
 namespace
 {
@@ -119,14 +121,21 @@ uint64_t FrameHash(SceneKind kind, int mode)
 	return Hash(*renderer.CopySimulationArea());
 }
 
-// One scene per test, so that the scenes run side by side.
-class RendererFrameHashes : public testing::TestWithParam<SceneKind>
+// One scene per test, so that the scenes run side by side; each in the widest lanes the processor has and again
+// in 128-bit lanes, which must draw the same frames.
+class RendererFrameHashes : public testing::TestWithParam<std::tuple<SceneKind, bool>>
 {
+protected:
+	void TearDown() override
+	{
+		renderer::AllowWideIntegerLanes(true);
+	}
 };
 
 TEST_P(RendererFrameHashes, EveryPresetAndTheDefaultWithBlur)
 {
-	SceneKind kind = GetParam();
+	auto [kind, wideLanes] = GetParam();
+	renderer::AllowWideIntegerLanes(wideLanes);
 	std::string row = "\t{";
 	bool allMatch = true;
 	for (int mode = 0; mode < MODE_COUNT; ++mode)
@@ -146,10 +155,11 @@ TEST_P(RendererFrameHashes, EveryPresetAndTheDefaultWithBlur)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScene, RendererFrameHashes,
-	testing::Values(FULL_DUST, FULL_WATER, FULL_FIRE, MIXED, FULL_GLOW, FULL_PLASMA, FULL_LIFE),
-	[](const testing::TestParamInfo<SceneKind> &info) {
-		std::string name = sceneNames[info.param];
+	testing::Combine(testing::Values(FULL_DUST, FULL_WATER, FULL_FIRE, MIXED, FULL_GLOW, FULL_PLASMA, FULL_LIFE),
+		testing::Bool()),
+	[](const testing::TestParamInfo<std::tuple<SceneKind, bool>> &info) {
+		std::string name = sceneNames[std::get<0>(info.param)];
 		std::erase(name, ' ');
-		return name;
+		return name + (std::get<1>(info.param) ? "Wide" : "Narrow");
 	});
 }
