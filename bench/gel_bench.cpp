@@ -1,8 +1,11 @@
 // The heaviest element update beside the plainest: a field full of dry GEL, each particle pulling at its 5 x 5
-// neighbours, against the field full of DUST, in the same run, with the ratio of their median frames.
+// neighbours, against the field full of DUST, with the ratio of their median frames. The GEL benchmark steps a
+// DUST field between its own frames and times both, so that the ratio compares frames run under the same load of
+// a shared machine.
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -16,7 +19,6 @@ using Clock = std::chrono::steady_clock;
 // Frames a filled field runs, untimed, before it is measured: the first frames from rest do less work than the
 // field's steady state.
 constexpr int WARM_UP_FRAMES = 100;
-constexpr int MEASURED_FRAMES = 40;
 
 void StepFrame(Simulation& sim)
 {
@@ -46,37 +48,41 @@ double FrameSeconds(Simulation& sim)
 	return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// A field stepped with a generator of its own, so that two fields stepped in turn each draw what it would alone.
+struct Field
+{
+	std::unique_ptr<Simulation> sim;
+	RandomGenerator random;
+};
+
+Field OwnField(int t)
+{
+	std::unique_ptr<Simulation> sim = FullField(t);
+	return {std::move(sim), RandomGenerator::Instance()};
+}
+
+double FrameSeconds(Field& field)
+{
+	std::swap(RandomGenerator::Instance(), field.random);
+	double elapsed = FrameSeconds(*field.sim);
+	std::swap(RandomGenerator::Instance(), field.random);
+	return elapsed;
+}
+
 double Median(std::vector<double> times)
 {
 	std::sort(times.begin(), times.end());
 	return times[times.size() / 2];
 }
 
-// The median frame of the full DUST field: the DUST benchmark's latest when it ran first in this run, else
-// measured once here.
-double dustMedian = 0.0;
-
-double DustFrameSeconds()
+double Fastest(const std::vector<double>& times)
 {
-	if (dustMedian)
-	{
-		return dustMedian;
-	}
-	static const double seconds = [] {
-		std::unique_ptr<Simulation> sim = FullField(PT_DUST);
-		std::vector<double> times;
-		for (int frame = 0; frame < MEASURED_FRAMES; frame++)
-		{
-			times.push_back(FrameSeconds(*sim));
-		}
-		return Median(times);
-	}();
-	return seconds;
+	return *std::min_element(times.begin(), times.end());
 }
 
-void RunFullField(benchmark::State& state, int t)
+void BM_FrameFullDust(benchmark::State& state)
 {
-	std::unique_ptr<Simulation> sim = FullField(t);
+	std::unique_ptr<Simulation> sim = FullField(PT_DUST);
 	std::vector<double> times;
 	for (auto _ : state)
 	{
@@ -84,25 +90,29 @@ void RunFullField(benchmark::State& state, int t)
 		state.SetIterationTime(elapsed);
 		times.push_back(elapsed);
 	}
-	double median = Median(times);
-	if (t == PT_DUST)
-	{
-		dustMedian = median;
-	}
-	state.counters["median_ms"] = median * 1e3;
-	state.counters["dust_median_ms"] = DustFrameSeconds() * 1e3;
-	state.counters["times_dust_frame"] = median / DustFrameSeconds();
+	state.counters["median_ms"] = Median(times) * 1e3;
 	state.counters["particles"] = sim->particleCount;
 }
 
-void BM_FrameFullDust(benchmark::State& state)
-{
-	RunFullField(state, PT_DUST);
-}
-
+// Each iteration times a DUST frame and then the GEL frame, which alone is the iteration's time.
 void BM_FrameFullDryGel(benchmark::State& state)
 {
-	RunFullField(state, PT_GEL);
+	Field dust = OwnField(PT_DUST);
+	Field gel = OwnField(PT_GEL);
+	std::vector<double> dustTimes;
+	std::vector<double> gelTimes;
+	for (auto _ : state)
+	{
+		dustTimes.push_back(FrameSeconds(dust));
+		double elapsed = FrameSeconds(gel);
+		state.SetIterationTime(elapsed);
+		gelTimes.push_back(elapsed);
+	}
+	state.counters["median_ms"] = Median(gelTimes) * 1e3;
+	state.counters["dust_median_ms"] = Median(dustTimes) * 1e3;
+	state.counters["times_dust_frame"] = Median(gelTimes) / Median(dustTimes);
+	state.counters["fastest_times_dust_frame"] = Fastest(gelTimes) / Fastest(dustTimes);
+	state.counters["particles"] = gel.sim->particleCount;
 }
 }
 
