@@ -141,8 +141,10 @@ bool HasBits(const Particle& pipe, uint32_t bits)
 bool Receives(const Simulation& sim, const Particle& sender, uint32_t entry)
 {
 	const Particle& receiver = sim.parts[PmapIndex(entry)];
-	return IsPipe(PmapType(entry)) & !(receiver.ctype & LOAD_MASK) &
-		(ColourOf(receiver) != PREVIOUS_COLOUR[ColourOf(sender)]);
+	bool pipe = IsPipe(PmapType(entry));
+	bool empty = !(receiver.ctype & LOAD_MASK);
+	bool allowed = ColourOf(receiver) != PREVIOUS_COLOUR[ColourOf(sender)];
+	return pipe & empty & allowed;
 }
 
 // The particle index of a receiver for sender, else -1.
