@@ -1,4 +1,8 @@
 // Tests of broken coal, broken glass, brick, concrete and clay: their records, and clay's clumping and reactions.
+#include <bit>
+#include <cstdint>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "MatterRecordRows.h"
@@ -77,6 +81,60 @@ TEST_F(Clay, GrainsTwoPixelsApartPullByTheStickinessOfTheirTemperature)
 		EXPECT_EQ(support::RunUpdate(*sim, clay), 0);
 		EXPECT_EQ(self.vx, 2.0f * row.stickiness);
 		EXPECT_EQ(self.vy, -1.0f * row.stickiness);
+		EXPECT_EQ(RandomGenerator::Instance(), before) << "clumping draws nothing";
+	}
+}
+
+struct ClumpingCase
+{
+	const char* name;
+	// The square's kinds, row by row from the top; '#' is clay, 's' stone, '.' empty; the centre is the grain.
+	const char* square[5];
+	float vx, vy;
+};
+
+// Each clay neighbour adds its own pull in turn, column by column from the left and down each column, with floats
+// rounding after every sum; a neighbour straight above or below adds a pull of +0 across, which makes a -0 speed +0.
+TEST_F(Clay, EveryClayNeighbourAddsItsPullInScanOrderAndOthersAddNothing)
+{
+	const ClumpingCase cases[] = {
+		{ "walled in by clay", { "#####", "#####", "##.##", "#####", "#####" }, 0.3f, -0.7f },
+		{ "clay only in its own column", { "..#..", "..#..", ".....", "..#..", "..#.." }, -0.0f, -0.0f },
+		{ "clay and stone in turn", { "#s#s#", "s#s#s", "#s.s#", "s#s#s", "#s#s#" }, 0.1f, 0.2f },
+		{ "clay on one side", { "....#", "...##", "....#", "....s", "....#" }, -0.0f, 0.0f },
+	};
+	for (const ClumpingCase& row : cases)
+	{
+		SCOPED_TRACE(row.name);
+		std::unique_ptr<Simulation> field = test::MakeSimulation();
+		int grain = support::Place(*field, PT_CLST, X, Y);
+		Particle& self = field->parts[grain];
+		self.vx = row.vx;
+		self.vy = row.vy;
+		float stickiness = 0.01f;
+		float vx = row.vx;
+		float vy = row.vy;
+		for (int rx = -2; rx <= 2; rx++)
+		{
+			for (int ry = -2; ry <= 2; ry++)
+			{
+				char kind = row.square[ry + 2][rx + 2];
+				if (kind == '#')
+				{
+					support::Place(*field, PT_CLST, X + rx, Y + ry);
+					vx += float(rx) * stickiness;
+					vy += float(ry) * stickiness;
+				}
+				else if (kind == 's')
+				{
+					support::Place(*field, PT_STNE, X + rx, Y + ry);
+				}
+			}
+		}
+		RandomGenerator before = support::SeedInstance(9);
+		EXPECT_EQ(support::RunUpdate(*field, grain), 0);
+		EXPECT_EQ(std::bit_cast<uint32_t>(self.vx), std::bit_cast<uint32_t>(vx));
+		EXPECT_EQ(std::bit_cast<uint32_t>(self.vy), std::bit_cast<uint32_t>(vy));
 		EXPECT_EQ(RandomGenerator::Instance(), before) << "clumping draws nothing";
 	}
 }

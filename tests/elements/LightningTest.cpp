@@ -73,6 +73,18 @@ TEST_F(Thunder, SurvivesAmongWhatItCannotHarm)
 	EXPECT_EQ(Pressure(X, Y), 0.0f);
 }
 
+// A script may make thunder conduct: then thunder among thunder sparks its neighbours like any metal.
+TEST_F(Thunder, ThunderMadeToConductSparksTheThunderAroundIt)
+{
+	sim->elements[PT_THDR].Properties |= PROP_CONDUCTS;
+	int thunder = Place(PT_THDR, X, Y);
+	Place(PT_THDR, X - 1, Y);
+	EXPECT_EQ(Update(thunder), 1);
+	EXPECT_EQ(TypeAt(X - 1, Y), PT_SPRK);
+	EXPECT_EQ(At(X - 1, Y).ctype, PT_THDR);
+	EXPECT_EQ(Pressure(X, Y), 0.0f);
+}
+
 TEST_F(Thunder, LegacyModeSometimesLeavesFire)
 {
 	sim->legacyEnable = 1;

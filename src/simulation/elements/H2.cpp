@@ -6,6 +6,7 @@
 #include "common/RandomGenerator.h"
 #include "simulation/MenuSection.h"
 #include "simulation/Simulation.h"
+#include "simulation/elements/TypesAround.h"
 
 void Element::Element_H2()
 {
@@ -175,7 +176,9 @@ void Fuse(Simulation* sim, int i, int x, int y, PositionMapRows pmap)
 int Element_H2::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
 {
 	float pressure = sim->pressureMap[y / CELL][x / CELL];
-	if (ReactWithNeighbours(sim, i, x, y, pressure, parts, pmap))
+	// Only diesel, fire, plasma and lava react with hydrogen; without them the scan finds nothing and draws nothing.
+	bool reactantAround = neighbourhood::AnyTypeInSquareOfTwo(pmap, x, y, {PT_DESL, PT_FIRE, PT_PLSM, PT_LAVA});
+	if (reactantAround && ReactWithNeighbours(sim, i, x, y, pressure, parts, pmap))
 	{
 		return 1;
 	}

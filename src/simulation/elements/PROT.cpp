@@ -261,13 +261,18 @@ int MeetHeadOn(Simulation* sim, int i, int x, int y)
 	}
 	Particle& proton = sim->parts[i];
 	Particle& partner = sim->parts[other];
+	float energy = partner.vy * partner.vy + partner.vx * partner.vx + (proton.vy * proton.vy + proton.vx * proton.vx);
+	// Too little energy rules out a fusion whatever the directions, so most meetings need no arc tangent.
+	if (energy <= FUSION_ENERGY)
+	{
+		return 0;
+	}
 	float difference = Direction(proton) - Direction(partner);
 	if (difference < 0.0f)
 	{
 		difference += FULL_TURN;
 	}
-	float energy = partner.vy * partner.vy + partner.vx * partner.vx + (proton.vy * proton.vy + proton.vx * proton.vx);
-	if (difference <= HEAD_ON_MIN || difference >= HEAD_ON_MAX || energy <= FUSION_ENERGY)
+	if (difference <= HEAD_ON_MIN || difference >= HEAD_ON_MAX)
 	{
 		return 0;
 	}

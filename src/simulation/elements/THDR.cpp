@@ -1,6 +1,10 @@
 // THDR: the falling lightning grain that sparks conductors it touches or blasts the air and vanishes.
 #include "simulation/elements/THDR.h"
 
+#include <cstdint>
+
+#include <emmintrin.h>
+
 #include "common/RandomGenerator.h"
 #include "simulation/MenuSection.h"
 #include "simulation/PixelModes.h"
@@ -63,10 +67,41 @@ bool Unharmed(int t)
 {
 	return t == PT_THDR || t == PT_FIRE || t == PT_CLNE || t == PT_SPRK || t == PT_DMND;
 }
+
+// Whether the square holds nothing but empty pixels and thunder (the own pixel included, which only ever sends a
+// doubtful square to the full scan). Then the scan neither sparks, blasts nor draws, unless thunder conducts.
+bool OnlyThunderAround(const Simulation* sim, PositionMapRows pmap, int x, int y)
+{
+	if (sim->elements[PT_THDR].Properties & PROP_CONDUCTS)
+	{
+		return false;
+	}
+	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
+	const __m128i thunder = _mm_set1_epi32(PT_THDR);
+	const __m128i empty = _mm_setzero_si128();
+	__m128i calm = _mm_set1_epi32(-1);
+	for (int dy = -SCAN_RADIUS; dy <= SCAN_RADIUS; dy++)
+	{
+		const uint32_t* row = pmap[y + dy];
+		// Two overlapping runs of four entries cover the square's five columns.
+		for (int first : {x - SCAN_RADIUS, x - SCAN_RADIUS + 1})
+		{
+			__m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + first));
+			__m128i quiet = _mm_or_si128(
+				_mm_cmpeq_epi32(entries, empty), _mm_cmpeq_epi32(_mm_and_si128(entries, typeMask), thunder));
+			calm = _mm_and_si128(calm, quiet);
+		}
+	}
+	return _mm_movemask_epi8(calm) == 0xFFFF;
+}
 }
 
 int Element_THDR::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
 {
+	if (OnlyThunderAround(sim, pmap, x, y))
+	{
+		return parts[i].type ? 0 : 1;
+	}
 	bool remove = false;
 	for (int dx = -SCAN_RADIUS; dx <= SCAN_RADIUS; dx++)
 	{

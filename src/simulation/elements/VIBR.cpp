@@ -3,9 +3,12 @@
 
 #include <cmath>
 
+#include <emmintrin.h>
+
 #include "common/Maths.h"
 #include "common/RandomGenerator.h"
 #include "simulation/MenuSection.h"
+#include "simulation/NeighbourRows.h"
 #include "simulation/PixelModes.h"
 #include "simulation/Simulation.h"
 #include "simulation/elements/SaturatedSum.h"
@@ -239,10 +242,31 @@ void ShareCountdown(Particle& self, Particle& neighbour)
 	}
 }
 
+// Whether an EXOT or ANAR lies among the neighbours, the only ones that act on a particle without a countdown. The
+// rows take in the own pixel and column x + 2 as well, which only ever makes a needless yes.
+bool ExoticOrAntiAirAround(PositionMapRows pmap, int x, int y)
+{
+	NeighbourRows rows = ReadNeighbourRows(pmap, x, y);
+	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
+	const __m128i exotic = _mm_set1_epi32(PT_EXOT);
+	const __m128i antiAir = _mm_set1_epi32(PT_ANAR);
+	__m128i found = _mm_setzero_si128();
+	for (__m128i row : {rows.above, rows.own, rows.below})
+	{
+		__m128i types = _mm_and_si128(row, typeMask);
+		found = _mm_or_si128(found, _mm_or_si128(_mm_cmpeq_epi32(types, exotic), _mm_cmpeq_epi32(types, antiAir)));
+	}
+	return _mm_movemask_epi8(found);
+}
+
 // True when the particle became EXOT (or left the field in a change into a disabled element).
 bool NeighbourPass(Simulation* sim, int i, int x, int y, PositionMapRows pmap)
 {
 	Particle& self = sim->parts[i];
+	if (self.life == 0 && !ExoticOrAntiAirAround(pmap, x, y))
+	{
+		return false;
+	}
 	for (int k = 0; k < NEIGHBOURS; k++)
 	{
 		uint32_t entry = pmap[y + NEIGHBOUR_Y[k]][x + NEIGHBOUR_X[k]];
