@@ -154,6 +154,13 @@ void Renderer::RenderParticles()
 			AddToFirePlanes(nx, ny, drawn);
 			return;
 		}
+		// A flame in the blob display.
+		if (mode == (PMODE_BLOB | FIRE_ADD))
+		{
+			DrawPlainBlob(nx, ny, drawn.colr, drawn.colg, drawn.colb);
+			AddToFirePlanes(nx, ny, drawn);
+			return;
+		}
 		if (!(mode & ~FIREMODE))
 		{
 			FeedFirePlanes(nx, ny, drawn);
