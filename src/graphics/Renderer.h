@@ -6,6 +6,7 @@
 #include "graphics/Pixel.h"
 #include "graphics/RenderModes.h"
 #include "graphics/RendererBlobRun.h"
+#include "graphics/RendererEffectQuads.h"
 #include "graphics/WindowSize.h"
 #include "simulation/SimulationConfig.h"
 
@@ -266,7 +267,20 @@ private:
 	// A mode of PLAIN_PIXEL_MODES only, the look clamped as DecideLook leaves it.
 	void DrawPlainPixel(int nx, int ny, const ParticleLook &look);
 	// A blob of DrawPlainPixel: a flat pixel with its eight neighbours blended, joined to blobRun where it can be.
-	void DrawPlainBlob(int nx, int ny, int r, int g, int b);
+	void DrawPlainBlob(int nx, int ny, int r, int g, int b)
+	{
+		// The run began inside the screen's top, left and bottom edges, so that along its row only the right edge
+		// can end it.
+		if (nx + 1 + renderer::QUAD_OVERHANG < WINDOWW && blobRun.Continues(nx, ny))
+		{
+			blobRun.Append(r, g, b);
+			return;
+		}
+		StartPlainBlob(nx, ny, r, g, b);
+	}
+	// DrawPlainBlob for a blob that does not continue the run: draws the run, then starts another with the blob,
+	// or draws the blob alone where it comes too near the screen's edges for a run.
+	void StartPlainBlob(int nx, int ny, int r, int g, int b);
 	// Draws the blobs of blobRun; before any other draw of the particle pass.
 	void DrawBlobRun()
 	{
@@ -295,7 +309,7 @@ private:
 	void FeedFirePlanes(int nx, int ny, const ParticleLook &look);
 	// FeedFirePlanes for a look whose only fire mode is FIRE_ADD (flames, plasma and glow), its colours in 0..255
 	// and its position on the screen.
-	void AddToFirePlanes(int nx, int ny, const ParticleLook &look)
+	[[gnu::always_inline]] void AddToFirePlanes(int nx, int ny, const ParticleLook &look)
 	{
 		int added = int(unsigned(look.firea) / 8);
 		// Glow has no fire alpha: it adds nothing.

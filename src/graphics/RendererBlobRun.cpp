@@ -59,7 +59,8 @@ void BlobRun::Start(int x, int y)
 
 void BlobRun::Append(int r, int g, int b)
 {
-	const __m128i colour = _mm_set_epi16(0, 0, 0, 0, 0, short(r), short(g), short(b));
+	// Channels of 0..255 fill their words of two moves: blue, green, red, then zeros.
+	const __m128i colour = _mm_unpacklo_epi32(_mm_cvtsi32_si128(b | (g << 16)), _mm_cvtsi32_si128(r));
 	int entry = count + PAD;
 	StoreLanes(side.product[entry], _mm_mullo_epi16(colour, _mm_set1_epi16(short(sideAlpha))));
 	StoreLanes(corner.product[entry], _mm_mullo_epi16(colour, _mm_set1_epi16(short(cornerAlpha))));

@@ -219,22 +219,21 @@ void Renderer::DrawPlainPixel(int nx, int ny, const ParticleLook &look)
 	}
 }
 
-void Renderer::DrawPlainBlob(int nx, int ny, int r, int g, int b)
+void Renderer::StartPlainBlob(int nx, int ny, int r, int g, int b)
 {
-	bool inside = nx >= 1 && ny >= 1 && nx + 1 + QUAD_OVERHANG < WINDOWW && ny + 1 < WINDOWH &&
-		PackedBlend::Exact(r, g, b, PARTICLE_BLOB_SIDE_ALPHA) && PackedBlend::Exact(r, g, b, PARTICLE_BLOB_CORNER_ALPHA);
+	// The look is clamped, so that only the alphas decide whether the run's packed blends are exact.
+	static_assert(PackedBlend::Exact(255, 255, 255, PARTICLE_BLOB_SIDE_ALPHA) &&
+		PackedBlend::Exact(255, 255, 255, PARTICLE_BLOB_CORNER_ALPHA));
+	assert(PackedBlend::Exact(r, g, b, 0));
+	DrawBlobRun();
+	bool inside = nx >= 1 && ny >= 1 && nx + 1 + QUAD_OVERHANG < WINDOWW && ny + 1 < WINDOWH;
 	if (!inside)
 	{
-		DrawBlobRun();
 		TargetPixels()[ny * WINDOWW + nx] = PixelRgb(r, g, b);
 		BlendNeighbours(nx, ny, r, g, b, PARTICLE_BLOB_SIDE_ALPHA, PARTICLE_BLOB_CORNER_ALPHA);
 		return;
 	}
-	if (!blobRun.Continues(nx, ny))
-	{
-		DrawBlobRun();
-		blobRun.Start(nx, ny);
-	}
+	blobRun.Start(nx, ny);
 	blobRun.Append(r, g, b);
 }
 

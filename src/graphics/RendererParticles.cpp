@@ -226,7 +226,15 @@ void Renderer::RenderParticles()
 			kept->drawnArgument = argument;
 			kept->drawnReady = true;
 		}
-		drawLook(i, type, nx, ny, kept->drawn);
+		const ParticleLook &drawn = kept->drawn;
+		// A flame in the blob display, drawn as DrawPlainPixel would.
+		if (drawn.pixelMode == (PMODE_BLOB | FIRE_ADD))
+		{
+			DrawPlainBlob(nx, ny, drawn.colr, drawn.colg, drawn.colb);
+			AddToFirePlanes(nx, ny, drawn);
+			return true;
+		}
+		drawLook(i, type, nx, ny, drawn);
 		return true;
 	};
 	// In the heat display a particle with a kept look takes the heat colour at alpha 255, which a flat pixel, a

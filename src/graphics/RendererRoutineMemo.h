@@ -6,9 +6,11 @@
 #include "simulation/Particle.h"
 #include "simulation/SimulationConfig.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <memory>
 
 namespace renderer
 {
@@ -60,12 +62,23 @@ public:
 		if (++frame == 0)
 		{
 			slots.fill({});
+			for (auto &table : byLife)
+			{
+				if (table)
+				{
+					std::fill_n(table.get(), LIVES_BY_INDEX, LifeSlot{});
+				}
+			}
 			frame = 1;
 		}
 		for (int type = 0; type < PT_NUM; ++type)
 		{
 			GraphicsCallback routine = elements[type].Graphics;
 			inputs[type] = routine && !scripted(type) ? InputsOfRoutine(routine) : RoutineInputs::Unknown;
+			if (inputs[type] == RoutineInputs::Life && !byLife[type])
+			{
+				byLife[type] = std::make_unique<LifeSlot[]>(LIVES_BY_INDEX);
+			}
 		}
 	}
 
@@ -94,6 +107,17 @@ public:
 		{
 			return nullptr;
 		}
+		if (kind == RoutineInputs::Life && uint32_t(particle.life) < uint32_t(LIVES_BY_INDEX))
+		{
+			LifeSlot &slot = byLife[type][particle.life];
+			hit = slot.frame == frame;
+			if (!hit)
+			{
+				slot.frame = frame;
+				slot.entry.drawnReady = false;
+			}
+			return &slot.entry;
+		}
 		RoutineKey key = KeyOf(kind, particle);
 		uint32_t hash = key.first * 0x9E3779B1u ^ key.second * 0x85EBCA77u ^ key.third * 0xC2B2AE3Du ^
 			uint32_t(type) * 0x27D4EB2Fu;
@@ -119,6 +143,15 @@ private:
 		Entry entry;
 	};
 	std::array<Slot, size_t(1) << SLOT_BITS> slots{};
+	// A look by life alone, for the lives flames and plasma have, lies in its element's table by life: no hash,
+	// no key to compare, and no clash.
+	static constexpr int LIVES_BY_INDEX = 1024;
+	struct LifeSlot
+	{
+		uint32_t frame;
+		Entry entry;
+	};
+	std::array<std::unique_ptr<LifeSlot[]>, PT_NUM> byLife{};
 	std::array<RoutineInputs, PT_NUM> inputs{};
 	uint32_t frame = 0;
 };

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <limits>
 #include <vector>
 
 namespace
@@ -82,6 +84,49 @@ TEST(RendererRoutineMemo, FramesMatchARoutineCalledForEveryParticle)
 		{
 			GraphicsCallback own = test::Scene().simulation->elements[routine.element].Graphics;
 			EXPECT_EQ(Frame(routine.element, own, preset), Frame(routine.element, routine.unknown, preset))
+				<< "element " << routine.element << ", preset " << preset;
+		}
+	}
+}
+
+// Flames and plasma of lives at both ends of the range the memo looks up by life directly, and beyond it, each
+// life twice in a row and once more further on, drawn for two frames; the picture of the second.
+std::vector<uint32_t> LivesFrame(int element, GraphicsCallback routine, int preset)
+{
+	test::Scene scene;
+	scene.simulation->elements[element].Graphics = routine;
+	const int lives[] = { 0, 1, 1022, 1023, 1024, 1025, 4096, -1, std::numeric_limits<int>::min(),
+		std::numeric_limits<int>::max() };
+	for (int pass = 0; pass < 3; ++pass)
+	{
+		for (size_t n = 0; n < std::size(lives); ++n)
+		{
+			int x = 20 + int(n) * 12 + (pass == 1 ? 1 : 0), y = 30 + (pass == 2 ? 40 : 0);
+			scene.simulation->parts[test::PlaceParticle(*scene.simulation, element, float(x), float(y))].life =
+				lives[n];
+		}
+	}
+	Renderer &renderer = *scene.renderer;
+	const DisplayPreset &modes = renderer.presets[preset];
+	renderer.SetRenderModes(modes.renderModes);
+	renderer.SetDisplayModes(modes.displayModes);
+	renderer.SetColourMode(modes.colourMode);
+	for (int frame = 0; frame < 2; ++frame)
+	{
+		renderer.ClearScreen();
+		renderer.RenderSimulation();
+	}
+	return { scene.canvas->Pixels(), scene.canvas->Pixels() + WINDOWW * WINDOWH };
+}
+
+TEST(RendererRoutineMemo, LivesAtAndBeyondTheEndsOfTheTableByLifeMatchTheRoutine)
+{
+	for (const Case &routine : { cases[0], cases[1] })
+	{
+		for (int preset : { 4, 5, 7, 10 })
+		{
+			GraphicsCallback own = test::Scene().simulation->elements[routine.element].Graphics;
+			EXPECT_EQ(LivesFrame(routine.element, own, preset), LivesFrame(routine.element, routine.unknown, preset))
 				<< "element " << routine.element << ", preset " << preset;
 		}
 	}
