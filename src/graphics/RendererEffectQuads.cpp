@@ -68,6 +68,17 @@ __m128i KeepLanes(int firstAlpha, int secondAlpha)
 	return _mm_set_epi16(secondTop, second, second, second, firstTop, first, first, first);
 }
 
+// The leftmost pixel of the ring's row dy; the row is symmetric, so its rightmost is the negation.
+constexpr int RingRowStart(int dy)
+{
+	int first = -GLOW_RING_REACH;
+	while (!InGlowRing(first, dy))
+	{
+		++first;
+	}
+	return first;
+}
+
 // Four pixels of a row of the glow ring: the colour bytes of the pixels in the ring, and the bytes that stay once
 // they are added (all but the top bytes of the ring's pixels, which AddedPixel leaves 0).
 struct RingQuad
@@ -86,11 +97,7 @@ constexpr std::array<RingQuad, RING_QUAD_COUNT> BuildRingQuads()
 	int count = 0;
 	for (int dy = -GLOW_RING_REACH; dy <= GLOW_RING_REACH; ++dy)
 	{
-		int first = -GLOW_RING_REACH;
-		while (!InGlowRing(first, dy))
-		{
-			++first;
-		}
+		int first = RingRowStart(dy);
 		for (int start = first; start <= -first; start += 4)
 		{
 			RingQuad &quad = quads[count++];
@@ -127,11 +134,7 @@ constexpr std::array<RingSpan, RING_SPAN_COUNT> BuildRingSpans()
 	int count = 0;
 	for (int dy = -GLOW_RING_REACH; dy <= GLOW_RING_REACH; ++dy)
 	{
-		int first = -GLOW_RING_REACH;
-		while (!InGlowRing(first, dy))
-		{
-			++first;
-		}
+		int first = RingRowStart(dy);
 		for (int start = first; start <= -first;)
 		{
 			RingSpan &span = spans[count++];

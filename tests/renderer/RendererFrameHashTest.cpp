@@ -107,10 +107,7 @@ uint64_t FrameHash(SceneKind kind, int mode)
 	}
 	else
 	{
-		const DisplayPreset &preset = renderer.presets[mode];
-		renderer.SetRenderModes(preset.renderModes);
-		renderer.SetDisplayModes(preset.displayModes);
-		renderer.SetColourMode(preset.colourMode);
+		test::UsePreset(renderer, mode);
 	}
 	// Three frames, so that the fire planes and persistent displays carry something from frame to frame.
 	for (int frame = 0; frame < 3; ++frame)

@@ -73,10 +73,8 @@ TEST_P(RendererPresetPictures, MixedScene)
 	GlobalRandom = RandomGenerator(7, 11);
 	test::Scene scene;
 	scenes::MixedScene(*scene.simulation);
-	const DisplayPreset preset = scene.renderer->presets[index];
-	scene.renderer->SetRenderModes(preset.renderModes);
-	scene.renderer->SetDisplayModes(preset.displayModes);
-	scene.renderer->SetColourMode(preset.colourMode);
+	const DisplayPreset &preset = scene.renderer->presets[index];
+	test::UsePreset(*scene.renderer, index);
 	std::unique_ptr<PixelBuffer> picture = Frame(scene);
 	WritePicture(PresetFileName(index, preset.name), *picture);
 	// The stone floor keeps its own grey (blobs blended over it dim it by a level) unless a colour mode paints it.

@@ -37,6 +37,19 @@ const Case cases[] = {
 	{ PT_LIFE, &CalledEveryTime<&Element_LIFE::graphics> },
 };
 
+// The picture of the second of two frames drawn in the preset.
+std::vector<uint32_t> SecondFrame(test::Scene &scene, int preset)
+{
+	Renderer &renderer = *scene.renderer;
+	test::UsePreset(renderer, preset);
+	for (int frame = 0; frame < 2; ++frame)
+	{
+		renderer.ClearScreen();
+		renderer.RenderSimulation();
+	}
+	return { scene.canvas->Pixels(), scene.canvas->Pixels() + WINDOWW * WINDOWH };
+}
+
 // Rows of particles whose read fields repeat and differ (in and beyond the routines' ranges), some decorated,
 // some very hot, drawn for two frames in one preset; the picture of the second.
 std::vector<uint32_t> Frame(int element, GraphicsCallback routine, int preset)
@@ -63,17 +76,7 @@ std::vector<uint32_t> Frame(int element, GraphicsCallback routine, int preset)
 			particle.dcolour = index % 17 == 0 ? 0xC0204080 : 0;
 		}
 	}
-	Renderer &renderer = *scene.renderer;
-	const DisplayPreset &modes = renderer.presets[preset];
-	renderer.SetRenderModes(modes.renderModes);
-	renderer.SetDisplayModes(modes.displayModes);
-	renderer.SetColourMode(modes.colourMode);
-	for (int frame = 0; frame < 2; ++frame)
-	{
-		renderer.ClearScreen();
-		renderer.RenderSimulation();
-	}
-	return { scene.canvas->Pixels(), scene.canvas->Pixels() + WINDOWW * WINDOWH };
+	return SecondFrame(scene, preset);
 }
 
 TEST(RendererRoutineMemo, FramesMatchARoutineCalledForEveryParticle)
@@ -106,17 +109,7 @@ std::vector<uint32_t> LivesFrame(int element, GraphicsCallback routine, int pres
 				lives[n];
 		}
 	}
-	Renderer &renderer = *scene.renderer;
-	const DisplayPreset &modes = renderer.presets[preset];
-	renderer.SetRenderModes(modes.renderModes);
-	renderer.SetDisplayModes(modes.displayModes);
-	renderer.SetColourMode(modes.colourMode);
-	for (int frame = 0; frame < 2; ++frame)
-	{
-		renderer.ClearScreen();
-		renderer.RenderSimulation();
-	}
-	return { scene.canvas->Pixels(), scene.canvas->Pixels() + WINDOWW * WINDOWH };
+	return SecondFrame(scene, preset);
 }
 
 TEST(RendererRoutineMemo, LivesAtAndBeyondTheEndsOfTheTableByLifeMatchTheRoutine)

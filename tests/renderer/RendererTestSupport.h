@@ -91,6 +91,15 @@ inline int PlaceParticle(Simulation &simulation, int t, float x, float y)
 	return i;
 }
 
+// Takes the render, display and colour modes of a display preset, as choosing it in the game does.
+inline void UsePreset(Renderer &renderer, int preset)
+{
+	const DisplayPreset &modes = renderer.presets[preset];
+	renderer.SetRenderModes(modes.renderModes);
+	renderer.SetDisplayModes(modes.displayModes);
+	renderer.SetColourMode(modes.colourMode);
+}
+
 // The graphics routine of an element whose particles are all drawn in the given pixel mode.
 template<int Mode>
 int FixedMode(Renderer *, Particle *, int, int, int &pixelMode, int &, int &, int &, int &, int &, int &, int &,
