@@ -259,6 +259,38 @@ private:
 	void ApplyHighlight(const Particle &particle, int type, ParticleLook &look);
 	void ApplyHeatGradient(const Particle &particle, ParticleLook &look) const;
 	void DrawParticle(int i, int type, int nx, int ny, ParticleLook &look);
+	// What DrawParticle draws of a look in the common modes, which need neither the particle nor DrawEffects; false
+	// for a mode beyond PLAIN_PIXEL_MODES, which it leaves undrawn.
+	[[gnu::always_inline]] bool DrawCommonLook(int nx, int ny, const ParticleLook &look)
+	{
+		int mode = look.pixelMode;
+		// The common case, and the only step that a flat pixel takes.
+		if (mode == PMODE_FLAT)
+		{
+			DrawBlobRun();
+			TargetPixels()[ny * WINDOWW + nx] = PixelRgb(look.colr, look.colg, look.colb);
+			return true;
+		}
+		// Flames in the fire modes only feed the fire planes.
+		if (mode == FIRE_ADD)
+		{
+			AddToFirePlanes(nx, ny, look);
+			return true;
+		}
+		if (!(mode & ~FIREMODE))
+		{
+			FeedFirePlanes(nx, ny, look);
+			return true;
+		}
+		// Full fields of fire, plasma and glow in most modes: a pixel drawn flat, blended or added, and the fire
+		// planes.
+		if (!(mode & ~PLAIN_PIXEL_MODES))
+		{
+			DrawPlainPixel(nx, ny, look);
+			return true;
+		}
+		return false;
+	}
 	// What DrawParticle draws for a mode beyond PLAIN_PIXEL_MODES.
 	void DrawEffects(int i, int type, int nx, int ny, ParticleLook &look);
 	// The modes of a pixel drawn flat, blended, added or as a blob, with the fire planes fed and the options,

@@ -83,28 +83,10 @@ void Renderer::DrawGrid()
 
 void Renderer::DrawParticle(int i, int type, int nx, int ny, ParticleLook &look)
 {
-	int mode = look.pixelMode;
-	uint32_t *pixels = TargetPixels();
-	// The common case, and the only step that a flat pixel takes.
-	if (mode == PMODE_FLAT)
+	if (!DrawCommonLook(nx, ny, look))
 	{
-		DrawBlobRun();
-		pixels[ny * WINDOWW + nx] = PixelRgb(look.colr, look.colg, look.colb);
-		return;
+		DrawEffects(i, type, nx, ny, look);
 	}
-	// Flames in the fire modes only feed the fire planes.
-	if (!(mode & ~FIREMODE))
-	{
-		FeedFirePlanes(nx, ny, look);
-		return;
-	}
-	// Full fields of fire, plasma and glow in most modes: a pixel drawn flat, blended or added, and the fire planes.
-	if (!(mode & ~PLAIN_PIXEL_MODES))
-	{
-		DrawPlainPixel(nx, ny, look);
-		return;
-	}
-	DrawEffects(i, type, nx, ny, look);
 }
 
 void Renderer::DrawEffects(int i, int type, int nx, int ny, ParticleLook &look)

@@ -140,33 +140,15 @@ void Renderer::RenderParticles()
 			std::clamp(entry.colb, 0, 255));
 		return true;
 	};
-	// What DrawParticle draws of a look that DecideLook would have given, the common modes without its tests.
+	// What DrawParticle draws of a look that DecideLook would have given.
 	auto drawLook = [&](int i, int type, int nx, int ny, const ParticleLook &drawn) {
-		int mode = drawn.pixelMode;
-		if (mode == PMODE_FLAT)
+		if (DrawCommonLook(nx, ny, drawn))
 		{
-			DrawBlobRun();
-			pixels[ny * WINDOWW + nx] = PixelRgb(drawn.colr, drawn.colg, drawn.colb);
-			return;
-		}
-		if (mode == FIRE_ADD)
-		{
-			AddToFirePlanes(nx, ny, drawn);
-			return;
-		}
-		if (!(mode & ~FIREMODE))
-		{
-			FeedFirePlanes(nx, ny, drawn);
-			return;
-		}
-		if (!(mode & ~PLAIN_PIXEL_MODES))
-		{
-			DrawPlainPixel(nx, ny, drawn);
 			return;
 		}
 		// A stick figure changes its look as it draws.
 		ParticleLook look = drawn;
-		DrawParticle(i, type, nx, ny, look);
+		DrawEffects(i, type, nx, ny, look);
 	};
 	// A kept look in any other mode, with no hot glow or decoration to change it, is drawn as DecideLook leaves it:
 	// under the flags and clamped, worked out once for a run of particles of its element.
