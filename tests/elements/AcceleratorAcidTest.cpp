@@ -204,23 +204,14 @@ TEST_F(Acid, ExplosivesCatchFireTogetherWithTheAcid)
 
 TEST_F(Acid, AnExplosiveOnAnyPixelOfTheSquareCatchesFire)
 {
-	for (int dx = -2; dx <= 2; dx++)
-	{
-		for (int dy = -2; dy <= 2; dy++)
-		{
-			if (!dx && !dy)
-			{
-				continue;
-			}
-			SCOPED_TRACE(testing::Message() << dx << ", " << dy);
-			sim->ClearSim();
-			int acid = PlaceAcid(75);
-			int gunpowder = support::Place(*sim, PT_GUNP, X + dx, Y + dy);
-			support::RunUpdate(*sim, acid);
-			EXPECT_EQ(sim->parts[acid].type, PT_FIRE);
-			EXPECT_EQ(sim->parts[gunpowder].type, PT_FIRE);
-		}
-	}
+	support::ForEachOtherPixelOfTheSquare([&](int dx, int dy) {
+		sim->ClearSim();
+		int acid = PlaceAcid(75);
+		int gunpowder = support::Place(*sim, PT_GUNP, X + dx, Y + dy);
+		support::RunUpdate(*sim, acid);
+		EXPECT_EQ(sim->parts[acid].type, PT_FIRE);
+		EXPECT_EQ(sim->parts[gunpowder].type, PT_FIRE);
+	});
 }
 
 TEST_F(Acid, AcidTurnedToFireGoesOnWithItsScan)

@@ -127,23 +127,14 @@ TEST_F(Oxygen, IgnitesFromFlamesAndOrdinaryPlasmaWithinTwoPixels)
 
 TEST_F(Oxygen, AFlameOnAnyPixelOfTheSquareIgnitesIt)
 {
-	for (int dx = -2; dx <= 2; dx++)
-	{
-		for (int dy = -2; dy <= 2; dy++)
-		{
-			if (!dx && !dy)
-			{
-				continue;
-			}
-			SCOPED_TRACE(testing::Message() << dx << ", " << dy);
-			std::unique_ptr<Simulation> fresh = test::MakeSimulation();
-			int i = support::Place(*fresh, PT_O2, X, Y);
-			support::Place(*fresh, PT_FIRE, X + dx, Y + dy);
-			support::SeedInstance(3);
-			support::RunUpdate(*fresh, i);
-			EXPECT_EQ(fresh->parts[i].type, PT_FIRE);
-		}
-	}
+	support::ForEachOtherPixelOfTheSquare([&](int dx, int dy) {
+		std::unique_ptr<Simulation> fresh = test::MakeSimulation();
+		int i = support::Place(*fresh, PT_O2, X, Y);
+		support::Place(*fresh, PT_FIRE, X + dx, Y + dy);
+		support::SeedInstance(3);
+		support::RunUpdate(*fresh, i);
+		EXPECT_EQ(fresh->parts[i].type, PT_FIRE);
+	});
 }
 
 TEST_F(Oxygen, EachFurtherFlameRemakesTheFireAnew)

@@ -247,33 +247,24 @@ TEST_F(Soap, DecorationWithinTwoPixelsFadesButSoapKeepsItsOwn)
 
 TEST_F(Soap, AmongSoapADecorationOnAnyPixelOfTheSquareFades)
 {
-	for (int dx = -2; dx <= 2; dx++)
-	{
-		for (int dy = -2; dy <= 2; dy++)
+	support::ForEachOtherPixelOfTheSquare([&](int dx, int dy) {
+		sim->ClearSim();
+		int soap = PlaceSoap(X, Y, 0);
+		int sand = support::Place(*sim, PT_SAND, X + dx, Y + dy);
+		Part(sand).dcolour = 0xFF804020;
+		for (int sx = -2; sx <= 2; sx++)
 		{
-			if (!dx && !dy)
+			for (int sy = -2; sy <= 2; sy++)
 			{
-				continue;
-			}
-			SCOPED_TRACE(testing::Message() << dx << ", " << dy);
-			sim->ClearSim();
-			int soap = PlaceSoap(X, Y, 0);
-			int sand = support::Place(*sim, PT_SAND, X + dx, Y + dy);
-			Part(sand).dcolour = 0xFF804020;
-			for (int sx = -2; sx <= 2; sx++)
-			{
-				for (int sy = -2; sy <= 2; sy++)
+				if ((sx || sy) && (sx != dx || sy != dy))
 				{
-					if ((sx || sy) && (sx != dx || sy != dy))
-					{
-						PlaceSoap(X + sx, Y + sy, 0);
-					}
+					PlaceSoap(X + sx, Y + sy, 0);
 				}
 			}
-			support::RunUpdate(*sim, soap);
-			EXPECT_EQ(Part(sand).dcolour, 0xD86C361Bu);
 		}
-	}
+		support::RunUpdate(*sim, soap);
+		EXPECT_EQ(Part(sand).dcolour, 0xD86C361Bu);
+	});
 }
 
 TEST_F(Soap, ChangingTypeOrDetachingUnlinksTheNeighbours)

@@ -201,4 +201,22 @@ inline void ExpectRecords(std::initializer_list<ElementRow> rows)
 		ExpectRecord(GetElementTable()[row.number], row);
 	}
 }
+
+// Calls check(dx, dy) for every pixel of the 5 x 5 square around a particle but its own, each traced by its offset.
+template<typename Check>
+void ForEachOtherPixelOfTheSquare(Check check)
+{
+	for (int dx = -2; dx <= 2; dx++)
+	{
+		for (int dy = -2; dy <= 2; dy++)
+		{
+			if (!dx && !dy)
+			{
+				continue;
+			}
+			SCOPED_TRACE(testing::Message() << dx << ", " << dy);
+			check(dx, dy);
+		}
+	}
+}
 }
