@@ -11,6 +11,7 @@
 #include "simulation/Simulation.h"
 #include "simulation/elements/CloneEmission.h"
 #include "simulation/elements/SaturatedSum.h"
+#include "simulation/elements/TypesAround.h"
 
 void Element::Element_PCLN()
 {
@@ -153,20 +154,9 @@ __m128i MaySwitch(const Particle* parts, __m128i entries, int life)
 // looked at too, and an empty entry looks at slot 0: either only ever makes a needless yes.
 bool AnyNeighbourMaySwitch(const Particle* parts, PositionMapRows pmap, int x, int y, int life)
 {
-	__m128i may = _mm_setzero_si128();
-	for (int ry = -SWITCH_REACH; ry <= SWITCH_REACH; ry++)
-	{
-		__m128i columns = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pmap[y + ry] + x - SWITCH_REACH));
-		may = _mm_or_si128(may, MaySwitch(parts, columns, life));
-	}
-	// The square's last column, x + 2: the four rows above its last one, then that one alone.
 	static_assert(SWITCH_REACH == 2);
-	int last = x + SWITCH_REACH;
-	__m128i column =
-		_mm_set_epi32(int(pmap[y + 1][last]), int(pmap[y][last]), int(pmap[y - 1][last]), int(pmap[y - 2][last]));
-	may = _mm_or_si128(may, MaySwitch(parts, column, life));
-	may = _mm_or_si128(may, MaySwitch(parts, _mm_set1_epi32(int(pmap[y + 2][last])), life));
-	return _mm_movemask_epi8(may);
+	return neighbourhood::AnyLaneOfTheSquareOfTwo(
+		pmap, x, y, [&](__m128i entries) { return MaySwitch(parts, entries, life); });
 }
 }
 

@@ -9,6 +9,7 @@
 #include "simulation/MenuSection.h"
 #include "simulation/ParticleOffsets.h"
 #include "simulation/Simulation.h"
+#include "simulation/elements/TypesAround.h"
 
 void Element::Element_PVOD()
 {
@@ -107,20 +108,9 @@ __m128i MayTouch(const Particle* parts, __m128i entries, int life)
 // too, and an empty entry looks at slot 0: either only ever makes a needless yes.
 bool AnyNeighbourMayTouch(const Particle* parts, PositionMapRows pmap, int x, int y, int life)
 {
-	__m128i may = _mm_setzero_si128();
-	for (int dy = -SCAN_RADIUS; dy <= SCAN_RADIUS; dy++)
-	{
-		__m128i columns = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pmap[y + dy] + x - SCAN_RADIUS));
-		may = _mm_or_si128(may, MayTouch(parts, columns, life));
-	}
-	// The square's last column, x + 2: the four rows above its last one, then that one alone.
 	static_assert(SCAN_RADIUS == 2);
-	int last = x + SCAN_RADIUS;
-	__m128i column =
-		_mm_set_epi32(int(pmap[y + 1][last]), int(pmap[y][last]), int(pmap[y - 1][last]), int(pmap[y - 2][last]));
-	may = _mm_or_si128(may, MayTouch(parts, column, life));
-	may = _mm_or_si128(may, MayTouch(parts, _mm_set1_epi32(int(pmap[y + 2][last])), life));
-	return _mm_movemask_epi8(may);
+	return neighbourhood::AnyLaneOfTheSquareOfTwo(
+		pmap, x, y, [&](__m128i entries) { return MayTouch(parts, entries, life); });
 }
 }
 
