@@ -345,6 +345,11 @@ private:
 		OnPixel,
 		MayHaveMoved,
 	};
+	// The loop's own way through the stages between heat and movement, and the movement, for an element whose only
+	// such stages are its built-in update and a pressure stage found to do nothing. Always inline: a call would
+	// cost more than the hand-over it spares.
+	[[gnu::always_inline]] inline void UpdateDirectly(int i, int x, int y, int t, NeighbourCounts around,
+		float ownX, float ownY, const ElementSteps* steps, RandomGenerator& random);
 	// Counts the empty neighbours of (x, y) unless that was done; the position map must still be as the heat step
 	// found it.
 	void CountEmptyNeighbours(NeighbourCounts& around, int x, int y) const;

@@ -251,6 +251,9 @@ constexpr uint8_t STAGE_BUILT_IN_UPDATE = 0x4;
 constexpr uint8_t STAGE_SCRIPTED_UPDATES = 0x8;
 constexpr uint8_t STAGE_LEGACY = 0x10;
 constexpr uint8_t STAGE_WATER_UPDATE = 0x20;
+// Beside the built-in update and a pressure stage that reduces to one comparison: the loop runs the update itself
+// where the comparison says the pressure stage does nothing. The general way ignores this bit.
+constexpr uint8_t STAGE_DIRECT_UPDATE = 0x40;
 
 // Whether any element has a script update, which brings in the script mode reads for every update.
 bool AnyScriptUpdate()
@@ -278,11 +281,43 @@ uint8_t UpdateStages(const Element& element, int t, bool scripted)
 	return element.Update ? STAGE_BUILT_IN_UPDATE : 0;
 }
 
-uint8_t MiddleStages(const Element& element, int t, bool scripted, bool legacy, bool sparking)
+// While the gravity field is off it is +0 (or -0) in every cell, so the gravity the pressure stage compares is +0.
+// Then, without an explosion under pressure or a low-pressure transition, and with a gravity threshold (a quarter of
+// HighPressure) that +0 never exceeds, the stage acts only where the cell's pressure exceeds HighPressure.
+bool PressureActsOnlyAboveHigh(const Element& element, bool fieldRunning)
 {
-	return uint8_t((MaySpark(element, t, sparking) ? STAGE_WALL_SPARK : 0) |
+	return !fieldRunning && !(element.Explosive & EXPLOSIVE_UNDER_PRESSURE) && element.LowPressureTransition < 0 &&
+		!(element.HighPressure < 0.0f);
+}
+
+bool UpdatesDirectly(const Element& element, uint8_t stages, bool fieldRunning)
+{
+	if ((stages & ~(STAGE_BUILT_IN_UPDATE | STAGE_PRESSURE)) || !(stages & STAGE_BUILT_IN_UPDATE))
+	{
+		return false;
+	}
+	return !(stages & STAGE_PRESSURE) || PressureActsOnlyAboveHigh(element, fieldRunning);
+}
+
+uint8_t MiddleStages(const Element& element, int t, bool scripted, bool legacy, bool sparking, bool fieldRunning)
+{
+	uint8_t stages = uint8_t((MaySpark(element, t, sparking) ? STAGE_WALL_SPARK : 0) |
 		(MayChangeByPressure(element) ? STAGE_PRESSURE : 0) | UpdateStages(element, t, scripted) |
 		(legacy ? STAGE_LEGACY : 0));
+	return uint8_t(stages | (UpdatesDirectly(element, stages, fieldRunning) ? STAGE_DIRECT_UPDATE : 0));
+}
+
+// Whether the pressure stage of a directly updated element may act on its particle at (x, y).
+bool PressureMayAct(const Simulation& sim, const Element& element, uint8_t stages, int x, int y)
+{
+	int cell = int(unsigned(y) / CELL) * XCELLS + int(unsigned(x) / CELL);
+	return (stages & STAGE_PRESSURE) && Cells(sim.pressureMap)[cell] > element.HighPressure;
+}
+
+// Both components zero, of either sign: the movement stage then returns at its first test.
+bool AtRest(const Particle& part)
+{
+	return ((std::bit_cast<uint32_t>(part.vx) | std::bit_cast<uint32_t>(part.vy)) << 1) == 0;
 }
 
 // The pixel of a particle, read again after an update that may have moved it.
@@ -321,7 +356,8 @@ void Simulation::UpdateParticles(int start, int end)
 	for (int t = 0; t < PT_NUM; t++)
 	{
 		steps[t] = {MotionSteps(elements[t], t, gravityMode, fieldRunning),
-			MiddleStages(elements[t], t, scripted, legacyEnable, sparking), MovementClass(t), HeatSteps(t)};
+			MiddleStages(elements[t], t, scripted, legacyEnable, sparking, fieldRunning), MovementClass(t),
+			HeatSteps(t)};
 	}
 	// A copy the optimiser cannot merge with this: the loop then keeps the pointer in a register of its own
 	// instead of reading it back from the stack for every map and table. The index is pointer wide, which spares
@@ -394,6 +430,11 @@ void Simulation::UpdateFromMiddle(int i, int x, int y, int t, NeighbourCounts ar
 	{
 		if constexpr (inLoop)
 		{
+			if ((steps[t].middle & STAGE_DIRECT_UPDATE) && !PressureMayAct(*this, elements[t], steps[t].middle, x, y))
+			{
+				UpdateDirectly(i, x, y, t, around, ownX, ownY, steps, random);
+				return;
+			}
 			// Quiet water, most of a water field, has nothing to do here; every other stage may call element code.
 			bool quietWater =
 				steps[t].middle == STAGE_WATER_UPDATE && Element_WATR::isQuiet(parts.get(), pmap.get(), x, y);
@@ -428,6 +469,21 @@ template void Simulation::UpdateFromMiddle<true>(int i, int x, int y, int t, Nei
 	bool transitioned, float ownX, float ownY, const ElementSteps* steps, RandomGenerator& random);
 template void Simulation::UpdateFromMiddle<false>(int i, int x, int y, int t, NeighbourCounts around,
 	bool transitioned, float ownX, float ownY, const ElementSteps* steps, RandomGenerator& random);
+
+// The general way's stages for this particle are its pressure stage, which does nothing here, and its update; in
+// the loop no element code has run yet, so the particle still exists, has not transitioned and lies on (x, y).
+void Simulation::UpdateDirectly(int i, int x, int y, int t, NeighbourCounts around, float ownX, float ownY,
+	const ElementSteps* steps, RandomGenerator& random)
+{
+	CountEmptyNeighbours(around, x, y);
+	if (RunBuiltInUpdate(i, x, y, t, around.empty, around.other) || !parts[i].type || AtRest(parts[i]))
+	{
+		return;
+	}
+	simulation::OutOfLine([=, this, &random] {
+		UpdateMovement<false>(i, x, y, t, around.other, ownX, ownY, random, false, steps[t].movement);
+	});
+}
 
 void Simulation::CountEmptyNeighbours(NeighbourCounts& around, int x, int y) const
 {
