@@ -8,6 +8,7 @@
 #include "../simulation/ElementUpdateSupport.h"
 #include "HeapAllocationCount.h"
 #include "MatterDraws.h"
+#include "simulation/ElementScripts.h"
 #include "simulation/MenuSection.h"
 #include "simulation/WallType.h"
 #include "simulation/elements/PIPE.h"
@@ -697,5 +698,49 @@ TEST(PipeField, RunsToTheRecordedParticlesAndPortalStore)
 	ASSERT_NE(hash, start);
 	hash = HashBytes(slots, sizeof(Particle) * CHANNELS * PORTAL_DIRECTIONS * PORTAL_SLOTS, hash);
 	EXPECT_EQ(hash, RECORDED_FIELD) << std::hex << "got " << hash;
+}
+
+// The particles and the portal store after the field's frames, from the field as built, with the pressure raised
+// in the cells of part of the rightward block, which breaks the pipes there into BRMT.
+uint64_t RunPressedField(Simulation& sim)
+{
+	BuildPipeField(sim);
+	for (int cy = 42 / CELL; cy <= 47 / CELL; cy++)
+	{
+		for (int cx = 60 / CELL; cx <= 71 / CELL; cx++)
+		{
+			sim.pressureMap[cy][cx] = 30.0f;
+		}
+	}
+	for (int frame = 0; frame < FIELD_FRAMES; frame++)
+	{
+		sim.BeginFrame();
+		sim.UpdateParticles(0, MAX_PARTICLES);
+		sim.EndFrame();
+	}
+	EXPECT_GT(sim.elementCount[PT_BRMT], 0) << "the pressure broke pipes";
+	uint64_t hash = HashBytes(sim.parts.get(), sizeof(Particle) * MAX_PARTICLES);
+	return HashBytes(&sim.portalParticles[0][0][0], sizeof(Particle) * CHANNELS * PORTAL_DIRECTIONS * PORTAL_SLOTS,
+		hash);
+}
+
+int NoScript(Simulation*, int, int, int, int, int, Particle*)
+{
+	return 0;
+}
+
+// The particle loop runs a pipe's pressure test and update on a way of its own. A script update on an element
+// that is nowhere in the field sends every particle the general way, which must end the same.
+TEST(PipeField, RunsAsTheParticleLoopsGeneralWayRunsIt)
+{
+	std::unique_ptr<Simulation> own = test::MakeSimulation();
+	uint64_t ownHash = RunPressedField(*own);
+	ElementScripts::update = &NoScript;
+	ElementScripts::updateModes[PT_DMND] = SCRIPT_UPDATE_AFTER;
+	std::unique_ptr<Simulation> general = test::MakeSimulation();
+	uint64_t generalHash = RunPressedField(*general);
+	ElementScripts::updateModes[PT_DMND] = SCRIPT_UPDATE_NONE;
+	ElementScripts::update = nullptr;
+	EXPECT_EQ(ownHash, generalHash);
 }
 }
