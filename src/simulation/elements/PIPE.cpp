@@ -544,6 +544,48 @@ void Exchange(Simulation& sim, int i, int x, int y, int emptyNeighbours, int oth
 		TakeFromStorage(sim, pipe, sim.parts[PmapIndex(r)]);
 	}
 }
+
+// Whether the skip mark lets the pipe's load move this frame; clears the mark. One branch instead of two: the mark
+// and the load both follow no pattern. Clearing a clear mark changes nothing.
+bool TakeMoveTurn(Particle& pipe)
+{
+	bool moves = !(pipe.flags & SKIP_MARK) & bool(pipe.ctype & LOAD_MASK);
+	pipe.flags &= ~SKIP_MARK;
+	return moves;
+}
+
+// The rest of a running pipe's update once its turn is known. Out of line, like UpdateInFull: the common update,
+// a pipe with nothing to move and only pipes around, then calls no function and saves no registers.
+[[gnu::noinline]] void MoveAndExchange(Simulation& sim, int i, int x, int y, int s, int nt, bool moves)
+{
+	if (moves)
+	{
+		Move(sim, i);
+	}
+	Exchange(sim, i, x, y, s, nt);
+}
+
+// The update after the check of the load's element, for a pipe with triggers pending, one not yet running or
+// paused, and one at the life of its generation scan.
+[[gnu::noinline]] void UpdateInFull(Simulation& sim, Particle& pipe, int i, int x, int y, int s, int nt)
+{
+	if (HasBits(pipe, PENDING_TRIGGERS))
+	{
+		ApplyTriggers(sim, pipe, x, y);
+	}
+	if (!ColourOf(pipe) || HasBits(pipe, PAUSED))
+	{
+		Generate(sim, pipe, x, y);
+		return;
+	}
+	PrefetchAhead(sim, x, y);
+	if (pipe.life == SCAN_LIFE)
+	{
+		GenerationScan(sim, pipe, x, y);
+		return;
+	}
+	MoveAndExchange(sim, i, x, y, s, nt, TakeMoveTurn(pipe));
+}
 }
 
 int Element_PIPE::update(Simulation* sim, int i, int x, int y, int s, int nt, Particle* parts, PositionMapRows)
@@ -555,30 +597,18 @@ int Element_PIPE::update(Simulation* sim, int i, int x, int y, int s, int nt, Pa
 	{
 		pipe.ctype = 0;
 	}
-	if (HasBits(pipe, PENDING_TRIGGERS))
+	if (HasBits(pipe, PENDING_TRIGGERS | PAUSED) || !ColourOf(pipe) || pipe.life == SCAN_LIFE)
 	{
-		ApplyTriggers(*sim, pipe, x, y);
-	}
-	if (!ColourOf(pipe) || HasBits(pipe, PAUSED))
-	{
-		Generate(*sim, pipe, x, y);
+		UpdateInFull(*sim, pipe, i, x, y, s, nt);
 		return 0;
 	}
 	PrefetchAhead(*sim, x, y);
-	if (pipe.life == SCAN_LIFE)
+	bool moves = TakeMoveTurn(pipe);
+	// Exchange does nothing without a neighbour of another element.
+	if (moves || nt)
 	{
-		GenerationScan(*sim, pipe, x, y);
-		return 0;
+		MoveAndExchange(*sim, i, x, y, s, nt, moves);
 	}
-	// One branch instead of two: the skip mark and the load both follow no pattern. Clearing a clear mark changes
-	// nothing.
-	bool moves = !(pipe.flags & SKIP_MARK) & bool(pipe.ctype & LOAD_MASK);
-	pipe.flags &= ~SKIP_MARK;
-	if (moves)
-	{
-		Move(*sim, i);
-	}
-	Exchange(*sim, i, x, y, s, nt);
 	return 0;
 }
 
