@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include <emmintrin.h>
+
 #include "simulation/MenuSection.h"
 #include "simulation/Simulation.h"
 
@@ -201,13 +203,49 @@ bool WindowInField(int x, int y)
 	return Simulation::InBounds(x - REACH, y - REACH) && Simulation::InBounds(x + REACH, y + REACH);
 }
 
-uint64_t BlockedWindowPixels(const Simulation* sim, int x, int y)
+// The square of reach around a conductor, a bit per pixel, row by row from the top and each from the left: set
+// where the pixel is neither empty nor a conductor that carries heat, for only such a pixel can block.
+constexpr int SQUARE_SIDE = 2 * REACH + 1;
+
+struct DoubtfulPixels
+{
+	uint32_t rows[SQUARE_SIDE];
+	uint32_t any;
+};
+
+// Each row is read four entries at a time: the four left of the conductor's column, the four from it, and the four
+// from the next, of which only the last lies on the square's right edge.
+DoubtfulPixels FindDoubtfulPixels(const Simulation* sim, int x, int y)
+{
+	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
+	const __m128i conductor = _mm_set1_epi32(sim->elements[PT_HEAC].HeatConduct ? PT_HEAC : -1);
+	const __m128i empty = _mm_setzero_si128();
+	auto doubtful = [&](const uint32_t* entries) {
+		__m128i loaded = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries));
+		__m128i quiet = _mm_or_si128(
+			_mm_cmpeq_epi32(loaded, empty), _mm_cmpeq_epi32(_mm_and_si128(loaded, typeMask), conductor));
+		return uint32_t(_mm_movemask_ps(_mm_castsi128_ps(quiet))) ^ 0xFu;
+	};
+	DoubtfulPixels found{};
+	for (int row = 0; row < SQUARE_SIDE; row++)
+	{
+		const uint32_t* entries = sim->pmap[y - REACH + row] + x - REACH;
+		uint32_t bits = doubtful(entries) | doubtful(entries + REACH) << REACH |
+			(doubtful(entries + REACH + 1) & 0x8u) << (REACH + 1);
+		found.rows[row] = bits;
+		found.any |= bits;
+	}
+	return found;
+}
+
+uint64_t BlockedWindowPixels(const Simulation* sim, int x, int y, const DoubtfulPixels& doubtful)
 {
 	const PathWindow& window = PartnerWindow();
 	uint64_t blocked = 0;
 	for (int k = 0; k < window.count; k++)
 	{
-		if (BlocksHeat(sim, x + window.dx[k], y + window.dy[k]))
+		bool mayBlock = (doubtful.rows[window.dy[k] + REACH] >> (window.dx[k] + REACH)) & 1u;
+		if (mayBlock && BlocksHeat(sim, x + window.dx[k], y + window.dy[k]))
 		{
 			blocked |= uint64_t(1) << k;
 		}
@@ -228,37 +266,80 @@ struct Partners
 {
 	Particle* particles[MOST_PARTNERS];
 	int count = 0;
+
+	void Add(Simulation* sim, uint32_t entry)
+	{
+		particles[count++] = &sim->parts[PmapIndex(entry)];
+	}
 };
+
+// The particle and the photon at a point the conductor reaches, each where it carries heat.
+void AddPartnersAt(Simulation* sim, Partners& partners, int px, int py)
+{
+	for (uint32_t entry : {sim->pmap[py][px], sim->photons[py][px]})
+	{
+		if (entry && CarriesHeat(sim, entry))
+		{
+			partners.Add(sim, entry);
+		}
+	}
+}
+
+// Calls visit(point, px, py) for the nine points in their order: column by column from the left, each from the top.
+template<typename Visit>
+void ForEachPoint(int x, int y, Visit visit)
+{
+	int point = 0;
+#pragma GCC unroll 3
+	for (int dx = -REACH; dx <= REACH; dx += REACH)
+	{
+#pragma GCC unroll 3
+		for (int dy = -REACH; dy <= REACH; dy += REACH)
+		{
+			visit(point++, x + dx, y + dy);
+		}
+	}
+}
 
 Partners FindPartners(Simulation* sim, int x, int y)
 {
 	Partners partners;
-	const std::array<PathOffsets, PARTNER_POINTS>& paths = PartnerPaths();
-	bool inField = WindowInField(x, y);
-	uint64_t blocked = inField ? BlockedWindowPixels(sim, x, y) : 0;
-	const PathWindow& window = PartnerWindow();
-	int point = 0;
-	for (int dx = -REACH; dx <= REACH; dx += REACH)
+	if (!WindowInField(x, y))
 	{
-		for (int dy = -REACH; dy <= REACH; dy += REACH)
-		{
-			int px = x + dx;
-			int py = y + dy;
-			bool reaches = inField ? !(blocked & window.pathPixels[point]) : Reaches(sim, x, y, px, py, paths[point]);
-			point++;
-			if (!reaches)
+		const std::array<PathOffsets, PARTNER_POINTS>& paths = PartnerPaths();
+		ForEachPoint(x, y, [&](int point, int px, int py) {
+			if (Reaches(sim, x, y, px, py, paths[point]))
 			{
-				continue;
+				AddPartnersAt(sim, partners, px, py);
 			}
-			for (uint32_t entry : {sim->pmap[py][px], sim->photons[py][px]})
-			{
-				if (entry && CarriesHeat(sim, entry))
-				{
-					partners.particles[partners.count++] = &sim->parts[PmapIndex(entry)];
-				}
-			}
-		}
+		});
+		return partners;
 	}
+	DoubtfulPixels doubtful = FindDoubtfulPixels(sim, x, y);
+	if (!doubtful.any)
+	{
+		// Every point is reached, and a particle on one is a conductor that carries heat.
+		ForEachPoint(x, y, [&](int, int px, int py) {
+			if (uint32_t entry = sim->pmap[py][px])
+			{
+				partners.Add(sim, entry);
+			}
+			uint32_t photon = sim->photons[py][px];
+			if (photon && CarriesHeat(sim, photon))
+			{
+				partners.Add(sim, photon);
+			}
+		});
+		return partners;
+	}
+	uint64_t blocked = BlockedWindowPixels(sim, x, y, doubtful);
+	const PathWindow& window = PartnerWindow();
+	ForEachPoint(x, y, [&](int point, int px, int py) {
+		if (!(blocked & window.pathPixels[point]))
+		{
+			AddPartnersAt(sim, partners, px, py);
+		}
+	});
 	return partners;
 }
 }

@@ -8,6 +8,7 @@
 #include "common/RandomGenerator.h"
 #include "simulation/MenuSection.h"
 #include "simulation/Simulation.h"
+#include "simulation/elements/TypesAround.h"
 
 void Element::Element_SPNG()
 {
@@ -143,6 +144,10 @@ void AbsorbNeighbour(Simulation* sim, Particle& self, uint32_t chanceDenominator
 
 void Absorb(Simulation* sim, Particle& self, int x, int y, PositionMapRows pmap)
 {
+	if (!neighbourhood::AnyTypeInSquareOfOne(pmap, x, y, {PT_WATR, PT_DSTW, PT_FRZW, PT_SLTW, PT_CBNW, PT_PSTE}))
+	{
+		return;
+	}
 	// Taken modulo 2^32 like the generator takes its denominator; it is never 0.
 	auto chanceDenominator = uint32_t(ABSORPTION_BASE + ABSORPTION_PER_UNIT * int64_t(self.life));
 	for (int k = 0; k < NEIGHBOURS && self.life < FULL; k++)
@@ -169,9 +174,18 @@ void Release(Simulation* sim, Particle& self, int x, int y, PositionMapRows pmap
 	}
 }
 
+// A sponge that holds no water gives none, but its tries draw all the same: one draw per offset.
 void ShareWithDrierSponge(Particle* parts, Particle& self, int x, int y, PositionMapRows pmap)
 {
 	RandomGenerator& random = RandomGenerator::Instance();
+	if (self.life <= 0)
+	{
+		for (int draw = 0; draw < 2 * SHARING_TRIES; draw++)
+		{
+			random.Next64();
+		}
+		return;
+	}
 	for (int attempt = 0; attempt < SHARING_TRIES; attempt++)
 	{
 		int rx = random.Between(-SHARING_REACH, SHARING_REACH);

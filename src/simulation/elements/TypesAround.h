@@ -45,4 +45,23 @@ inline bool AnyTypeInSquareOfTwo(PositionMapRows pmap, int x, int y, std::initia
 		return found;
 	});
 }
+
+// Whether a particle of one of the types lies in the square of radius 1 around (x, y), the own pixel included: each
+// row's four entries from x - 1, of which the last lies outside the square. x + 2 lies inside the row.
+inline bool AnyTypeInSquareOfOne(PositionMapRows pmap, int x, int y, std::initializer_list<int> types)
+{
+	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
+	__m128i found = _mm_setzero_si128();
+	for (int ry = -1; ry <= 1; ry++)
+	{
+		__m128i entries =
+			_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pmap[y + ry] + x - 1)), typeMask);
+		for (int t : types)
+		{
+			found = _mm_or_si128(found, _mm_cmpeq_epi32(entries, _mm_set1_epi32(t)));
+		}
+	}
+	constexpr int SQUARE_LANES = 0x0FFF;
+	return _mm_movemask_epi8(found) & SQUARE_LANES;
+}
 }
