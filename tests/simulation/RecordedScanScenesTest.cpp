@@ -1,6 +1,6 @@
-// Elements that look at the kinds of particle around them before their full neighbour scan end in the particles and
-// the generator state recorded before they looked: flames, plasma, lava and sparks among fuels, explosives, coal,
-// thermite and the molten reactions, also after a script has changed which materials burn.
+// Elements whose neighbour scans were cut short end in the particles and the generator state recorded before: flames,
+// plasma, lava and sparks among fuels, explosives, coal, thermite and the molten reactions, also after a script has
+// changed which materials burn, and life sensors of every mode.
 #include <cstdint>
 
 #include <gtest/gtest.h>
@@ -100,6 +100,70 @@ void ChangeWhatBurns(Simulation& sim)
 	sim.elements[PT_WOOD].Flammable = 0;
 	sim.elements[PT_COAL].Flammable = 0;
 	sim.elements[PT_GLAS].Explosive = 1;
+}
+
+// Life sensors of every mode (and one out of range), range and temperature at random, packed in a block and spread
+// over the field up to its edges, among dust and metal of random lives, filter lines of random numbers, wires they
+// spark, and photons.
+void BuildSensorScene(Simulation& sim)
+{
+	RandomGenerator::Instance().Seed(SCENE_SEED);
+	RandomGenerator pick(SCENE_SEED, 11);
+	constexpr int MODES[] = {0, 0, 0, 1, 2, 3, 7};
+	constexpr int RANGES[] = {2, 2, 2, 0, 1, 3, 5, 30, -1};
+	scene::FillRect(sim, PT_LSNS, 40, 40, 140, 100);
+	scene::FillRect(sim, PT_METL, 40, 101, 140, 101);
+	for (int y = 0; y < YRES; y += 3)
+	{
+		for (int x = 0; x < XRES; x += 3)
+		{
+			int roll = pick.Between(0, 9);
+			int t = roll < 3 ? PT_LSNS : roll < 5 ? PT_DUST : roll < 6 ? PT_FILT : roll < 7 ? PT_METL : 0;
+			if (t && !sim.pmap[y][x])
+			{
+				sim.CreatePartSimple(x, y, t);
+			}
+		}
+	}
+	for (int i = 0; i <= sim.lastParticleIndex; i++)
+	{
+		Particle& particle = sim.parts[i];
+		if (particle.type == PT_LSNS)
+		{
+			particle.tmp = MODES[pick.Between(0, 6)];
+			particle.tmp2 = RANGES[pick.Between(0, 8)];
+			particle.temp = float(pick.Between(26000, 30000)) / 100.0f;
+		}
+		else if (particle.type == PT_FILT)
+		{
+			particle.ctype = pick.Between(0x10000000, 0x10000040);
+		}
+		else if (particle.type != 0)
+		{
+			particle.life = pick.Between(-5, 40);
+		}
+	}
+	for (int k = 0; k < 300; k++)
+	{
+		int x = pick.Between(10, XRES - 11);
+		int y = pick.Between(10, YRES - 11);
+		if (!sim.pmap[y][x])
+		{
+			sim.CreatePartSimple(x, y, PT_PHOT);
+		}
+	}
+}
+
+TEST(RecordedScanScenes, SensorSceneEndsInTheRecordedParticlesAndDraws)
+{
+	std::unique_ptr<Simulation> sim = test::MakeSimulation();
+	BuildSensorScene(*sim);
+	StepFrames(*sim, 12);
+	EXPECT_GT(sim->elementCount[PT_LSNS], 10000);
+	uint64_t hash = scene::HashParticles(*sim);
+	uint64_t nextDraw = RandomGenerator::Instance().Next64();
+	EXPECT_EQ(hash, 0x8b85763a25c8de30ull) << std::hex << "got " << hash;
+	EXPECT_EQ(nextDraw, 0xcf713e5eddf06222ull) << std::hex << "got " << nextDraw;
 }
 
 TEST(RecordedScanScenes, BurningSceneEndsInTheRecordedParticlesAndDraws)
