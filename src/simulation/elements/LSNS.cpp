@@ -88,19 +88,36 @@ const Particle* ParticleAt(const Simulation* sim, int x, int y)
 	return entry ? &sim->parts[PmapIndex(entry)] : nullptr;
 }
 
-// Whether a particle around passes the test: the first one settles it, as each one found lights the same spark.
+// Whether a particle in the row from firstX to lastX passes the test.
+template<typename Test>
+bool AnyInRow(const Simulation* sim, int y, int firstX, int lastX, Test test)
+{
+	const uint32_t* row = sim->pmap[y];
+	const uint32_t* photonRow = sim->photons[y];
+	const Particle* parts = sim->parts.get();
+	for (int cx = firstX; cx <= lastX; cx++)
+	{
+		uint32_t entry = row[cx] ? row[cx] : photonRow[cx];
+		if (entry && test(parts[PmapIndex(entry)]))
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
+// Whether a particle around passes the test. Each one found lights the same spark, so the first settles it and the
+// rows can be taken in memory order.
 template<typename Test>
 bool AnySensed(const Simulation* sim, int x, int y, const SensedBox& box, Test test)
 {
-	for (int cx = box.firstX; cx <= box.lastX; cx++)
+	for (int cy = box.firstY; cy <= box.lastY; cy++)
 	{
-		for (int cy = box.firstY; cy <= box.lastY; cy++)
+		bool found = cy == y ? AnyInRow(sim, cy, box.firstX, x - 1, test) || AnyInRow(sim, cy, x + 1, box.lastX, test)
+							 : AnyInRow(sim, cy, box.firstX, box.lastX, test);
+		if (found)
 		{
-			const Particle* other = cx != x || cy != y ? ParticleAt(sim, cx, cy) : nullptr;
-			if (other && test(*other))
-			{
-				return true;
-			}
+			return true;
 		}
 	}
 	return false;
