@@ -106,11 +106,35 @@ bool AnyInRow(const Simulation* sim, int y, int firstX, int lastX, Test test)
 	return false;
 }
 
+// The common sensor's square, of radius 2 and inside the field, read whole: the empty pixels and the own one are
+// masked out rather than skipped, so that no branch depends on what lies around. Test takes every particle.
+template<typename Test>
+bool AnyInSquareOfTwo(const Simulation* sim, int x, int y, Test test)
+{
+	const Particle* parts = sim->parts.get();
+	bool found = false;
+	for (int ry = -2; ry <= 2; ry++)
+	{
+		const uint32_t* row = sim->pmap[y + ry] + x;
+		const uint32_t* photonRow = sim->photons[y + ry] + x;
+		for (int rx = -2; rx <= 2; rx++)
+		{
+			uint32_t entry = row[rx] ? row[rx] : photonRow[rx];
+			found |= (entry != 0) & (rx || ry) & test(parts[PmapIndex(entry)]);
+		}
+	}
+	return found;
+}
+
 // Whether a particle around passes the test. Each one found lights the same spark, so the first settles it and the
 // rows can be taken in memory order.
 template<typename Test>
 bool AnySensed(const Simulation* sim, int x, int y, const SensedBox& box, Test test)
 {
+	if (box.lastX - box.firstX == 4 && box.lastY - box.firstY == 4)
+	{
+		return AnyInSquareOfTwo(sim, x, y, test);
+	}
 	for (int cy = box.firstY; cy <= box.lastY; cy++)
 	{
 		bool found = cy == y ? AnyInRow(sim, cy, box.firstX, x - 1, test) || AnyInRow(sim, cy, x + 1, box.lastX, test)
@@ -148,10 +172,10 @@ bool Fires(const Simulation* sim, int x, int y, const SensedBox& box, const Part
 	if (self.tmp == NOT_ABOVE_THRESHOLD)
 	{
 		return AnySensed(sim, x, y, box,
-			[threshold](const Particle& other) { return other.type != PT_METL && threshold >= other.life; });
+			[threshold](const Particle& other) { return (other.type != PT_METL) & (threshold >= other.life); });
 	}
 	return AnySensed(sim, x, y, box,
-		[threshold](const Particle& other) { return other.type != PT_METL && other.life > threshold; });
+		[threshold](const Particle& other) { return (other.type != PT_METL) & (other.life > threshold); });
 }
 
 // In each column of the neighbourhood the first particle that is not FILT takes the number.
