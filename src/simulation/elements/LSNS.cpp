@@ -131,7 +131,7 @@ bool AnyInSquareOfTwo(const Simulation* sim, int x, int y, Test test)
 template<typename Test>
 bool AnySensed(const Simulation* sim, int x, int y, const SensedBox& box, Test test)
 {
-	if (box.lastX - box.firstX == 4 && box.lastY - box.firstY == 4)
+	if (box.firstX == x - 2 && box.lastX == x + 2 && box.firstY == y - 2 && box.lastY == y + 2)
 	{
 		return AnyInSquareOfTwo(sim, x, y, test);
 	}
