@@ -9,6 +9,7 @@
 #include "simulation/PixelModes.h"
 #include "simulation/Simulation.h"
 #include "simulation/WallType.h"
+#include "simulation/elements/KindsAround.h"
 
 void Element::Element_FIRE()
 {
@@ -302,6 +303,13 @@ void BurnNeighbour(Simulation* sim, int i, int x, int y, int t, int s, int n, in
 	IgnitionTest(sim, x, y, t, s, n, rt, nx, ny);
 }
 
+// Whether the ignition test of a neighbour of type rt may draw.
+bool MayIgnite(const Simulation* sim, int s, int rt)
+{
+	const Element& fuel = sim->elements[rt];
+	return fuel.Flammable && (s > 0 || fuel.Explosive);
+}
+
 // False only for neighbours that BurnNeighbour leaves alone without a draw: most of a flame's neighbours are air,
 // flames and other things that do not burn, and the full test is not worth its call for them.
 bool MayBurn(const Simulation* sim, int t, int s, int rt)
@@ -310,8 +318,36 @@ bool MayBurn(const Simulation* sim, int t, int s, int rt)
 	{
 		return true;
 	}
-	const Element& fuel = sim->elements[rt];
-	return fuel.Flammable && (s > 0 || fuel.Explosive);
+	return MayIgnite(sim, s, rt);
+}
+
+// MayBurn narrowed for lava to the reactions its molten ctype allows: false only where BurnNeighbour neither draws
+// nor changes anything. Lava's ctype changes only in those reactions, so the ctype before the scan settles it.
+bool MayReact(const Simulation* sim, int t, int s, int ctype, int rt)
+{
+	if (t != PT_LAVA)
+	{
+		return MayBurn(sim, t, s, rt);
+	}
+	bool molten = (IsCoal(rt) && ctype == PT_IRON) || (rt == PT_LAVA && ctype == PT_QRTZ) ||
+		(rt == PT_HEAC && ctype == PT_HEAC);
+	return rt == PT_THRM || molten || MayIgnite(sim, s, rt);
+}
+
+// Each neighbour in the square, in the order of columns and then rows, for which BurnNeighbour may act.
+void BurnNeighbours(Simulation* sim, int i, int x, int y, int t, int s, PositionMapRows pmap)
+{
+	for (int rx = -SCAN_RADIUS; rx <= SCAN_RADIUS; rx++)
+	{
+		for (int ry = -SCAN_RADIUS; ry <= SCAN_RADIUS; ry++)
+		{
+			uint32_t entry = pmap[y + ry][x + rx];
+			if ((rx || ry) && entry && MayBurn(sim, t, s, PmapType(entry)))
+			{
+				BurnNeighbour(sim, i, x, y, t, s, PmapIndex(entry), PmapType(entry), x + rx, y + ry);
+			}
+		}
+	}
 }
 
 // Lava that has melted or quenched enough cools to stone where it stands.
@@ -413,16 +449,11 @@ int Element_FIRE::update(Simulation* sim, int i, int x, int y, int s, int, Parti
 {
 	int t = parts[i].type;
 	EndOfLife(sim, i, x, y, t);
-	for (int rx = -SCAN_RADIUS; rx <= SCAN_RADIUS; rx++)
+	// Most squares hold only kinds that nothing here burns: one look per kind there spares the scan of them.
+	int ctype = parts[i].ctype;
+	if (neighbourhood::AnyKindInSquareOfTwo(pmap, x, y, [&](int rt) { return MayReact(sim, t, s, ctype, rt); }))
 	{
-		for (int ry = -SCAN_RADIUS; ry <= SCAN_RADIUS; ry++)
-		{
-			uint32_t entry = pmap[y + ry][x + rx];
-			if ((rx || ry) && entry && MayBurn(sim, t, s, PmapType(entry)))
-			{
-				BurnNeighbour(sim, i, x, y, t, s, PmapIndex(entry), PmapType(entry), x + rx, y + ry);
-			}
-		}
+		BurnNeighbours(sim, i, x, y, t, s, pmap);
 	}
 	if (sim->legacyEnable && t != PT_SPRK)
 	{

@@ -1,6 +1,7 @@
 // LSNS: the life sensor. A detection in one frame fires the spark in the next.
 #include "simulation/elements/LSNS.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "simulation/MenuSection.h"
@@ -61,43 +62,120 @@ constexpr double CELSIUS_ZERO = 273.15;
 // FILT numbers are offset so that 0 is never an empty filter; the offset wraps like the 32-bit sums it came from.
 constexpr uint32_t FILT_NUMBER_BASE = 0x10000000;
 
-struct Sensed
+// The pixels within range of the sensor, cut to the field, so that the scans test no bounds per pixel.
+struct SensedBox
 {
-	bool found = false;
-	int32_t value = 0;
+	int firstX;
+	int lastX;
+	int firstY;
+	int lastY;
 };
 
-void Sense(Particle& self, const Particle& other, double threshold, Sensed& sensed)
+SensedBox BoxAround(int x, int y, int range)
 {
-	int t = other.type;
-	int life = other.life;
-	switch (self.tmp)
+	return {std::max(x - range, 0), std::min(x + range, XRES - 1), std::max(y - range, 0),
+		std::min(y + range, YRES - 1)};
+}
+
+// The particle at the pixel, the energy particle there when no other lies on it, or null.
+const Particle* ParticleAt(const Simulation* sim, int x, int y)
+{
+	uint32_t entry = sim->pmap[y][x];
+	if (!entry)
 	{
-	case NOT_ABOVE_THRESHOLD:
-		if (t != PT_METL && threshold >= life)
-		{
-			self.life = 1;
-		}
-		break;
-	case READ_FROM_FILT:
-		if (t == PT_FILT)
-		{
-			sensed = { true, other.ctype };
-		}
-		break;
-	case WRITE_TO_FILT:
-		if (t != PT_LSNS && t != PT_FILT && life >= 0)
-		{
-			sensed = { true, life };
-		}
-		break;
-	default:
-		if (t != PT_METL && life > threshold)
-		{
-			self.life = 1;
-		}
-		break;
+		entry = sim->photons[y][x];
 	}
+	return entry ? &sim->parts[PmapIndex(entry)] : nullptr;
+}
+
+// Whether a particle in the row from firstX to lastX passes the test.
+template<typename Test>
+bool AnyInRow(const Simulation* sim, int y, int firstX, int lastX, Test test)
+{
+	const uint32_t* row = sim->pmap[y];
+	const uint32_t* photonRow = sim->photons[y];
+	const Particle* parts = sim->parts.get();
+	for (int cx = firstX; cx <= lastX; cx++)
+	{
+		uint32_t entry = row[cx] ? row[cx] : photonRow[cx];
+		if (entry && test(parts[PmapIndex(entry)]))
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
+// The common sensor's square, of radius 2 and inside the field, read whole: the empty pixels and the own one are
+// masked out rather than skipped, so that no branch depends on what lies around. Test takes every particle.
+template<typename Test>
+bool AnyInSquareOfTwo(const Simulation* sim, int x, int y, Test test)
+{
+	const Particle* parts = sim->parts.get();
+	bool found = false;
+	for (int ry = -2; ry <= 2; ry++)
+	{
+		const uint32_t* row = sim->pmap[y + ry] + x;
+		const uint32_t* photonRow = sim->photons[y + ry] + x;
+		for (int rx = -2; rx <= 2; rx++)
+		{
+			uint32_t entry = row[rx] ? row[rx] : photonRow[rx];
+			found |= (entry != 0) & (rx || ry) & test(parts[PmapIndex(entry)]);
+		}
+	}
+	return found;
+}
+
+// Whether a particle around passes the test. Each one found lights the same spark, so the first settles it and the
+// rows can be taken in memory order.
+template<typename Test>
+bool AnySensed(const Simulation* sim, int x, int y, const SensedBox& box, Test test)
+{
+	if (box.firstX == x - 2 && box.lastX == x + 2 && box.firstY == y - 2 && box.lastY == y + 2)
+	{
+		return AnyInSquareOfTwo(sim, x, y, test);
+	}
+	for (int cy = box.firstY; cy <= box.lastY; cy++)
+	{
+		bool found = cy == y ? AnyInRow(sim, cy, box.firstX, x - 1, test) || AnyInRow(sim, cy, x + 1, box.lastX, test)
+							 : AnyInRow(sim, cy, box.firstX, box.lastX, test);
+		if (found)
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
+// The last particle around, in the scan's order of columns and then rows, that passes the test, whose number the
+// sensor hands on; found first by scanning backwards.
+template<typename Test>
+const Particle* LastSensed(const Simulation* sim, int x, int y, const SensedBox& box, Test test)
+{
+	for (int cx = box.lastX; cx >= box.firstX; cx--)
+	{
+		for (int cy = box.lastY; cy >= box.firstY; cy--)
+		{
+			const Particle* other = cx != x || cy != y ? ParticleAt(sim, cx, cy) : nullptr;
+			if (other && test(*other))
+			{
+				return other;
+			}
+		}
+	}
+	return nullptr;
+}
+
+bool Fires(const Simulation* sim, int x, int y, const SensedBox& box, const Particle& self)
+{
+	double threshold = self.temp - CELSIUS_ZERO;
+	if (self.tmp == NOT_ABOVE_THRESHOLD)
+	{
+		return AnySensed(sim, x, y, box,
+			[threshold](const Particle& other) { return (other.type != PT_METL) & (threshold >= other.life); });
+	}
+	return AnySensed(sim, x, y, box,
+		[threshold](const Particle& other) { return (other.type != PT_METL) & (other.life > threshold); });
 }
 
 // In each column of the neighbourhood the first particle that is not FILT takes the number.
@@ -119,42 +197,36 @@ void WriteLives(Simulation* sim, int x, int y, int32_t life)
 }
 }
 
-int Element_LSNS::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+int Element_LSNS::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows)
 {
 	Particle& self = parts[i];
 	int range = BeginSensorFrame(sim, i, x, y, self);
-	double threshold = self.temp - CELSIUS_ZERO;
-	Sensed sensed;
-	for (int rx = -range; rx <= range; rx++)
-	{
-		for (int ry = -range; ry <= range; ry++)
-		{
-			if ((!rx && !ry) || !Simulation::InBounds(x + rx, y + ry))
-			{
-				continue;
-			}
-			uint32_t entry = pmap[y + ry][x + rx];
-			if (!entry)
-			{
-				entry = sim->photons[y + ry][x + rx];
-			}
-			if (entry)
-			{
-				Sense(self, parts[PmapIndex(entry)], threshold, sensed);
-			}
-		}
-	}
-	if (!sensed.found)
+	if (range < 0)
 	{
 		return 0;
 	}
+	SensedBox box = BoxAround(x, y, range);
 	if (self.tmp == WRITE_TO_FILT)
 	{
-		WriteFilterLines(sim, x, y, int32_t(uint32_t(sensed.value) + FILT_NUMBER_BASE));
+		const Particle* written = LastSensed(sim, x, y, box, [](const Particle& other) {
+			return other.type != PT_LSNS && other.type != PT_FILT && other.life >= 0;
+		});
+		if (written)
+		{
+			WriteFilterLines(sim, x, y, int32_t(uint32_t(written->life) + FILT_NUMBER_BASE));
+		}
 	}
 	else if (self.tmp == READ_FROM_FILT)
 	{
-		WriteLives(sim, x, y, int32_t(uint32_t(sensed.value) - FILT_NUMBER_BASE));
+		const Particle* read = LastSensed(sim, x, y, box, [](const Particle& other) { return other.type == PT_FILT; });
+		if (read)
+		{
+			WriteLives(sim, x, y, int32_t(uint32_t(read->ctype) - FILT_NUMBER_BASE));
+		}
+	}
+	else if (Fires(sim, x, y, box, self))
+	{
+		self.life = 1;
 	}
 	return 0;
 }
