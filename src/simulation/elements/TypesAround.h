@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 
 #include "simulation/Element.h"
+#include "simulation/ParticleOffsets.h"
 #include "simulation/SimulationConfig.h"
 
 namespace neighbourhood
@@ -44,5 +45,36 @@ inline bool AnyTypeInSquareOfTwo(PositionMapRows pmap, int x, int y, std::initia
 		}
 		return found;
 	});
+}
+
+// The lives of the particles of four position-map entries; an empty entry gives slot 0's.
+inline __m128i LivesOfFour(const Particle* parts, __m128i entries)
+{
+	alignas(16) uint32_t offsets[4];
+	_mm_store_si128(reinterpret_cast<__m128i*>(offsets), ParticleWordOffsets(entries));
+	auto life = [&](int k) { return ParticleAtWords(parts, offsets[k]).life; };
+	return _mm_set_epi32(life(3), life(2), life(1), life(0));
+}
+
+// Whether test, which takes the column and row of four pixels of a row and gives a mask of lanes, finds a lane in
+// the box from (firstX, firstY) to (lastX, lastY), which is at least four pixels wide: each row four pixels at a
+// time, and its last four once more where the width is no multiple of four.
+template<typename Test>
+bool AnyLaneOfTheBox(int firstX, int firstY, int lastX, int lastY, Test test)
+{
+	__m128i found = _mm_setzero_si128();
+	for (int y = firstY; y <= lastY; y++)
+	{
+		int x = firstX;
+		for (; x + 3 <= lastX; x += 4)
+		{
+			found = _mm_or_si128(found, test(x, y));
+		}
+		if (x <= lastX)
+		{
+			found = _mm_or_si128(found, test(lastX - 3, y));
+		}
+	}
+	return _mm_movemask_epi8(found);
 }
 }
