@@ -108,6 +108,32 @@ void BuildDeviceSoup(Simulation& sim)
 	});
 }
 
+// Sensors of every mode, of ranges up to 6, in metal that they neither sense nor skip, among few sensed particles:
+// glass of random temperatures and photons, so that what a sensor sees hangs on single pixels at the edge of its box.
+void BuildSensorField(Simulation& sim)
+{
+	RandomGenerator::Instance().Seed(SCENE_SEED);
+	RandomGenerator soup(SCENE_SEED, 17);
+	sim.SetEdgeMode(1);
+	std::vector<int> kinds(100, PT_METL);
+	for (int k = 0; k < 40; k++)
+	{
+		kinds[size_t(k)] = PT_TSNS;
+	}
+	kinds[40] = PT_GLAS;
+	kinds[41] = PT_PHOT;
+	kinds[42] = EMPTY;
+	FillSoup(sim, soup, kinds, [&](int i, int kind) {
+		Particle& particle = sim.parts[i];
+		particle.temp = float(soup.Between(250, 450));
+		if (kind == PT_TSNS)
+		{
+			particle.tmp = soup.Chance(1, 2) ? 0 : 2;
+			particle.tmp2 = soup.Between(1, 6);
+		}
+	});
+}
+
 // Antimatter, snow, carbon dioxide with and without water, caustic gas of every strength and virus with and
 // without a cure, among salt, salt water, fire, waters, gas under pressure, clones, glass, diamond and powders.
 void BuildGasSoup(Simulation& sim)
@@ -168,5 +194,15 @@ TEST(RecordedDeviceAndGasScenes, GasSoupEndsInTheRecordedParticles)
 	EXPECT_GT(sim->elementCount[PT_CO2], 2000);
 	StepFrames(*sim, 30);
 	EXPECT_EQ(scene::HashParticles(*sim), 0x86fe68a5ddb0a95cull) << std::hex << "got " << scene::HashParticles(*sim);
+}
+
+TEST(RecordedDeviceAndGasScenes, SensorFieldEndsInTheRecordedParticles)
+{
+	auto sim = std::make_unique<Simulation>();
+	BuildSensorField(*sim);
+	EXPECT_GT(sim->elementCount[PT_TSNS], 10000);
+	StepFrames(*sim, 12);
+	EXPECT_GT(scene::CountSparks(*sim), 100);
+	EXPECT_EQ(scene::HashParticles(*sim), 0xb920b2d6391ebb98ull) << std::hex << "got " << scene::HashParticles(*sim);
 }
 }
