@@ -1,6 +1,7 @@
 // Soups of the elements whose neighbour scans were tuned for speed end in the particles recorded before they were
 // tuned: switches, delays, powered clones, sensors and fuses among sparks, conductors and insulators, and
 // antimatter, snow, carbon dioxide, caustic gas and virus among what they react with, each from a seed.
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -110,7 +111,7 @@ void BuildDeviceSoup(Simulation& sim)
 
 // Sensors of every mode, of ranges up to 6, in metal that they neither sense nor skip, among few sensed particles:
 // glass of random temperatures and photons, so that what a sensor sees hangs on single pixels at the edge of its box.
-void BuildSensorField(Simulation& sim)
+void BuildSensorsInMetal(Simulation& sim)
 {
 	RandomGenerator::Instance().Seed(SCENE_SEED);
 	RandomGenerator soup(SCENE_SEED, 17);
@@ -123,6 +124,30 @@ void BuildSensorField(Simulation& sim)
 	kinds[40] = PT_GLAS;
 	kinds[41] = PT_PHOT;
 	kinds[42] = EMPTY;
+	FillSoup(sim, soup, kinds, [&](int i, int kind) {
+		Particle& particle = sim.parts[i];
+		particle.temp = float(soup.Between(250, 450));
+		if (kind == PT_TSNS)
+		{
+			particle.tmp = soup.Chance(1, 2) ? 0 : 2;
+			particle.tmp2 = soup.Between(1, 6);
+		}
+	});
+}
+
+// Sensors of every mode and of ranges up to 6, spread over empty pixels with a little metal, which they neither
+// sense nor skip, among very few sensed particles: glass of random temperatures and photons, so that what a sensor
+// sees hangs on single pixels anywhere in its box.
+void BuildSparseSensors(Simulation& sim)
+{
+	RandomGenerator::Instance().Seed(SCENE_SEED);
+	RandomGenerator soup(SCENE_SEED, 17);
+	sim.SetEdgeMode(1);
+	std::vector<int> kinds(1000, EMPTY);
+	std::fill(kinds.begin(), kinds.begin() + 450, PT_TSNS);
+	std::fill(kinds.begin() + 450, kinds.begin() + 480, PT_METL);
+	std::fill(kinds.begin() + 480, kinds.begin() + 485, PT_GLAS);
+	std::fill(kinds.begin() + 485, kinds.begin() + 488, PT_PHOT);
 	FillSoup(sim, soup, kinds, [&](int i, int kind) {
 		Particle& particle = sim.parts[i];
 		particle.temp = float(soup.Between(250, 450));
@@ -196,13 +221,22 @@ TEST(RecordedDeviceAndGasScenes, GasSoupEndsInTheRecordedParticles)
 	EXPECT_EQ(scene::HashParticles(*sim), 0x86fe68a5ddb0a95cull) << std::hex << "got " << scene::HashParticles(*sim);
 }
 
-TEST(RecordedDeviceAndGasScenes, SensorFieldEndsInTheRecordedParticles)
+TEST(RecordedDeviceAndGasScenes, SensorsInMetalEndInTheRecordedParticles)
 {
 	auto sim = std::make_unique<Simulation>();
-	BuildSensorField(*sim);
+	BuildSensorsInMetal(*sim);
 	EXPECT_GT(sim->elementCount[PT_TSNS], 10000);
 	StepFrames(*sim, 12);
 	EXPECT_GT(scene::CountSparks(*sim), 100);
 	EXPECT_EQ(scene::HashParticles(*sim), 0xb920b2d6391ebb98ull) << std::hex << "got " << scene::HashParticles(*sim);
+}
+
+TEST(RecordedDeviceAndGasScenes, SparseSensorsEndInTheRecordedParticles)
+{
+	auto sim = std::make_unique<Simulation>();
+	BuildSparseSensors(*sim);
+	EXPECT_GT(sim->elementCount[PT_TSNS], 10000);
+	StepFrames(*sim, 4);
+	EXPECT_EQ(scene::HashParticles(*sim), 0x8e86e7cfdfdd873dull) << std::hex << "got " << scene::HashParticles(*sim);
 }
 }
