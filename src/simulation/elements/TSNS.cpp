@@ -126,25 +126,25 @@ const Particle* WrittenParticle(const Simulation* sim, int x, int y, const Sense
 }
 
 // False only when no pixel of the box holds a sensed particle: every particle there is a sensor or metal, and no
-// energy particle lies anywhere in it. Read from the maps' types alone; the own pixel holds a sensor. A box under
-// four pixels wide is always sent to the full scan.
+// energy particle lies anywhere in it. The types are the particles' own, as the scan reads them; the own pixel
+// holds a sensor. A box under four pixels wide is always sent to the full scan.
 bool AnySensedInBox(const Simulation* sim, const SensedBox& box)
 {
 	if (box.lastX - box.firstX < 3)
 	{
 		return true;
 	}
-	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
+	const Particle* parts = sim->parts.get();
 	const __m128i zero = _mm_setzero_si128();
 	return neighbourhood::AnyLaneOfTheBox(box.firstX, box.firstY, box.lastX, box.lastY, [&](int x, int y) {
 		__m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&sim->pmap[y][x]));
 		__m128i photons = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&sim->photons[y][x]));
-		__m128i types = _mm_and_si128(entries, typeMask);
-		__m128i unsensed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(types, zero),
+		__m128i types = neighbourhood::TypesOfFour(parts, entries);
+		__m128i unsensed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(entries, zero),
 											 _mm_cmpeq_epi32(types, _mm_set1_epi32(PT_TSNS))),
 			_mm_cmpeq_epi32(types, _mm_set1_epi32(PT_METL)));
-		return _mm_or_si128(_mm_andnot_si128(unsensed, _mm_set1_epi32(-1)),
-			_mm_andnot_si128(_mm_cmpeq_epi32(photons, zero), _mm_set1_epi32(-1)));
+		__m128i energy = _mm_andnot_si128(_mm_cmpeq_epi32(photons, zero), _mm_set1_epi32(-1));
+		return _mm_or_si128(_mm_andnot_si128(unsensed, _mm_set1_epi32(-1)), energy);
 	});
 }
 

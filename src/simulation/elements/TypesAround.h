@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 
 #include "simulation/Element.h"
+#include "simulation/NeighbourRows.h"
 #include "simulation/ParticleOffsets.h"
 #include "simulation/SimulationConfig.h"
 
@@ -47,13 +48,24 @@ inline bool AnyTypeInSquareOfTwo(PositionMapRows pmap, int x, int y, std::initia
 	});
 }
 
-// The lives of the particles of four position-map entries; an empty entry gives slot 0's.
-inline __m128i LivesOfFour(const Particle* parts, __m128i entries)
+// One integer field of the particles of four position-map entries; an empty entry gives slot 0's.
+template<int32_t Particle::*field>
+__m128i FieldOfFour(const Particle* parts, __m128i entries)
 {
 	alignas(16) uint32_t offsets[4];
 	_mm_store_si128(reinterpret_cast<__m128i*>(offsets), ParticleWordOffsets(entries));
-	auto life = [&](int k) { return ParticleAtWords(parts, offsets[k]).life; };
-	return _mm_set_epi32(life(3), life(2), life(1), life(0));
+	auto value = [&](int k) { return ParticleAtWords(parts, offsets[k]).*field; };
+	return _mm_set_epi32(value(3), value(2), value(1), value(0));
+}
+
+inline __m128i LivesOfFour(const Particle* parts, __m128i entries)
+{
+	return FieldOfFour<&Particle::life>(parts, entries);
+}
+
+inline __m128i TypesOfFour(const Particle* parts, __m128i entries)
+{
+	return FieldOfFour<&Particle::type>(parts, entries);
 }
 
 // Whether test, which takes the column and row of four pixels of a row and gives a mask of lanes, finds a lane in
@@ -73,6 +85,24 @@ bool AnyLaneOfTheBox(int firstX, int firstY, int lastX, int lastY, Test test)
 		if (x <= lastX)
 		{
 			found = _mm_or_si128(found, test(lastX - 3, y));
+		}
+	}
+	return _mm_movemask_epi8(found);
+}
+
+// Whether a particle of one of the types lies in the square of radius 1 around (x, y). The rows take in the own
+// pixel and column x + 2 too, which only ever sends a doubtful square to the full scan.
+inline bool AnyTypeInSquareOfOne(PositionMapRows pmap, int x, int y, std::initializer_list<int> types)
+{
+	NeighbourRows rows = ReadNeighbourRows(pmap, x, y);
+	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
+	__m128i found = _mm_setzero_si128();
+	for (__m128i row : {rows.above, rows.own, rows.below})
+	{
+		__m128i rowTypes = _mm_and_si128(row, typeMask);
+		for (int t : types)
+		{
+			found = _mm_or_si128(found, _mm_cmpeq_epi32(rowTypes, _mm_set1_epi32(t)));
 		}
 	}
 	return _mm_movemask_epi8(found);
