@@ -1,6 +1,7 @@
 // AMTR: anti-matter, a gas that annihilates most matter it touches and vanishes after a few contacts.
 #include "simulation/elements/AMTR.h"
 
+#include <array>
 #include <cstdint>
 
 #include "common/RandomGenerator.h"
@@ -68,10 +69,42 @@ bool Withstands(int t)
 		return false;
 	}
 }
+
+// The types the antimatter leaves alone, the empty pixel's among them, looked up for every type at once.
+std::array<bool, PMAPMASK + 1> LeftAloneTypes()
+{
+	std::array<bool, PMAPMASK + 1> leftAlone{};
+	for (int t = 0; t <= PMAPMASK; t++)
+	{
+		leftAlone[size_t(t)] = !t || Withstands(t);
+	}
+	return leftAlone;
+}
+
+const std::array<bool, PMAPMASK + 1> LEFT_ALONE = LeftAloneTypes();
+
+// False only when the scan below would do nothing and draw nothing: every neighbour is empty or withstands the
+// antimatter. The own pixel is looked at too, and antimatter withstands itself.
+bool AnythingToAnnihilate(PositionMapRows pmap, int x, int y)
+{
+	bool any = false;
+	for (int ry = -1; ry <= 1; ry++)
+	{
+		for (int rx = -1; rx <= 1; rx++)
+		{
+			any |= !LEFT_ALONE[size_t(PmapType(pmap[y + ry][x + rx]))];
+		}
+	}
+	return any;
+}
 }
 
 int Element_AMTR::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
 {
+	if (!AnythingToAnnihilate(pmap, x, y))
+	{
+		return 0;
+	}
 	Particle& self = parts[i];
 	for (int rx = -1; rx <= 1; rx++)
 	{

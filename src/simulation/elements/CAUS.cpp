@@ -3,9 +3,12 @@
 
 #include <algorithm>
 
+#include <emmintrin.h>
+
 #include "common/RandomGenerator.h"
 #include "simulation/MenuSection.h"
 #include "simulation/Simulation.h"
+#include "simulation/elements/TypesAround.h"
 
 void Element::Element_CAUS()
 {
@@ -55,9 +58,18 @@ constexpr int HARDNESS_DENOMINATOR = 1000;
 constexpr int HEAT_PER_SOFTNESS = 7;
 constexpr int SOFTEST = 60;
 
+constexpr int RESISTING[] = {PT_CAUS, PT_ACID, PT_RFRG, PT_RFGL};
+
 bool Resists(int t)
 {
-	return t == PT_CAUS || t == PT_ACID || t == PT_RFRG || t == PT_RFGL;
+	for (int resisting : RESISTING)
+	{
+		if (t == resisting)
+		{
+			return true;
+		}
+	}
+	return false;
 }
 
 // Whether the square holds anything the gas acts on. Most caustic gas touches only gases that resist it, and then
@@ -65,19 +77,17 @@ bool Resists(int t)
 // the full scan.
 bool AnythingToEat(PositionMapRows pmap, int x, int y)
 {
-	for (int dy = -REACH; dy <= REACH; dy++)
-	{
-		const uint32_t* row = pmap[y + dy];
-		for (int dx = -REACH; dx <= REACH; dx++)
+	static_assert(REACH == 2);
+	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
+	return neighbourhood::AnyLaneOfTheSquareOfTwo(pmap, x, y, [&](__m128i entries) {
+		__m128i types = _mm_and_si128(entries, typeMask);
+		__m128i calm = _mm_cmpeq_epi32(entries, _mm_setzero_si128());
+		for (int resisting : RESISTING)
 		{
-			uint32_t entry = row[x + dx];
-			if (entry && !Resists(PmapType(entry)))
-			{
-				return true;
-			}
+			calm = _mm_or_si128(calm, _mm_cmpeq_epi32(types, _mm_set1_epi32(resisting)));
 		}
-	}
-	return false;
+		return _mm_andnot_si128(calm, _mm_set1_epi32(-1));
+	});
 }
 }
 

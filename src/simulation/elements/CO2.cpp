@@ -6,6 +6,7 @@
 #include "common/RandomGenerator.h"
 #include "simulation/MenuSection.h"
 #include "simulation/Simulation.h"
+#include "simulation/elements/TypesAround.h"
 
 void Element::Element_CO2()
 {
@@ -131,11 +132,10 @@ void Fuse(Simulation* sim, int c, int x, int y, RandomGenerator& random)
 	parts[c].temp = FUSION_PRODUCT_TEMPERATURE;
 	sim->pressureMap[y / CELL][x / CELL] += FUSION_PRESSURE_RISE;
 }
-}
 
-int Element_CO2::update(Simulation* sim, int c, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+// The neighbours in turn, up to the first that ends the particle's update.
+Outcome ReactAround(Simulation* sim, int c, int x, int y, PositionMapRows pmap, RandomGenerator& random)
 {
-	RandomGenerator& random = RandomGenerator::Instance();
 	for (int rx = -1; rx <= 1; rx++)
 	{
 		for (int ry = -1; ry <= 1; ry++)
@@ -145,14 +145,26 @@ int Element_CO2::update(Simulation* sim, int c, int x, int y, int, int, Particle
 				continue;
 			}
 			Outcome outcome = ReactWithNeighbour(sim, c, x, y, x + rx, y + ry, pmap[y + ry][x + rx], random);
-			if (outcome == Outcome::Removed)
+			if (outcome != Outcome::GoOn)
 			{
-				return 1;
+				return outcome;
 			}
-			if (outcome == Outcome::Kept)
-			{
-				return 0;
-			}
+		}
+	}
+	return Outcome::GoOn;
+}
+}
+
+int Element_CO2::update(Simulation* sim, int c, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+{
+	RandomGenerator& random = RandomGenerator::Instance();
+	// Without water to drop, only fire and water around make the neighbours act or draw.
+	if (parts[c].ctype == CARRIES_WATER || neighbourhood::AnyTypeInSquareOfOne(pmap, x, y, {PT_FIRE, PT_WATR, PT_DSTW}))
+	{
+		Outcome outcome = ReactAround(sim, c, x, y, pmap, random);
+		if (outcome != Outcome::GoOn)
+		{
+			return outcome == Outcome::Removed;
 		}
 	}
 	if (double(parts[c].temp) > FUSION_TEMPERATURE && sim->pressureMap[y / CELL][x / CELL] > FUSION_PRESSURE &&

@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <limits>
 
+#include <emmintrin.h>
+
 #include "common/Truncation.h"
 #include "simulation/MenuSection.h"
 #include "simulation/Simulation.h"
+#include "simulation/elements/TypesAround.h"
 
 void Element::Element_DLAY()
 {
@@ -75,20 +78,11 @@ void MeetDelay(Particle& self, int i, Particle& other, int n)
 		self.life = other.life - (updatesLater ? 1 : 0);
 	}
 }
-}
 
-int Element_DLAY::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+// Each neighbour sees the life that the neighbours before it left; old is the life before this frame's step.
+void MeetAround(Simulation* sim, int i, int x, int y, int old, Particle* parts, PositionMapRows pmap)
 {
 	Particle& self = parts[i];
-	int old = self.life;
-	if (self.life > 0)
-	{
-		self.life--;
-	}
-	if (self.temp <= COLDEST)
-	{
-		self.temp = COLDEST;
-	}
 	for (int dx = -SCAN_RADIUS; dx <= SCAN_RADIUS; dx++)
 	{
 		for (int dy = -SCAN_RADIUS; dy <= SCAN_RADIUS; dy++)
@@ -126,6 +120,48 @@ int Element_DLAY::update(Simulation* sim, int i, int x, int y, int, int, Particl
 				break;
 			}
 		}
+	}
+}
+
+// Whether the scan of the square may change anything, read from its neighbours' types and lives: a fresh silicon
+// spark only starts a delay that has ended, a delay only meets one of which exactly one has ended, and an NSCN is
+// only sparked as the delay ends. While nothing changes, every neighbour sees the life the delay has now, so that one
+// decides. The own pixel is looked at too, which never differs from itself, and an empty entry is of no type that
+// acts.
+bool AnyNeighbourMayAct(const Particle* parts, PositionMapRows pmap, int x, int y, int life, int old)
+{
+	static_assert(SCAN_RADIUS == 2);
+	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
+	const __m128i zero = _mm_setzero_si128();
+	const __m128i ended = life ? zero : _mm_set1_epi32(-1);
+	const __m128i ending = old == 1 ? _mm_set1_epi32(-1) : zero;
+	return neighbourhood::AnyLaneOfTheSquareOfTwo(pmap, x, y, [&](__m128i entries) {
+		__m128i types = _mm_and_si128(entries, typeMask);
+		__m128i endedAround = _mm_cmpeq_epi32(neighbourhood::LivesOfFour(parts, entries), zero);
+		__m128i delays =
+			_mm_and_si128(_mm_cmpeq_epi32(types, _mm_set1_epi32(PT_DLAY)), _mm_xor_si128(endedAround, ended));
+		__m128i sparks = _mm_and_si128(_mm_cmpeq_epi32(types, _mm_set1_epi32(PT_SPRK)), ended);
+		__m128i silicon = _mm_and_si128(_mm_cmpeq_epi32(types, _mm_set1_epi32(PT_NSCN)), ending);
+		return _mm_or_si128(delays, _mm_or_si128(sparks, silicon));
+	});
+}
+}
+
+int Element_DLAY::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+{
+	Particle& self = parts[i];
+	int old = self.life;
+	if (self.life > 0)
+	{
+		self.life--;
+	}
+	if (self.temp <= COLDEST)
+	{
+		self.temp = COLDEST;
+	}
+	if (AnyNeighbourMayAct(parts, pmap, x, y, self.life, old))
+	{
+		MeetAround(sim, i, x, y, old, parts, pmap);
 	}
 	return 0;
 }

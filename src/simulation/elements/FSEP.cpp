@@ -5,6 +5,7 @@
 #include "simulation/MenuSection.h"
 #include "simulation/Simulation.h"
 #include "simulation/elements/FUSE.h"
+#include "simulation/elements/TypesAround.h"
 
 void Element::Element_FSEP()
 {
@@ -80,6 +81,13 @@ int Element_FSEP::update(Simulation* sim, int i, int x, int y, int, int, Particl
 		}
 		return 0;
 	}
+	// Only a grain above the inert life ignites, and only sparks count while it is cool: without either, the scan
+	// below draws nothing and changes nothing.
+	bool hot = double(grain.temp) >= IGNITION_TEMPERATURE;
+	if (grain.life <= FUSE_INERT || (!hot && !neighbourhood::AnyTypeInSquareOfTwo(pmap, x, y, {PT_SPRK})))
+	{
+		return 0;
+	}
 	for (int rx = -2; rx <= 2; rx++)
 	{
 		for (int ry = -2; ry <= 2; ry++)
@@ -89,7 +97,7 @@ int Element_FSEP::update(Simulation* sim, int i, int x, int y, int, int, Particl
 			{
 				continue;
 			}
-			bool counts = PmapType(entry) == PT_SPRK || double(grain.temp) >= IGNITION_TEMPERATURE;
+			bool counts = PmapType(entry) == PT_SPRK || hot;
 			if (counts && grain.life > FUSE_INERT && random.Chance(1, IGNITION_CHANCE))
 			{
 				grain.life = FUSE_LIT;

@@ -2,6 +2,7 @@
 #include "simulation/elements/PCLN.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include <emmintrin.h>
@@ -158,6 +159,36 @@ bool AnyNeighbourMaySwitch(const Particle* parts, PositionMapRows pmap, int x, i
 	return neighbourhood::AnyLaneOfTheSquareOfTwo(
 		pmap, x, y, [&](__m128i entries) { return MaySwitch(parts, entries, life); });
 }
+
+// Whether the element a learning clone takes from the 3 × 3 square around it, its own pixel included, might change:
+// the scan that learns it changes nothing where each pixel's energy particle, or with none there its particle, is
+// empty or refused. The refusals are the learning scan's own, looked up for every type at once.
+std::array<bool, PMAPMASK + 1> RefusedTypes()
+{
+	std::array<bool, PMAPMASK + 1> refused{};
+	for (int t = 0; t <= PMAPMASK; t++)
+	{
+		refused[size_t(t)] = !t || cloning::RefusedByPoweredClone(t);
+	}
+	return refused;
+}
+
+const std::array<bool, PMAPMASK + 1> REFUSED_TYPES = RefusedTypes();
+
+bool AnyLearnableAround(const Simulation* sim, int x, int y)
+{
+	bool any = false;
+	for (int ry = -1; ry <= 1; ry++)
+	{
+		for (int rx = -1; rx <= 1; rx++)
+		{
+			uint32_t photon = sim->photons[y + ry][x + rx];
+			uint32_t entry = photon ? photon : sim->pmap[y + ry][x + rx];
+			any |= !REFUSED_TYPES[size_t(PmapType(entry))];
+		}
+	}
+	return any;
+}
 }
 
 int Element_PCLN::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
@@ -173,7 +204,10 @@ int Element_PCLN::update(Simulation* sim, int i, int x, int y, int, int, Particl
 	}
 	if (cloning::PoweredCloneLearns(sim, self))
 	{
-		cloning::LearnElement(sim, self, x, y, &cloning::RefusedByPoweredClone);
+		if (AnyLearnableAround(sim, x, y))
+		{
+			cloning::LearnElement(sim, self, x, y, &cloning::RefusedByPoweredClone);
+		}
 		if (!cloning::IsCloneable(sim, self.ctype))
 		{
 			return 0;

@@ -5,6 +5,7 @@
 #include "common/RandomGenerator.h"
 #include "simulation/MenuSection.h"
 #include "simulation/Simulation.h"
+#include "simulation/elements/TypesAround.h"
 
 void Element::Element_SNOW()
 {
@@ -58,6 +59,11 @@ int Element_SNOW::update(Simulation* sim, int i, int x, int y, int, int, Particl
 	if (self.ctype == PT_FRZW)
 	{
 		self.temp = ClampFloat(self.temp - FREEZE_WATER_COOLING, MIN_TEMP, MAX_TEMP);
+	}
+	// Only salt and salt water dissolve snow, and nothing is drawn without one of them around.
+	if (!neighbourhood::AnyTypeInSquareOfOne(pmap, x, y, {PT_SALT, PT_SLTW}))
+	{
+		return 0;
 	}
 	RandomGenerator& random = RandomGenerator::Instance();
 	for (int rx = -1; rx <= 1; rx++)

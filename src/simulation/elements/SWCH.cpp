@@ -1,10 +1,13 @@
 // SWCH: the switch; life 10 is on, 11..14 switching on, 1..9 switching off and 0 off.
 #include "simulation/elements/SWCH.h"
 
+#include <emmintrin.h>
+
 #include "simulation/MenuSection.h"
 #include "simulation/PixelModes.h"
 #include "simulation/Simulation.h"
 #include "simulation/elements/SPRK.h"
+#include "simulation/elements/TypesAround.h"
 
 void Element::Element_SWCH()
 {
@@ -83,6 +86,65 @@ bool IsSiliconRay(const Simulation* sim, int x, int y)
 	return PmapType(entry) == PT_BRAY && sim->parts[PmapIndex(entry)].tmp == SILICON_RAY;
 }
 
+// Each neighbour sees the life that the neighbours before it left.
+void TouchAround(Simulation* sim, int i, int x, int y, Particle* parts, PositionMapRows pmap)
+{
+	Particle& self = parts[i];
+	for (int dx = -SCAN_RADIUS; dx <= SCAN_RADIUS; dx++)
+	{
+		for (int dy = -SCAN_RADIUS; dy <= SCAN_RADIUS; dy++)
+		{
+			uint32_t entry = pmap[y + dy][x + dx];
+			if ((!dx && !dy) || !entry)
+			{
+				continue;
+			}
+			int n = PmapIndex(entry);
+			Particle& other = parts[n];
+			int nt = PmapType(entry);
+			// The insulator test reads the neighbour's position: it is left for the neighbours that would act.
+			if (nt == PT_SWCH)
+			{
+				if (TouchChangesSwitch(self, other) && !Insulated(sim, i, n))
+				{
+					TouchSwitch(self, other);
+				}
+			}
+			else if (nt == PT_SPRK && self.life == SWITCH_ON && other.life > 0 && other.ctype != PT_PSCN &&
+				other.ctype != PT_NSCN && !Insulated(sim, i, n))
+			{
+				Element_SPRK::sparkPlain(sim, i, x, y);
+			}
+		}
+	}
+}
+
+// Whether the scan of the square may change the switch, read from its neighbours' types and lives: an off switch
+// turns only beside a switch turning on, an on one only beside a switch turning off or (while fully on) a spark,
+// and one turning off meets nothing that changes it. While nothing changes, every neighbour sees the life the switch
+// has now, so that one decides. The own pixel is looked at too, whose life never changes itself, and an empty entry
+// is of no type that acts.
+bool AnyNeighbourMayAct(const Particle* parts, PositionMapRows pmap, int x, int y, int life)
+{
+	static_assert(SCAN_RADIUS == 2);
+	if (life != 0 && life < SWITCH_ON)
+	{
+		return false;
+	}
+	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
+	const __m128i sparks = life == SWITCH_ON ? _mm_set1_epi32(-1) : _mm_setzero_si128();
+	return neighbourhood::AnyLaneOfTheSquareOfTwo(pmap, x, y, [&](__m128i entries) {
+		__m128i types = _mm_and_si128(entries, typeMask);
+		__m128i lives = neighbourhood::LivesOfFour(parts, entries);
+		__m128i turning = life == 0 ? _mm_cmpgt_epi32(lives, _mm_set1_epi32(SWITCH_TURNING_OFF))
+									: _mm_and_si128(_mm_cmpgt_epi32(lives, _mm_setzero_si128()),
+										  _mm_cmplt_epi32(lives, _mm_set1_epi32(SWITCH_ON)));
+		__m128i switches = _mm_and_si128(_mm_cmpeq_epi32(types, _mm_set1_epi32(PT_SWCH)), turning);
+		__m128i spark = _mm_and_si128(_mm_cmpeq_epi32(types, _mm_set1_epi32(PT_SPRK)), sparks);
+		return _mm_or_si128(switches, spark);
+	});
+}
+
 void CrossingRays(Simulation* sim, Particle& self, int x, int y)
 {
 	PositionMapRows pmap = sim->pmap.get();
@@ -114,32 +176,9 @@ int Element_SWCH::update(Simulation* sim, int i, int x, int y, int, int, Particl
 	{
 		self.life--;
 	}
-	for (int dx = -SCAN_RADIUS; dx <= SCAN_RADIUS; dx++)
+	if (AnyNeighbourMayAct(parts, pmap, x, y, self.life))
 	{
-		for (int dy = -SCAN_RADIUS; dy <= SCAN_RADIUS; dy++)
-		{
-			uint32_t entry = pmap[y + dy][x + dx];
-			if ((!dx && !dy) || !entry)
-			{
-				continue;
-			}
-			int n = PmapIndex(entry);
-			Particle& other = parts[n];
-			int nt = PmapType(entry);
-			// The insulator test reads the neighbour's position: it is left for the neighbours that would act.
-			if (nt == PT_SWCH)
-			{
-				if (TouchChangesSwitch(self, other) && !Insulated(sim, i, n))
-				{
-					TouchSwitch(self, other);
-				}
-			}
-			else if (nt == PT_SPRK && self.life == SWITCH_ON && other.life > 0 && other.ctype != PT_PSCN &&
-				other.ctype != PT_NSCN && !Insulated(sim, i, n))
-			{
-				Element_SPRK::sparkPlain(sim, i, x, y);
-			}
-		}
+		TouchAround(sim, i, x, y, parts, pmap);
 	}
 	if (self.type == PT_SWCH)
 	{

@@ -3,11 +3,14 @@
 
 #include <algorithm>
 
+#include <emmintrin.h>
+
 #include "common/Truncation.h"
 #include "simulation/MenuSection.h"
 #include "simulation/Simulation.h"
 #include "simulation/elements/FilterLine.h"
 #include "simulation/elements/SensorSpark.h"
+#include "simulation/elements/TypesAround.h"
 
 void Element::Element_TSNS()
 {
@@ -122,8 +125,35 @@ const Particle* WrittenParticle(const Simulation* sim, int x, int y, const Sense
 	return nullptr;
 }
 
+// False only when no pixel of the box holds a sensed particle: every particle there is a sensor or metal, and no
+// energy particle lies anywhere in it. The types are the particles' own, as the scan reads them; the own pixel
+// holds a sensor. A box under four pixels wide is always sent to the full scan.
+bool AnySensedInBox(const Simulation* sim, const SensedBox& box)
+{
+	if (box.lastX - box.firstX < 3)
+	{
+		return true;
+	}
+	const Particle* parts = sim->parts.get();
+	const __m128i zero = _mm_setzero_si128();
+	return neighbourhood::AnyLaneOfTheBox(box.firstX, box.firstY, box.lastX, box.lastY, [&](int x, int y) {
+		__m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&sim->pmap[y][x]));
+		__m128i photons = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&sim->photons[y][x]));
+		__m128i types = neighbourhood::TypesOfFour(parts, entries);
+		__m128i unsensed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(entries, zero),
+											 _mm_cmpeq_epi32(types, _mm_set1_epi32(PT_TSNS))),
+			_mm_cmpeq_epi32(types, _mm_set1_epi32(PT_METL)));
+		__m128i energy = _mm_andnot_si128(_mm_cmpeq_epi32(photons, zero), _mm_set1_epi32(-1));
+		return _mm_or_si128(_mm_andnot_si128(unsensed, _mm_set1_epi32(-1)), energy);
+	});
+}
+
 bool Fires(const Simulation* sim, int x, int y, const SensedBox& box, const Particle& self)
 {
+	if (!AnySensedInBox(sim, box))
+	{
+		return false;
+	}
 	if (self.tmp == FIRE_WHEN_GREATER)
 	{
 		return SensesTemperature<true>(sim, x, y, box, self.temp);

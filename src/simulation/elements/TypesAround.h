@@ -8,6 +8,8 @@
 #include <emmintrin.h>
 
 #include "simulation/Element.h"
+#include "simulation/NeighbourRows.h"
+#include "simulation/ParticleOffsets.h"
 #include "simulation/SimulationConfig.h"
 
 namespace neighbourhood
@@ -44,6 +46,48 @@ inline bool AnyTypeInSquareOfTwo(PositionMapRows pmap, int x, int y, std::initia
 		}
 		return found;
 	});
+}
+
+// One integer field of the particles of four position-map entries; an empty entry gives slot 0's.
+template<int32_t Particle::*field>
+__m128i FieldOfFour(const Particle* parts, __m128i entries)
+{
+	alignas(16) uint32_t offsets[4];
+	_mm_store_si128(reinterpret_cast<__m128i*>(offsets), ParticleWordOffsets(entries));
+	auto value = [&](int k) { return ParticleAtWords(parts, offsets[k]).*field; };
+	return _mm_set_epi32(value(3), value(2), value(1), value(0));
+}
+
+inline __m128i LivesOfFour(const Particle* parts, __m128i entries)
+{
+	return FieldOfFour<&Particle::life>(parts, entries);
+}
+
+inline __m128i TypesOfFour(const Particle* parts, __m128i entries)
+{
+	return FieldOfFour<&Particle::type>(parts, entries);
+}
+
+// Whether test, which takes the column and row of four pixels of a row and gives a mask of lanes, finds a lane in
+// the box from (firstX, firstY) to (lastX, lastY), which is at least four pixels wide: each row four pixels at a
+// time, and its last four once more where the width is no multiple of four.
+template<typename Test>
+bool AnyLaneOfTheBox(int firstX, int firstY, int lastX, int lastY, Test test)
+{
+	__m128i found = _mm_setzero_si128();
+	for (int y = firstY; y <= lastY; y++)
+	{
+		int x = firstX;
+		for (; x + 3 <= lastX; x += 4)
+		{
+			found = _mm_or_si128(found, test(x, y));
+		}
+		if (x <= lastX)
+		{
+			found = _mm_or_si128(found, test(lastX - 3, y));
+		}
+	}
+	return _mm_movemask_epi8(found);
 }
 
 // Whether a particle of one of the types lies in the square of radius 1 around (x, y), the own pixel included: each
