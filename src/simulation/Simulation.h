@@ -332,6 +332,10 @@ private:
 	template<bool inLoop>
 	void UpdateFromMiddle(int i, int x, int y, int t, NeighbourCounts around, bool transitioned, float ownX,
 		float ownY, const ElementSteps* steps, RandomGenerator& random);
+	// The loop's hand-over of a particle that does not take the plain heat step, which goes on the general way from
+	// its heat step. A gel, the element of blobs, takes its own draws there without the general step's dispatch.
+	void UpdateFromOwnHeat(int i, int x, int y, int cell, int t, bool conducts,
+		NeighbourCounts around, float ownX, float ownY, const ElementSteps* steps, RandomGenerator& random);
 	// The loop's hand-over at a temperature transition its plain heat step may have reached. The particle's values
 	// go as plain arguments, which the call passes in registers: captured by a closure as the other hand-overs
 	// capture them, they would be packed for it on every particle's way, ahead of the branches that hand over.

@@ -486,9 +486,8 @@ void Convect(Simulation& sim, Particle& part, int t, int x, int y)
 	}
 }
 
-// GEL conducts in proportion to its tmp, and convects only when that scale beats a roll. Out of line, as the rule
-// of one element.
-[[gnu::noinline, gnu::cold]] int GelConductionChance(Simulation& sim, const Element& element, Particle& gel, int x,
+// GEL conducts in proportion to its tmp, and convects only when that scale beats a roll.
+int GelConductionChance(Simulation& sim, const Element& element, Particle& gel, int x,
 	int y, RandomGenerator& random)
 {
 	float scale = float(gel.tmp) * GEL_CONDUCTION_PER_TMP;
@@ -771,6 +770,34 @@ bool Simulation::UpdateHeat(int i, Particle& part, const Element& element, int x
 	return ApplyHeatTarget(i, x, y, t, target.element, target.throughGeneral, around, transitioned);
 }
 
+void Simulation::UpdateFromOwnHeat(int i, int x, int y, int cell, int t, bool conducts, NeighbourCounts around,
+	float ownX, float ownY, const ElementSteps* steps, RandomGenerator& random)
+{
+	if (t != PT_GEL || (steps[t].heat & HEAT_LEGACY))
+	{
+		UpdateFromHeat<false>(i, x, y, cell, t, conducts, around, ownX, ownY, steps, random);
+		return;
+	}
+	// GEL's own rules as ConductHeatWithOwnRules takes them; no rule of its own acts on a gel that keeps its heat.
+	Particle& gel = parts[i];
+	const Element& element = elements[PT_GEL];
+	int chance = GelConductionChance(*this, element, gel, x, y, random);
+	bool transitioned = false;
+	if (!random.Chance(chance, CONDUCTION_RANGE))
+	{
+		HoldHeat<false>(*this, gel, PT_GEL, cell);
+	}
+	else
+	{
+		Target target = ConductHeat<true>(*this, element, gel, PT_GEL, x, y, cell, around.other == 0, true);
+		if (ApplyHeatTarget(i, x, y, t, target.element, target.throughGeneral, around, transitioned))
+		{
+			return;
+		}
+	}
+	UpdateFromMiddle<false>(i, x, y, t, around, transitioned, ownX, ownY, steps, random);
+}
+
 template<bool inLoop>
 void Simulation::UpdateFromHeat(int i, int x, int y, int cell, int t, bool conducts, NeighbourCounts around,
 	float ownX, float ownY, const ElementSteps* steps, RandomGenerator& random)
@@ -783,7 +810,7 @@ void Simulation::UpdateFromHeat(int i, int x, int y, int cell, int t, bool condu
 		if (!TakesPlainHeatStep(heat, conducts, around.other == 0)) [[unlikely]]
 		{
 			simulation::OutOfLine([=, this, &random] {
-				UpdateFromHeat<false>(i, x, y, cell, t, conducts, around, ownX, ownY, steps, random);
+				UpdateFromOwnHeat(i, x, y, cell, t, conducts, around, ownX, ownY, steps, random);
 			});
 			return;
 		}

@@ -65,6 +65,13 @@ bool SpreadsStraight(const Simulation& sim, float vx, float vy)
 	return !sim.gravity->IsEnabled() && sim.gravityMode == GRAVITY_DOWN && vy > std::fabs(vx);
 }
 
+// How far the straight spread of a particle of element t reaches to either side: GEL's reach grows with its water,
+// every other liquid's is the one its state gives.
+int StraightReach(const Particle& p, int t, int stateReach)
+{
+	return t == PT_GEL ? int(float(p.tmp) * GEL_SPREAD_PER_TMP + GEL_SPREAD_BASE) : stateReach;
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // [trace]
 
@@ -602,10 +609,7 @@ private:
 	// A row search to the side r of the free pixel, in the target row and the free row.
 	void StraightSpread(int rt)
 	{
-		if (t == PT_GEL)
-		{
-			rt = int(float(p.tmp) * GEL_SPREAD_PER_TMP + GEL_SPREAD_BASE);
-		}
+		rt = StraightReach(p, t, rt);
 		// Every j of the walk lies within the field, so only the two rows need a bounds check.
 		RowView targetRow = Row(ny);
 		RowView freeRow = Row(qy);
@@ -930,6 +934,26 @@ struct LocalGravity
 	return OpenPairScan(t, a, b).AllOpen(first, end);
 }
 
+// SpreadsNowhere for GEL, whose reach, from its water, is the same at rest and in motion. Most gels are dry or
+// hold little water, so their reach lies within the short test's range: 4 pixels to the right and 5 to the left
+// when dry. Out of line, as the rule of one element.
+[[gnu::noinline]] bool GelSpreadsNowhere(const Particle& p, int x, int r, RowView targetRow, RowView ownRow)
+{
+	int rt = StraightReach(p, PT_GEL, 0);
+	if (rt > CELL && rt <= OpenPairScan::SHORT_RANGE && unsigned(x - rt) <= unsigned(XRES - 2 * rt))
+	{
+		int right = int(r > 0);
+		return OpenPairScan(PT_GEL, targetRow, ownRow).AllOpenShort(x - rt + right * (rt + 1), rt - right);
+	}
+	if (unsigned(x) >= unsigned(XRES))
+	{
+		return false;
+	}
+	int first = r > 0 ? x + 1 : std::max(x - rt, 0);
+	int end = r > 0 ? std::min(x + rt, XRES) : x;
+	return AllOpenPairs(PT_GEL, targetRow, ownRow, first, end);
+}
+
 // A liquid at rest amid its own kind, the common case of a full field: when the straight spread would find
 // only open pixels of its own on its side in both rows, it ends in the last resort without a move, which is
 // checked here on plain values before any stage is set up. Anything else goes the full way. The stage has read
@@ -937,7 +961,7 @@ struct LocalGravity
 [[gnu::always_inline]] inline bool SpreadsNowhere(const Simulation& sim, const Particle& p, int x, int y, int t, int r,
 	int ny, bool stagnant)
 {
-	if (!SpreadsStraight(sim, p.vx, p.vy) || t == PT_GEL)
+	if (!SpreadsStraight(sim, p.vx, p.vy))
 	{
 		return false;
 	}
@@ -948,6 +972,10 @@ struct LocalGravity
 	}
 	RowView targetRow = RowOf(sim, ny);
 	RowView ownRow = RowOf(sim, y);
+	if (t == PT_GEL)
+	{
+		return GelSpreadsNowhere(p, x, r, targetRow, ownRow);
+	}
 	// At rest and away from the edges the reach is whole and short: 9 pixels to the right, 10 to the left.
 	if (stagnant && unsigned(x - SHORT_SPREAD) <= unsigned(XRES - 2 * SHORT_SPREAD))
 	{
@@ -1012,13 +1040,13 @@ bool TellsRefusalPlainly(const Simulation& sim, const Particle& p, int x, int y,
 // without a move, as next to the walled edges of a field.
 bool WalkEndsAtWall(const Simulation& sim, const Particle& p, int x, int y, int t, int r, int ny, bool stagnant)
 {
-	if (!SpreadsStraight(sim, p.vx, p.vy) || t == PT_GEL)
+	if (!SpreadsStraight(sim, p.vx, p.vy))
 	{
 		return false;
 	}
 	RowView targetRow = RowOf(sim, ny);
 	RowView freeRow = RowOf(sim, y);
-	int rt = stagnant ? SHORT_SPREAD : LONG_SPREAD;
+	int rt = StraightReach(p, t, stagnant ? SHORT_SPREAD : LONG_SPREAD);
 	int first = std::max(x - rt, 0);
 	int end = std::min(x + rt, XRES);
 	int from = x + r;
