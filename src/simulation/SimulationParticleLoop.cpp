@@ -487,10 +487,13 @@ void Simulation::UpdateDirectly(int i, int x, int y, int t, NeighbourCounts arou
 
 void Simulation::CountEmptyNeighbours(NeighbourCounts& around, int x, int y) const
 {
-	if (around.empty == UNCOUNTED)
+	if (around.empty != UNCOUNTED)
 	{
-		around.empty = EmptyNeighbours(ReadNeighbourRows(pmap.get(), x, y));
+		return;
 	}
+	// Taken from the same map, the other neighbours include the empty ones: where there is none, every neighbour
+	// is of the particle's element, as inside a block, and there is no empty one to look for.
+	around.empty = around.other ? EmptyNeighbours(ReadNeighbourRows(pmap.get(), x, y)) : 0;
 }
 
 // Wall sparks, pressure, the update callbacks and the legacy rules, each only where it can act. Each test reads

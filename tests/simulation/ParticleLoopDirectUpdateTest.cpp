@@ -1,6 +1,6 @@
 // Tests of the particle loop's own way for an element whose only stages between heat and movement are its update
 // and a pressure test: the pressure transitions it must still make, by pressure and by a running gravity field,
-// and the movement after an update that sets the particle going.
+// the neighbour counts the update takes, and the movement after an update that sets the particle going.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -17,10 +17,17 @@ constexpr int Y = 100;
 
 int updates = 0;
 float push = 0.0f;
+int takenEmpty = -1;
+int takenOther = -1;
 
-int CountAndPush(Simulation*, int i, int, int, int, int, Particle* parts, PositionMapRows)
+int CountAndPush(Simulation*, int i, int, int, int s, int nt, Particle* parts, PositionMapRows)
 {
-	updates++;
+	if (i == 0)
+	{
+		updates++;
+		takenEmpty = s;
+		takenOther = nt;
+	}
 	parts[i].vx = push;
 	return 0;
 }
@@ -32,6 +39,8 @@ protected:
 	{
 		updates = 0;
 		push = 0.0f;
+		takenEmpty = -1;
+		takenOther = -1;
 		Element& updated = test::DefineElement(*sim, UPDATED, TYPE_SOLID);
 		updated.Update = &CountAndPush;
 		updated.HeatConduct = 0;
@@ -100,5 +109,42 @@ TEST_F(DirectUpdate, MovesWhatTheUpdateSetGoing)
 	EXPECT_EQ(updates, 1);
 	EXPECT_EQ(particle.x, float(X + 1));
 	EXPECT_EQ(PmapType(sim->pmap[Y][X + 1]), UPDATED);
+}
+
+// The update takes the empty neighbours and those of another element, empty ones included: none of either inside
+// a block of its own element, and at its corner the five pixels outside the block, one of them another element.
+TEST_F(DirectUpdate, TakesTheNeighbourCounts)
+{
+	struct Case
+	{
+		int lastColumn;
+		int lastRow;
+		bool otherBelowRight;
+		int expectEmpty;
+		int expectOther;
+	};
+	const Case cases[] = {{X + 1, Y + 1, false, 0, 0}, {X, Y, true, 4, 5}};
+	for (const Case& c : cases)
+	{
+		sim->ClearSim();
+		int next = 1;
+		for (int y = Y - 1; y <= c.lastRow; y++)
+		{
+			for (int x = X - 1; x <= c.lastColumn; x++)
+			{
+				if (x != X || y != Y)
+				{
+					test::PutParticle(*sim, next++, UPDATED, float(x), float(y));
+				}
+			}
+		}
+		if (c.otherBelowRight)
+		{
+			test::PutParticle(*sim, next, BROKEN, float(X + 1), float(Y + 1));
+		}
+		Run(0.0f);
+		EXPECT_EQ(takenEmpty, c.expectEmpty) << "block to " << c.lastColumn << ", " << c.lastRow;
+		EXPECT_EQ(takenOther, c.expectOther) << "block to " << c.lastColumn << ", " << c.lastRow;
+	}
 }
 }
