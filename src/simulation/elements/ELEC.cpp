@@ -1,6 +1,7 @@
 // ELEC: the electron, a fast energy particle that sparks, splits and excites what it meets.
 #include "simulation/elements/ELEC.h"
 
+#include <array>
 #include <cmath>
 
 #include "common/RandomGenerator.h"
@@ -154,18 +155,58 @@ bool React(Simulation* sim, const Particle& electron, int n, int nx, int ny)
 	}
 	return false;
 }
+
+// The elements React looks at by kind, whatever their properties; any other it acts on only where it conducts.
+constexpr std::array<bool, PT_NUM> SEEN_BY_KIND = [] {
+	std::array<bool, PT_NUM> seen{};
+	for (int t : {PT_GLAS, PT_NEUT, PT_PROT, PT_DEUT, PT_WATR, PT_DSTW, PT_SLTW, PT_CBNW, PT_LCRY, PT_EXOT})
+	{
+		seen[t] = true;
+	}
+	return seen;
+}();
+
+// False where React would return false and change nothing; so that the scan waits on no branch, an empty pixel
+// looks at the record of slot 0, whose kind then counts for nothing.
+bool MayReact(const Simulation* sim, const Particle* parts, uint32_t entry)
+{
+	int t = parts[PmapIndex(entry)].type;
+	return (entry != 0) & (SEEN_BY_KIND[t] | bool(sim->elements[t].Properties & PROP_CONDUCTS));
+}
+
+// The particle at (nx, ny), else the energy particle there. Both maps are read, so that the choice between them is
+// a select rather than a branch.
+uint32_t EntryAt(const Simulation* sim, PositionMapRows pmap, int nx, int ny)
+{
+	uint32_t particle = pmap[ny][nx];
+	uint32_t photon = sim->photons[ny][nx];
+	return particle | (photon & (particle ? 0u : ~0u));
+}
 }
 
 int Element_ELEC::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
 {
+	// Once electrons have moved, their neighbours' records lie anywhere in the particle array: asking for all of
+	// them first lets the loads overlap.
+#pragma GCC unroll 5
 	for (int dx = -REACH; dx <= REACH; dx++)
 	{
+#pragma GCC unroll 5
+		for (int dy = -REACH; dy <= REACH; dy++)
+		{
+			__builtin_prefetch(&parts[PmapIndex(EntryAt(sim, pmap, x + dx, y + dy))]);
+		}
+	}
+#pragma GCC unroll 5
+	for (int dx = -REACH; dx <= REACH; dx++)
+	{
+#pragma GCC unroll 5
 		for (int dy = -REACH; dy <= REACH; dy++)
 		{
 			int nx = x + dx;
 			int ny = y + dy;
-			uint32_t entry = pmap[ny][nx] ? pmap[ny][nx] : sim->photons[ny][nx];
-			if (entry && React(sim, parts[i], PmapIndex(entry), nx, ny))
+			uint32_t entry = EntryAt(sim, pmap, nx, ny);
+			if (MayReact(sim, parts, entry) && React(sim, parts[i], PmapIndex(entry), nx, ny))
 			{
 				sim->KillPart(i);
 				return 1;
