@@ -125,32 +125,49 @@ const Particle* WrittenParticle(const Simulation* sim, int x, int y, const Sense
 	return nullptr;
 }
 
-// False only when no pixel of the box holds a sensed particle: every particle there is a sensor or metal, and no
-// energy particle lies anywhere in it. The types are the particles' own, as the scan reads them; the own pixel
-// holds a sensor. A box under four pixels wide is always sent to the full scan.
-bool AnySensedInBox(const Simulation* sim, const SensedBox& box)
+// Which of four position-map entries hold a sensed particle, by the particles' own types, as the scan reads them.
+__m128i SensedOfFour(const Particle* parts, __m128i entries)
 {
+	const __m128i zero = _mm_setzero_si128();
+	__m128i types = neighbourhood::TypesOfFour(parts, entries);
+	__m128i unsensed = _mm_or_si128(
+		_mm_or_si128(_mm_cmpeq_epi32(entries, zero), _mm_cmpeq_epi32(types, _mm_set1_epi32(PT_TSNS))),
+		_mm_cmpeq_epi32(types, _mm_set1_epi32(PT_METL)));
+	return _mm_andnot_si128(unsensed, _mm_set1_epi32(-1));
+}
+
+__m128i Occupied(__m128i entries)
+{
+	return _mm_andnot_si128(_mm_cmpeq_epi32(entries, _mm_setzero_si128()), _mm_set1_epi32(-1));
+}
+
+// False only when no pixel of the box holds a sensed particle: every particle there is a sensor or metal, and no
+// energy particle lies anywhere in it. The own pixel holds a sensor. The usual box, the square of radius 2, is read
+// as the square's lanes; any other box at least four pixels wide row by row, and a narrower one always goes to the
+// full scan.
+bool AnySensedInBox(const Simulation* sim, int x, int y, const SensedBox& box)
+{
+	const Particle* parts = sim->parts.get();
+	if (box.firstX == x - 2 && box.lastX == x + 2 && box.firstY == y - 2 && box.lastY == y + 2)
+	{
+		return neighbourhood::AnyLaneOfTheSquareOfTwo(sim->photons.get(), x, y, Occupied) ||
+			neighbourhood::AnyLaneOfTheSquareOfTwo(
+				sim->pmap.get(), x, y, [&](__m128i entries) { return SensedOfFour(parts, entries); });
+	}
 	if (box.lastX - box.firstX < 3)
 	{
 		return true;
 	}
-	const Particle* parts = sim->parts.get();
-	const __m128i zero = _mm_setzero_si128();
-	return neighbourhood::AnyLaneOfTheBox(box.firstX, box.firstY, box.lastX, box.lastY, [&](int x, int y) {
-		__m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&sim->pmap[y][x]));
-		__m128i photons = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&sim->photons[y][x]));
-		__m128i types = neighbourhood::TypesOfFour(parts, entries);
-		__m128i unsensed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(entries, zero),
-											 _mm_cmpeq_epi32(types, _mm_set1_epi32(PT_TSNS))),
-			_mm_cmpeq_epi32(types, _mm_set1_epi32(PT_METL)));
-		__m128i energy = _mm_andnot_si128(_mm_cmpeq_epi32(photons, zero), _mm_set1_epi32(-1));
-		return _mm_or_si128(_mm_andnot_si128(unsensed, _mm_set1_epi32(-1)), energy);
+	return neighbourhood::AnyLaneOfTheBox(box.firstX, box.firstY, box.lastX, box.lastY, [&](int cx, int cy) {
+		__m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&sim->pmap[cy][cx]));
+		__m128i photons = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&sim->photons[cy][cx]));
+		return _mm_or_si128(SensedOfFour(parts, entries), Occupied(photons));
 	});
 }
 
 bool Fires(const Simulation* sim, int x, int y, const SensedBox& box, const Particle& self)
 {
-	if (!AnySensedInBox(sim, box))
+	if (!AnySensedInBox(sim, x, y, box))
 	{
 		return false;
 	}
