@@ -438,16 +438,17 @@ void Simulation::UpdateFromMiddle(int i, int x, int y, int t, NeighbourCounts ar
 	{
 		if constexpr (inLoop)
 		{
-			if ((steps[t].middle & STAGE_DIRECT_UPDATE) && !PressureMayAct(*this, elements[t], steps[t].middle, x, y))
-			{
-				UpdateDirectly(i, x, y, t, around, ownX, ownY, steps, random);
-				return;
-			}
 			// Quiet water, most of a water field, has nothing to do here; every other stage may call element code.
 			bool quietWater =
 				steps[t].middle == STAGE_WATER_UPDATE && Element_WATR::isQuiet(parts.get(), pmap.get(), x, y);
 			if (!quietWater)
 			{
+				bool direct = steps[t].middle & STAGE_DIRECT_UPDATE;
+				if (direct && !PressureMayAct(*this, elements[t], steps[t].middle, x, y))
+				{
+					UpdateDirectly(i, x, y, t, around, ownX, ownY, steps, random);
+					return;
+				}
 				simulation::OutOfLine([=, this, &random] {
 					UpdateFromMiddle<false>(i, x, y, t, around, transitioned, ownX, ownY, steps, random);
 				});
