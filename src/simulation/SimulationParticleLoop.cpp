@@ -314,6 +314,14 @@ bool PressureMayAct(const Simulation& sim, const Element& element, uint8_t stage
 	return (stages & STAGE_PRESSURE) && Cells(sim.pressureMap)[cell] > element.HighPressure;
 }
 
+// The empty neighbours of (x, y), of which other, taken from the same map, counts those of another element than the
+// particle's own, empty ones included: where there is none, every neighbour is of its element, as inside a block,
+// and there is no empty one to look for.
+int EmptyNeighboursBeside(PositionMapRows pmap, int other, int x, int y)
+{
+	return other ? EmptyNeighbours(ReadNeighbourRows(pmap, x, y)) : 0;
+}
+
 // Both components zero, of either sign: the movement stage then returns at its first test.
 bool AtRest(const Particle& part)
 {
@@ -430,16 +438,17 @@ void Simulation::UpdateFromMiddle(int i, int x, int y, int t, NeighbourCounts ar
 	{
 		if constexpr (inLoop)
 		{
-			if ((steps[t].middle & STAGE_DIRECT_UPDATE) && !PressureMayAct(*this, elements[t], steps[t].middle, x, y))
-			{
-				UpdateDirectly(i, x, y, t, around, ownX, ownY, steps, random);
-				return;
-			}
 			// Quiet water, most of a water field, has nothing to do here; every other stage may call element code.
 			bool quietWater =
 				steps[t].middle == STAGE_WATER_UPDATE && Element_WATR::isQuiet(parts.get(), pmap.get(), x, y);
 			if (!quietWater)
 			{
+				bool direct = steps[t].middle & STAGE_DIRECT_UPDATE;
+				if (direct && !PressureMayAct(*this, elements[t], steps[t].middle, x, y))
+				{
+					UpdateDirectly(i, x, y, t, around, ownX, ownY, steps, random);
+					return;
+				}
 				simulation::OutOfLine([=, this, &random] {
 					UpdateFromMiddle<false>(i, x, y, t, around, transitioned, ownX, ownY, steps, random);
 				});
@@ -475,7 +484,8 @@ template void Simulation::UpdateFromMiddle<false>(int i, int x, int y, int t, Ne
 void Simulation::UpdateDirectly(int i, int x, int y, int t, NeighbourCounts around, float ownX, float ownY,
 	const ElementSteps* steps, RandomGenerator& random)
 {
-	CountEmptyNeighbours(around, x, y);
+	// The loop's way counts no empty neighbours before this.
+	around.empty = EmptyNeighboursBeside(pmap.get(), around.other, x, y);
 	if (RunBuiltInUpdate(i, x, y, t, around.empty, around.other) || !parts[i].type || AtRest(parts[i]))
 	{
 		return;
@@ -487,13 +497,10 @@ void Simulation::UpdateDirectly(int i, int x, int y, int t, NeighbourCounts arou
 
 void Simulation::CountEmptyNeighbours(NeighbourCounts& around, int x, int y) const
 {
-	if (around.empty != UNCOUNTED)
+	if (around.empty == UNCOUNTED)
 	{
-		return;
+		around.empty = EmptyNeighboursBeside(pmap.get(), around.other, x, y);
 	}
-	// Taken from the same map, the other neighbours include the empty ones: where there is none, every neighbour
-	// is of the particle's element, as inside a block, and there is no empty one to look for.
-	around.empty = around.other ? EmptyNeighbours(ReadNeighbourRows(pmap.get(), x, y)) : 0;
 }
 
 // Wall sparks, pressure, the update callbacks and the legacy rules, each only where it can act. Each test reads
