@@ -119,18 +119,6 @@ int Element_CBNW::update(Simulation* sim, int i, int x, int y, int, int, Particl
 		}
 		water.tmp--;
 	}
-	// Once water has flowed, its neighbours' records lie anywhere in the particle array: asking for the countdown
-	// each passes on, which often starts a cache line of its own, lets the loads overlap. An empty pixel asks for
-	// slot 0's.
-#pragma GCC unroll 3
-	for (int dx = -1; dx <= 1; dx++)
-	{
-#pragma GCC unroll 3
-		for (int dy = -1; dy <= 1; dy++)
-		{
-			__builtin_prefetch(&parts[PmapIndex(pmap[y + dy][x + dx])].tmp);
-		}
-	}
 	for (int dx = -1; dx <= 1; dx++)
 	{
 		for (int dy = -1; dy <= 1; dy++)

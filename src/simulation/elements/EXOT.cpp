@@ -198,49 +198,17 @@ int Warp(Simulation* sim, int i, int x, int y)
 	sim->ChangePartType(i, x, y, PT_WARP);
 	return 1;
 }
-
-// Whether the exotic matter is excited and energetic enough to imitate a neighbour.
-bool Imitates(const Particle& exotic)
-{
-	return exotic.tmp > IMITATING_EXCITATION && exotic.life > IMITATING_LIFE;
-}
-
-// Whether meeting what lies at entry changes nothing, draws nothing and imitates nothing: an empty pixel, or a
-// particle that Meet passes by (neither warp, lava nor exotic matter with protons or excited) when the exotic matter
-// does not imitate it. Worked out without a branch on the neighbour; an empty pixel reads slot 0's record.
-bool Uneventful(const Particle* parts, uint32_t entry, const Particle& exotic)
-{
-	const Particle& neighbour = parts[PmapIndex(entry)];
-	int t = neighbour.type;
-	bool passedByKind = (t != PT_WARP) & (t != PT_EXOT) & (t != PT_LAVA);
-	bool plainExotic = (t == PT_EXOT) & (neighbour.ctype != PT_PROT) & (neighbour.life != EXCITED_LIFE);
-	bool passedBy = (passedByKind | plainExotic) & !(Imitates(exotic) && Imitable(PmapType(entry)));
-	return (entry == 0) | passedBy;
-}
 }
 
 int Element_EXOT::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
 {
-	// Once exotic matter has flowed, its neighbours' records lie anywhere in the particle array: asking for all of
-	// them first lets the loads overlap. An empty pixel asks for slot 0.
-#pragma GCC unroll 5
-	for (int dx = -2; dx <= 2; dx++)
-	{
-#pragma GCC unroll 5
-		for (int dy = -2; dy <= 2; dy++)
-		{
-			__builtin_prefetch(&parts[PmapIndex(pmap[y + dy][x + dx])]);
-		}
-	}
 	Particle& exotic = parts[i];
-#pragma GCC unroll 5
 	for (int dx = -2; dx <= 2; dx++)
 	{
-#pragma GCC unroll 5
 		for (int dy = -2; dy <= 2; dy++)
 		{
 			uint32_t entry = pmap[y + dy][x + dx];
-			if ((!dx && !dy) || Uneventful(parts, entry, exotic))
+			if ((!dx && !dy) || !entry)
 			{
 				continue;
 			}

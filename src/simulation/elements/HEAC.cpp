@@ -210,30 +210,57 @@ constexpr int SQUARE_SIDE = 2 * REACH + 1;
 struct DoubtfulPixels
 {
 	uint32_t rows[SQUARE_SIDE];
-	uint32_t any;
 };
 
-// Each row is read four entries at a time: the four left of the conductor's column, the four from it, and the four
-// from the next, of which only the last lies on the square's right edge.
-DoubtfulPixels FindDoubtfulPixels(const Simulation* sim, int x, int y)
+// A quiet pixel is empty or holds a conductor that carries heat. Each row of the square is read four entries at a
+// time: the four left of the conductor's column, the four from it, and the four from the next, of which only the last
+// lies on the square's right edge.
+struct SquareRows
 {
-	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
-	const __m128i conductor = _mm_set1_epi32(sim->elements[PT_HEAC].HeatConduct ? PT_HEAC : -1);
-	const __m128i empty = _mm_setzero_si128();
-	auto doubtful = [&](const uint32_t* entries) {
+	__m128i typeMask = _mm_set1_epi32(PMAPMASK);
+	__m128i conductor;
+	__m128i empty = _mm_setzero_si128();
+
+	explicit SquareRows(const Simulation* sim) :
+		conductor(_mm_set1_epi32(sim->elements[PT_HEAC].HeatConduct ? PT_HEAC : -1))
+	{
+	}
+
+	__m128i Quiet(const uint32_t* entries) const
+	{
 		__m128i loaded = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries));
-		__m128i quiet = _mm_or_si128(
-			_mm_cmpeq_epi32(loaded, empty), _mm_cmpeq_epi32(_mm_and_si128(loaded, typeMask), conductor));
-		return uint32_t(_mm_movemask_ps(_mm_castsi128_ps(quiet))) ^ 0xFu;
-	};
+		return _mm_or_si128(_mm_cmpeq_epi32(loaded, empty), _mm_cmpeq_epi32(_mm_and_si128(loaded, typeMask), conductor));
+	}
+
+	uint32_t Doubtful(const uint32_t* entries) const
+	{
+		return uint32_t(_mm_movemask_ps(_mm_castsi128_ps(Quiet(entries)))) ^ 0xFu;
+	}
+};
+
+// Whether every pixel of the square is quiet: one pass of vector ands, for the common case of a conductor among
+// conductors and empty pixels.
+bool QuietSquare(const Simulation* sim, const SquareRows& square, int x, int y)
+{
+	const __m128i outsideTheSquare = _mm_set_epi32(0, -1, -1, -1);
+	__m128i quiet = _mm_set1_epi32(-1);
+	for (int row = 0; row < SQUARE_SIDE; row++)
+	{
+		const uint32_t* entries = sim->pmap[y - REACH + row] + x - REACH;
+		quiet = _mm_and_si128(quiet, _mm_and_si128(square.Quiet(entries), square.Quiet(entries + REACH)));
+		quiet = _mm_and_si128(quiet, _mm_or_si128(square.Quiet(entries + REACH + 1), outsideTheSquare));
+	}
+	return _mm_movemask_epi8(quiet) == 0xFFFF;
+}
+
+DoubtfulPixels FindDoubtfulPixels(const Simulation* sim, const SquareRows& square, int x, int y)
+{
 	DoubtfulPixels found{};
 	for (int row = 0; row < SQUARE_SIDE; row++)
 	{
 		const uint32_t* entries = sim->pmap[y - REACH + row] + x - REACH;
-		uint32_t bits = doubtful(entries) | doubtful(entries + REACH) << REACH |
-			(doubtful(entries + REACH + 1) & 0x8u) << (REACH + 1);
-		found.rows[row] = bits;
-		found.any |= bits;
+		found.rows[row] = square.Doubtful(entries) | square.Doubtful(entries + REACH) << REACH |
+			(square.Doubtful(entries + REACH + 1) & 0x8u) << (REACH + 1);
 	}
 	return found;
 }
@@ -315,8 +342,8 @@ Partners FindPartners(Simulation* sim, int x, int y)
 		});
 		return partners;
 	}
-	DoubtfulPixels doubtful = FindDoubtfulPixels(sim, x, y);
-	if (!doubtful.any)
+	SquareRows square(sim);
+	if (QuietSquare(sim, square, x, y))
 	{
 		// Every point is reached, and a particle on one is a conductor that carries heat.
 		ForEachPoint(x, y, [&](int, int px, int py) {
@@ -332,7 +359,7 @@ Partners FindPartners(Simulation* sim, int x, int y)
 		});
 		return partners;
 	}
-	uint64_t blocked = BlockedWindowPixels(sim, x, y, doubtful);
+	uint64_t blocked = BlockedWindowPixels(sim, x, y, FindDoubtfulPixels(sim, square, x, y));
 	const PathWindow& window = PartnerWindow();
 	ForEachPoint(x, y, [&](int point, int px, int py) {
 		if (!(blocked & window.pathPixels[point]))
