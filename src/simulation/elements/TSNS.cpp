@@ -9,6 +9,7 @@
 #include "simulation/MenuSection.h"
 #include "simulation/Simulation.h"
 #include "simulation/elements/FilterLine.h"
+#include "simulation/elements/SensedBox.h"
 #include "simulation/elements/SensorSpark.h"
 #include "simulation/elements/TypesAround.h"
 
@@ -57,31 +58,9 @@ constexpr int WRITE_TO_FILT = 1;
 constexpr int FIRE_WHEN_SMALLER = 2;
 constexpr uint32_t FILT_NUMBER_BASE = 0x10000000;
 
-// The pixels within range of the sensor, cut to the field, so that the scans test no bounds per pixel.
-struct SensedBox
-{
-	int firstX;
-	int lastX;
-	int firstY;
-	int lastY;
-};
-
-SensedBox BoxAround(int x, int y, int range)
-{
-	return {std::max(x - range, 0), std::min(x + range, XRES - 1), std::max(y - range, 0),
-		std::min(y + range, YRES - 1)};
-}
-
-// The particle at the pixel, the energy particle there when no other lies on it, or null.
-const Particle* ParticleAt(const Simulation* sim, int x, int y)
-{
-	uint32_t entry = sim->pmap[y][x];
-	if (!entry)
-	{
-		entry = sim->photons[y][x];
-	}
-	return entry ? &sim->parts[PmapIndex(entry)] : nullptr;
-}
+using sensing::BoxAround;
+using sensing::ParticleAt;
+using sensing::SensedBox;
 
 bool Sensed(int t)
 {
