@@ -25,16 +25,6 @@ constexpr int WATER_BAND = 12;
 // values out of range that the update clamps only after the movement has used them.
 constexpr int GEL_WATER[] = {0, 1, 4, 5, 9, 10, 11, 34, 35, 36, 60, 100, -20, 250, -3};
 
-void StepFrames(Simulation& sim, int frames)
-{
-	for (int frame = 0; frame < frames; frame++)
-	{
-		sim.BeginFrame();
-		sim.UpdateParticles(0, MAX_PARTICLES);
-		sim.EndFrame();
-	}
-}
-
 void BuildPackedLiquid(Simulation& sim, int t, bool ambientHeat)
 {
 	RandomGenerator::Instance().Seed(SCENE_SEED);
@@ -92,7 +82,7 @@ TEST(PackedLiquidScenes, EndInTheRecordedParticles)
 	{
 		std::unique_ptr<Simulation> sim = test::MakeSimulation();
 		BuildPackedLiquid(*sim, run.t, run.ambientHeat);
-		StepFrames(*sim, FRAMES);
+		scene::StepFrames(*sim, FRAMES);
 		EXPECT_GT(sim->elementCount[run.t], 5000) << "element " << run.t;
 		EXPECT_EQ(scene::HashParticles(*sim), run.hash) << "element " << run.t << ", ambient heat "
 			<< run.ambientHeat << std::hex << " got 0x" << scene::HashParticles(*sim);

@@ -22,16 +22,6 @@ constexpr int SOUP_BOTTOM = 219;
 constexpr int EMPTY = 0;
 constexpr int SPARK_ON = -1;
 
-void StepFrames(Simulation& sim, int frames)
-{
-	for (int frame = 0; frame < frames; frame++)
-	{
-		sim.BeginFrame();
-		sim.UpdateParticles(0, MAX_PARTICLES);
-		sim.EndFrame();
-	}
-}
-
 // Each pixel of the soup's rectangle takes a kind drawn from the table, where a kind listed more often comes more
 // often; setUp then gives the new particle its fields.
 template<typename SetUp>
@@ -207,7 +197,7 @@ TEST(RecordedDeviceAndGasScenes, DeviceSoupEndsInTheRecordedParticles)
 	auto sim = std::make_unique<Simulation>();
 	BuildDeviceSoup(*sim);
 	EXPECT_GT(sim->elementCount[PT_SWCH], 3000);
-	StepFrames(*sim, 30);
+	scene::StepFrames(*sim, 30);
 	EXPECT_GT(scene::CountSparks(*sim), 100);
 	EXPECT_EQ(scene::HashParticles(*sim), 0xd48a066ea61d3c6aull) << std::hex << "got " << scene::HashParticles(*sim);
 }
@@ -217,7 +207,7 @@ TEST(RecordedDeviceAndGasScenes, GasSoupEndsInTheRecordedParticles)
 	auto sim = std::make_unique<Simulation>();
 	BuildGasSoup(*sim);
 	EXPECT_GT(sim->elementCount[PT_CO2], 2000);
-	StepFrames(*sim, 30);
+	scene::StepFrames(*sim, 30);
 	EXPECT_EQ(scene::HashParticles(*sim), 0x86fe68a5ddb0a95cull) << std::hex << "got " << scene::HashParticles(*sim);
 }
 
@@ -226,7 +216,7 @@ TEST(RecordedDeviceAndGasScenes, SensorsInMetalEndInTheRecordedParticles)
 	auto sim = std::make_unique<Simulation>();
 	BuildSensorsInMetal(*sim);
 	EXPECT_GT(sim->elementCount[PT_TSNS], 10000);
-	StepFrames(*sim, 12);
+	scene::StepFrames(*sim, 12);
 	EXPECT_GT(scene::CountSparks(*sim), 100);
 	EXPECT_EQ(scene::HashParticles(*sim), 0xb920b2d6391ebb98ull) << std::hex << "got " << scene::HashParticles(*sim);
 }
@@ -236,7 +226,7 @@ TEST(RecordedDeviceAndGasScenes, SparseSensorsEndInTheRecordedParticles)
 	auto sim = std::make_unique<Simulation>();
 	BuildSparseSensors(*sim);
 	EXPECT_GT(sim->elementCount[PT_TSNS], 10000);
-	StepFrames(*sim, 4);
+	scene::StepFrames(*sim, 4);
 	EXPECT_EQ(scene::HashParticles(*sim), 0x8e86e7cfdfdd873dull) << std::hex << "got " << scene::HashParticles(*sim);
 }
 }

@@ -14,16 +14,6 @@ namespace
 {
 constexpr int32_t SCENE_SEED = 1234;
 
-void StepFrames(Simulation& sim, int frames)
-{
-	for (int frame = 0; frame < frames; frame++)
-	{
-		sim.BeginFrame();
-		sim.UpdateParticles(0, MAX_PARTICLES);
-		sim.EndFrame();
-	}
-}
-
 // Gel of every wetness from dry to full, with water poured on one side, salt water and paste on another and a wet
 // sponge inside; when pullsBack the gel also pushes gels back, as a script may make it.
 void BuildGelBlob(Simulation& sim, bool pullsBack)
@@ -183,7 +173,7 @@ TEST(RecordedElementScenes, GelBlobEndsInTheRecordedParticles)
 	{
 		std::unique_ptr<Simulation> sim = test::MakeSimulation();
 		BuildGelBlob(*sim, run.pullsBack);
-		StepFrames(*sim, 30);
+		scene::StepFrames(*sim, 30);
 		EXPECT_GT(sim->elementCount[PT_GEL], 10000);
 		EXPECT_EQ(scene::HashParticles(*sim), run.hash)
 			<< std::hex << "pulls back " << run.pullsBack << " got " << scene::HashParticles(*sim);
@@ -202,7 +192,7 @@ TEST(RecordedElementScenes, SettledGelEndsInTheRecordedParticles)
 	{
 		std::unique_ptr<Simulation> sim = test::MakeSimulation();
 		BuildSettledGel(*sim, run.pull);
-		StepFrames(*sim, 20);
+		scene::StepFrames(*sim, 20);
 		EXPECT_GT(sim->elementCount[PT_GEL], 10000);
 		EXPECT_EQ(scene::HashParticles(*sim), run.hash)
 			<< std::hex << "pull " << int(run.pull) << " got " << scene::HashParticles(*sim);
@@ -213,7 +203,7 @@ TEST(RecordedElementScenes, LifeSoupEndsInTheRecordedParticlesAndLifeMap)
 {
 	std::unique_ptr<Simulation> sim = test::MakeSimulation();
 	BuildLifeSoup(*sim);
-	StepFrames(*sim, 30);
+	scene::StepFrames(*sim, 30);
 	EXPECT_GT(sim->elementCount[PT_LIFE], 1000);
 	EXPECT_EQ(scene::HashParticles(*sim), 0xa0b6f2ada86c2df3ull) << std::hex << "got " << scene::HashParticles(*sim);
 	EXPECT_EQ(HashLifeMap(*sim), 0x03a3e33c9129b172ull) << std::hex << "got " << HashLifeMap(*sim);
@@ -223,7 +213,7 @@ TEST(RecordedElementScenes, ConductorBlockEndsInTheRecordedParticles)
 {
 	std::unique_ptr<Simulation> sim = test::MakeSimulation();
 	BuildConductorBlock(*sim);
-	StepFrames(*sim, 20);
+	scene::StepFrames(*sim, 20);
 	EXPECT_EQ(scene::HashParticles(*sim), 0xee2404eeb224f264ull) << std::hex << "got " << scene::HashParticles(*sim);
 }
 }

@@ -13,16 +13,6 @@ namespace
 {
 constexpr int32_t SCENE_SEED = 4321;
 
-void StepFrames(Simulation& sim, int frames)
-{
-	for (int frame = 0; frame < frames; frame++)
-	{
-		sim.BeginFrame();
-		sim.UpdateParticles(0, MAX_PARTICLES);
-		sim.EndFrame();
-	}
-}
-
 // Each particle of type t within the rectangle gets set(particle) applied.
 template<typename Set>
 void SetEach(Simulation& sim, int t, Set set)
@@ -197,7 +187,7 @@ TEST(RecordedNeighbourScans, SpongesEndInTheRecordedParticles)
 {
 	std::unique_ptr<Simulation> sim = test::MakeSimulation();
 	BuildSponges(*sim);
-	StepFrames(*sim, 25);
+	scene::StepFrames(*sim, 25);
 	EXPECT_GT(sim->elementCount[PT_SPNG], 15000);
 	ExpectRecorded(*sim, {0xda23bb7bb1e22ce9ull, 0x9acb74cfd2710d54ull}, "sponges");
 }
@@ -206,7 +196,7 @@ TEST(RecordedNeighbourScans, ElectronsEndInTheRecordedParticles)
 {
 	std::unique_ptr<Simulation> sim = test::MakeSimulation();
 	BuildElectrons(*sim);
-	StepFrames(*sim, 25);
+	scene::StepFrames(*sim, 25);
 	EXPECT_GT(sim->elementCount[PT_ELEC], 5000);
 	ExpectRecorded(*sim, {0xcf229527bebd9e11ull, 0xffe5cc3023914493ull}, "electrons");
 }
@@ -215,7 +205,7 @@ TEST(RecordedNeighbourScans, ExoticMatterEndsInTheRecordedParticles)
 {
 	std::unique_ptr<Simulation> sim = test::MakeSimulation();
 	BuildExoticMatter(*sim);
-	StepFrames(*sim, 25);
+	scene::StepFrames(*sim, 25);
 	EXPECT_GT(sim->elementCount[PT_EXOT], 1000);
 	ExpectRecorded(*sim, {0xd651eae41af16253ull, 0x8532309d7debe388ull}, "exotic matter");
 }
@@ -224,7 +214,7 @@ TEST(RecordedNeighbourScans, RepellersEndInTheRecordedParticles)
 {
 	std::unique_ptr<Simulation> sim = test::MakeSimulation();
 	BuildRepellers(*sim);
-	StepFrames(*sim, 25);
+	scene::StepFrames(*sim, 25);
 	EXPECT_GT(sim->elementCount[PT_RPEL], 5000);
 	ExpectRecorded(*sim, {0x1c2c4305864932e6ull, 0xb407cc5308e10f48ull}, "repellers");
 }
@@ -235,7 +225,7 @@ TEST(RecordedNeighbourScans, ConductorsEndInTheRecordedParticles)
 	{
 		std::unique_ptr<Simulation> sim = test::MakeSimulation();
 		BuildConductors(*sim, insulating);
-		StepFrames(*sim, 20);
+		scene::StepFrames(*sim, 20);
 		Recorded recorded = insulating ? Recorded{0x0280e2eca5edd775ull, 0x7801525dc0cfeda0ull}
 									   : Recorded{0x23f530a624cccc1dull, 0xe16f824511835699ull};
 		ExpectRecorded(*sim, recorded, insulating ? "insulating" : "conducting");

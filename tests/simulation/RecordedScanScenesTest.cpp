@@ -12,16 +12,6 @@ namespace
 {
 constexpr int32_t SCENE_SEED = 4321;
 
-void StepFrames(Simulation& sim, int frames)
-{
-	for (int frame = 0; frame < frames; frame++)
-	{
-		sim.BeginFrame();
-		sim.UpdateParticles(0, MAX_PARTICLES);
-		sim.EndFrame();
-	}
-}
-
 // Sets ctype and temperature of every particle of type t in the rectangle.
 void SetMolten(Simulation& sim, int t, int ctype, float temperature, int left, int top, int right, int bottom)
 {
@@ -158,7 +148,7 @@ TEST(RecordedScanScenes, SensorSceneEndsInTheRecordedParticlesAndDraws)
 {
 	std::unique_ptr<Simulation> sim = test::MakeSimulation();
 	BuildSensorScene(*sim);
-	StepFrames(*sim, 12);
+	scene::StepFrames(*sim, 12);
 	EXPECT_GT(sim->elementCount[PT_LSNS], 10000);
 	uint64_t hash = scene::HashParticles(*sim);
 	uint64_t nextDraw = RandomGenerator::Instance().Next64();
@@ -179,12 +169,12 @@ TEST(RecordedScanScenes, BurningSceneEndsInTheRecordedParticlesAndDraws)
 	{
 		std::unique_ptr<Simulation> sim = test::MakeSimulation();
 		BuildBurningScene(*sim);
-		StepFrames(*sim, 12);
+		scene::StepFrames(*sim, 12);
 		if (run.changesWhatBurns)
 		{
 			ChangeWhatBurns(*sim);
 		}
-		StepFrames(*sim, 18);
+		scene::StepFrames(*sim, 18);
 		EXPECT_GT(sim->elementCount[PT_FIRE], 1000);
 		EXPECT_GT(sim->elementCount[PT_LAVA], 1000);
 		uint64_t hash = scene::HashParticles(*sim);

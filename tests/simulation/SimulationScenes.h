@@ -67,17 +67,23 @@ inline void BuildMixedScene(Simulation& sim)
 	}
 }
 
-// The mixed scene after its canned number of frames from its seed.
-inline void RunMixedScene(Simulation& sim, int frames = MIXED_FRAMES)
+// Whole frames as the game steps them, without drawing.
+inline void StepFrames(Simulation& sim, int frames)
 {
-	RandomGenerator::Instance().Seed(MIXED_SEED);
-	BuildMixedScene(sim);
 	for (int frame = 0; frame < frames; frame++)
 	{
 		sim.BeginFrame();
 		sim.UpdateParticles(0, MAX_PARTICLES);
 		sim.EndFrame();
 	}
+}
+
+// The mixed scene after its canned number of frames from its seed.
+inline void RunMixedScene(Simulation& sim, int frames = MIXED_FRAMES)
+{
+	RandomGenerator::Instance().Seed(MIXED_SEED);
+	BuildMixedScene(sim);
+	StepFrames(sim, frames);
 }
 
 constexpr int SPARKED_WIRE_WARM_UP_FRAMES = 400;
@@ -97,12 +103,7 @@ inline void RunSparkedWires(Simulation& sim, int frames = SPARKED_WIRE_WARM_UP_F
 {
 	RandomGenerator::Instance().Seed(MIXED_SEED);
 	BuildSparkedWires(sim);
-	for (int frame = 0; frame < frames; frame++)
-	{
-		sim.BeginFrame();
-		sim.UpdateParticles(0, MAX_PARTICLES);
-		sim.EndFrame();
-	}
+	StepFrames(sim, frames);
 }
 
 inline int CountSparks(const Simulation& sim)
