@@ -934,6 +934,19 @@ struct LocalGravity
 	return OpenPairScan(t, a, b).AllOpen(first, end);
 }
 
+// Whether the straight spread of reach rt from x finds only open pixels of t's own on its side r in both rows, by
+// the walk that takes any reach and the field's edges.
+[[gnu::always_inline]] inline bool AllOpenOnItsSide(int t, RowView targetRow, RowView ownRow, int x, int r, int rt)
+{
+	if (unsigned(x) >= unsigned(XRES))
+	{
+		return false;
+	}
+	int first = r > 0 ? x + 1 : std::max(x - rt, 0);
+	int end = r > 0 ? std::min(x + rt, XRES) : x;
+	return AllOpenPairs(t, targetRow, ownRow, first, end);
+}
+
 // SpreadsNowhere for GEL, whose reach, from its water, is the same at rest and in motion. Most gels are dry or
 // hold little water, so their reach lies within the short test's range: 4 pixels to the right and 5 to the left
 // when dry. Out of line, as the rule of one element.
@@ -945,13 +958,7 @@ struct LocalGravity
 		int right = int(r > 0);
 		return OpenPairScan(PT_GEL, targetRow, ownRow).AllOpenShort(x - rt + right * (rt + 1), rt - right);
 	}
-	if (unsigned(x) >= unsigned(XRES))
-	{
-		return false;
-	}
-	int first = r > 0 ? x + 1 : std::max(x - rt, 0);
-	int end = r > 0 ? std::min(x + rt, XRES) : x;
-	return AllOpenPairs(PT_GEL, targetRow, ownRow, first, end);
+	return AllOpenOnItsSide(PT_GEL, targetRow, ownRow, x, r, rt);
 }
 
 // A liquid at rest amid its own kind, the common case of a full field: when the straight spread would find
@@ -984,14 +991,7 @@ struct LocalGravity
 		return OpenPairScan(t, targetRow, ownRow)
 			.AllOpenShort(x - SHORT_SPREAD + right * (SHORT_SPREAD + 1), SHORT_SPREAD - right);
 	}
-	if (unsigned(x) >= unsigned(XRES))
-	{
-		return false;
-	}
-	int rt = stagnant ? SHORT_SPREAD : LONG_SPREAD;
-	int first = r > 0 ? x + 1 : std::max(x - rt, 0);
-	int end = r > 0 ? std::min(x + rt, XRES) : x;
-	return AllOpenPairs(t, targetRow, ownRow, first, end);
+	return AllOpenOnItsSide(t, targetRow, ownRow, x, r, stagnant ? SHORT_SPREAD : LONG_SPREAD);
 }
 
 // Whether plain values tell if the falling element t of the stage is refused the pixel (px, py) of its target, as
