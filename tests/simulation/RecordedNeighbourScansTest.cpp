@@ -1,6 +1,7 @@
 // Elements whose neighbour scans are tuned for speed end in the particles and the generator state recorded before
 // they were tuned: sponges soaking, sharing and boiling, electrons among everything they act on, exotic matter
-// beside warp and lava, repellers pushing liquids and photons, and heat conductors that a script made insulators.
+// beside warp and lava and in a body of its own, repellers pushing liquids and photons, and heat conductors that a
+// script made insulators.
 #include <cstdint>
 #include <iterator>
 
@@ -103,6 +104,44 @@ void BuildExoticMatter(Simulation& sim)
 	SetEach(sim, PT_LAVA, [&](Particle& lava) { lava.ctype = melted[values.Between(0, 3)]; });
 	scene::FillRect(sim, PT_DMND, 90, 100, 99, 200);
 	scene::FillRect(sim, PT_BRCK, 301, 100, 310, 200);
+}
+
+// A body of plain exotic matter, much of it eager to imitate, with a few of its particles excited, and a few holes
+// and pixels of warp, lava and solids inside it; beside it, behind diamond, a small body that carries protons (a
+// proton's mark spreads through a whole body within a frame).
+void BuildExoticBody(Simulation& sim)
+{
+	RandomGenerator::Instance().Seed(SCENE_SEED);
+	RandomGenerator values(SCENE_SEED, 23);
+	sim.SetEdgeMode(1);
+	scene::FillRect(sim, PT_EXOT, 100, 100, 400, 250);
+	SetEach(sim, PT_EXOT, [&](Particle& exotic) {
+		exotic.tmp = values.Chance(1, 2) ? 250 : values.Between(0, 250);
+		exotic.life = values.Chance(1, 300) ? 1500 : values.Chance(1, 2) ? 1400 : 1000;
+		exotic.tmp2 = values.Chance(1, 50) ? values.Between(5000, 7000) : values.Between(-5, 300);
+	});
+	const int inside[] = {PT_NONE, PT_WARP, PT_LAVA, PT_DMND, PT_STNE, PT_PCLN};
+	for (int n = 0; n < 120; n++)
+	{
+		int x = values.Between(105, 395);
+		int y = values.Between(105, 245);
+		sim.KillPart(PmapIndex(sim.pmap[y][x]));
+		int t = inside[values.Between(0, int(std::size(inside)) - 1)];
+		if (t != PT_NONE)
+		{
+			int i = sim.CreatePartSimple(x, y, t);
+			sim.parts[i].tmp2 = values.Between(0, 4000);
+			sim.parts[i].ctype = values.Chance(1, 2) ? PT_GOLD : PT_VIBR;
+		}
+	}
+	scene::FillRect(sim, PT_DMND, 401, 100, 405, 250);
+	scene::FillRect(sim, PT_EXOT, 406, 100, 430, 250);
+	SetEach(sim, PT_EXOT, [&](Particle& exotic) {
+		if (exotic.x > 405.0f && values.Chance(1, 100))
+		{
+			exotic.ctype = PT_PROT;
+		}
+	});
 }
 
 // Repellers warm and cold, of no ctype and of dust's or water's, among dust, water, solids and photons.
@@ -208,6 +247,15 @@ TEST(RecordedNeighbourScans, ExoticMatterEndsInTheRecordedParticles)
 	scene::StepFrames(*sim, 25);
 	EXPECT_GT(sim->elementCount[PT_EXOT], 1000);
 	ExpectRecorded(*sim, {0xd651eae41af16253ull, 0x8532309d7debe388ull}, "exotic matter");
+}
+
+TEST(RecordedNeighbourScans, ExoticBodyEndsInTheRecordedParticles)
+{
+	std::unique_ptr<Simulation> sim = test::MakeSimulation();
+	BuildExoticBody(*sim);
+	scene::StepFrames(*sim, 25);
+	EXPECT_GT(sim->elementCount[PT_EXOT], 30000);
+	ExpectRecorded(*sim, {0x5c99a2dc60eec895ull, 0x3a69219588ecfc8aull}, "exotic body");
 }
 
 TEST(RecordedNeighbourScans, RepellersEndInTheRecordedParticles)

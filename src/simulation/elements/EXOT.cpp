@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include <emmintrin.h>
+
 #include "common/RandomGenerator.h"
 #include "common/Truncation.h"
 #include "simulation/MenuSection.h"
@@ -171,6 +173,38 @@ void ShareCharge(Simulation* sim, Particle& exotic, int x, int y)
 	}
 }
 
+// Meeting a plain exotic particle, one neither carrying a proton nor excited, changes nothing, draws nothing and
+// never imitates: a square of only those, the common case inside a body of exotic matter, needs no scan. The map's
+// type and the record's are both tested, since the imitation reads the one and the meeting the other.
+bool AmongPlainExotics(const Particle* parts, PositionMapRows pmap, int x, int y)
+{
+	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
+	const __m128i exoticType = _mm_set1_epi32(PT_EXOT);
+	// The record opens with type, life and ctype: a plain exotic matches the first and neither other.
+	const __m128i plainHead = _mm_setr_epi32(PT_EXOT, EXCITED_LIFE, PT_PROT, 0);
+	const __m128i plainMatch = _mm_setr_epi32(-1, 0, 0, 0);
+	__m128i mapped = _mm_set1_epi32(-1);
+	__m128i stirred = _mm_setzero_si128();
+	for (int dy = -2; dy <= 2; dy++)
+	{
+		const uint32_t* row = &pmap[y + dy][x - 2];
+		__m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+		__m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 1));
+		mapped = _mm_and_si128(mapped, _mm_cmpeq_epi32(_mm_and_si128(left, typeMask), exoticType));
+		mapped = _mm_and_si128(mapped, _mm_cmpeq_epi32(_mm_and_si128(right, typeMask), exoticType));
+		for (int dx = 0; dx < 5; dx++)
+		{
+			if (!dy && dx == 2)
+			{
+				continue;
+			}
+			__m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&parts[PmapIndex(row[dx])]));
+			stirred = _mm_or_si128(stirred, _mm_xor_si128(_mm_cmpeq_epi32(head, plainHead), plainMatch));
+		}
+	}
+	return _mm_movemask_ps(_mm_castsi128_ps(mapped)) == 0xF && !(_mm_movemask_ps(_mm_castsi128_ps(stirred)) & 7);
+}
+
 int Cool(Simulation* sim, int i, Particle& exotic, int x, int y)
 {
 	if (exotic.ctype == PT_PROT)
@@ -198,11 +232,10 @@ int Warp(Simulation* sim, int i, int x, int y)
 	sim->ChangePartType(i, x, y, PT_WARP);
 	return 1;
 }
-}
 
-int Element_EXOT::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+// Meets each neighbour in scan order; true when the exotic particle was removed or became another element.
+bool MeetNeighbours(Simulation* sim, int i, Particle& exotic, int x, int y, Particle* parts, PositionMapRows pmap)
 {
-	Particle& exotic = parts[i];
 	for (int dx = -2; dx <= 2; dx++)
 	{
 		for (int dy = -2; dy <= 2; dy++)
@@ -216,15 +249,26 @@ int Element_EXOT::update(Simulation* sim, int i, int x, int y, int, int, Particl
 			Outcome outcome = Meet(sim, i, exotic, parts[PmapIndex(entry)]);
 			if (outcome == Outcome::REMOVED)
 			{
-				return 1;
+				return true;
 			}
 			if (outcome == Outcome::IMITATION_TEST && exotic.tmp > IMITATING_EXCITATION &&
 				exotic.life > IMITATING_LIFE && Imitable(rt))
 			{
 				sim->CreatePart(i, x, y, rt);
-				return 1;
+				return true;
 			}
 		}
+	}
+	return false;
+}
+}
+
+int Element_EXOT::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+{
+	Particle& exotic = parts[i];
+	if (!AmongPlainExotics(parts, pmap, x, y) && MeetNeighbours(sim, i, exotic, x, y, parts, pmap))
+	{
+		return 1;
 	}
 	exotic.tmp = SaturatedSum(exotic.tmp, -1);
 	exotic.tmp2 = SaturatedSum(exotic.tmp2, -1);
