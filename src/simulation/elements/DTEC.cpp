@@ -3,10 +3,13 @@
 
 #include <algorithm>
 
+#include <emmintrin.h>
+
 #include "simulation/MenuSection.h"
 #include "simulation/Simulation.h"
 #include "simulation/elements/FilterLine.h"
 #include "simulation/elements/SensorSpark.h"
+#include "simulation/elements/TypesAround.h"
 
 void Element::Element_DTEC()
 {
@@ -121,12 +124,49 @@ Sight Look(const Simulation* sim, const Particle* parts, const Particle& self, i
 	}
 	return sight;
 }
+
+// Which of four position-map entries hold a particle that the scan looks at, by the particles' own types, as the
+// scan reads them.
+__m128i LookedAtOfFour(const Particle* parts, __m128i entries, __m128i wanted)
+{
+	__m128i types = neighbourhood::TypesOfFour(parts, entries);
+	__m128i light = _mm_or_si128(
+		_mm_cmpeq_epi32(types, _mm_set1_epi32(PT_PHOT)), _mm_cmpeq_epi32(types, _mm_set1_epi32(PT_BRAY)));
+	__m128i looked = _mm_or_si128(_mm_cmpeq_epi32(types, wanted), light);
+	return _mm_andnot_si128(_mm_cmpeq_epi32(entries, _mm_setzero_si128()), looked);
+}
+
+__m128i Occupied(__m128i entries)
+{
+	return _mm_andnot_si128(_mm_cmpeq_epi32(entries, _mm_setzero_si128()), _mm_set1_epi32(-1));
+}
+
+// False only when the scan of a square of radius 2 that lies wholly inside the field would see nothing: no energy
+// particle anywhere in it, and no particle of the detector's element, photon or ray. The own pixel is looked at
+// too, which only ever sends a doubtful square to the full scan.
+bool MaySeeInTheSquareOfTwo(const Simulation* sim, const Particle* parts, const Particle& self, int x, int y, int range,
+	PositionMapRows pmap)
+{
+	static_assert(XRES > 4 && YRES > 4);
+	if (range != 2 || x < 2 || y < 2 || x > XRES - 3 || y > YRES - 3)
+	{
+		return true;
+	}
+	const __m128i wanted = _mm_set1_epi32(self.ctype);
+	return neighbourhood::AnyLaneOfTheSquareOfTwo(sim->photons.get(), x, y, Occupied) ||
+		neighbourhood::AnyLaneOfTheSquareOfTwo(
+			pmap, x, y, [&](__m128i entries) { return LookedAtOfFour(parts, entries, wanted); });
+}
 }
 
 int Element_DTEC::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
 {
 	Particle& self = parts[i];
 	int range = BeginSensorFrame(sim, i, x, y, self);
+	if (!MaySeeInTheSquareOfTwo(sim, parts, self, x, y, range, pmap))
+	{
+		return 0;
+	}
 	Sight sight = Look(sim, parts, self, x, y, range, pmap);
 	if (sight.matched)
 	{

@@ -305,25 +305,40 @@ bool NeighbourPass(Simulation* sim, int i, int x, int y, PositionMapRows pmap)
 	return false;
 }
 
+// x % 7 for any x below 2^31, which a draw never reaches: the product with ceil(2^34 / 7) = (2^34 + 5) / 7, shifted
+// down by 34, is x / 7 exactly while x * 5 < 2^34, and it spares the fix-up steps of a general 32-bit division.
+constexpr uint32_t RemainderOfSeven(uint32_t x)
+{
+	constexpr uint64_t RECIPROCAL = ((uint64_t(1) << 34) + 5) / 7;
+	uint32_t quotient = uint32_t((uint64_t(x) * RECIPROCAL) >> 34);
+	return x - quotient * 7;
+}
+static_assert(RemainderOfSeven(0x7FFFFFFF) == 0x7FFFFFFF % 7 && RemainderOfSeven(0x7FFFFFFE) == 0 &&
+	RemainderOfSeven(0x7FFFFFFD) == 0x7FFFFFFD % 7 && RemainderOfSeven(6) == 6 && RemainderOfSeven(7) == 0);
+
 // Half the difference goes to the first vibranium particle within reach that holds less energy.
 void ShareEnergy(Simulation* sim, Particle& self, int x, int y, PositionMapRows pmap)
 {
-	int r = 0;
+	RandomGenerator& random = RandomGenerator::Instance();
+	const uint32_t* centre = MapEntry(pmap, x, y);
+	Particle* parts = sim->parts.get();
+	uint32_t r = 0;
 	for (int attempt = 0; attempt < SHARING_ATTEMPTS; attempt++)
 	{
 		if (attempt % 2 == 0)
 		{
-			r = RandomGenerator::Instance()();
+			r = uint32_t(random());
 		}
-		int dx = r % 7 - SHARING_RADIUS;
-		int dy = (r >> 3) % 7 - SHARING_RADIUS;
+		int dx = int(RemainderOfSeven(r)) - SHARING_RADIUS;
+		int dy = int(RemainderOfSeven(r >> 3)) - SHARING_RADIUS;
 		r >>= 6;
-		uint32_t entry = (dx || dy) ? pmap[y + dy][x + dx] : 0;
+		int offset = dy * XRES + dx;
+		uint32_t entry = offset ? centre[offset] : 0;
 		if (!entry || !IsVibranium(PmapType(entry)))
 		{
 			continue;
 		}
-		Particle& other = sim->parts[PmapIndex(entry)];
+		Particle& other = parts[PmapIndex(entry)];
 		if (other.tmp < self.tmp)
 		{
 			int32_t half = int32_t((int64_t(self.tmp) - other.tmp) / 2);
