@@ -161,7 +161,8 @@ private:
 		{
 			return true;
 		}
-		if (sim.pmap[py][px] == 0 && sim.wallMap[py / CELL][px / CELL] == WL_ERASE && unsigned(t) < unsigned(PT_NUM))
+		bool open = sim.pmap[py][px] == 0 && WallAt(sim, uint32_t(px), uint32_t(py)) == WL_ERASE;
+		if (open && unsigned(t) < unsigned(PT_NUM))
 		{
 			int emptyClass = sim.can_move[t][0];
 			return emptyClass == BLOCKED || emptyClass == DECIDED_AT_MOVE_TIME || closedStart;

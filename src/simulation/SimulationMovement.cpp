@@ -264,8 +264,9 @@ int Simulation::EvalMoveInBounds(int t, int x, int y, unsigned* occupant) const
 		return BLOCKED;
 	}
 	int moveClass = can_move[t][PmapType(r)];
-	// Most pixels have neither a wall nor an occupant that decides at move time: the matrix says it all.
-	if (moveClass != DECIDED_AT_MOVE_TIME && wallMap[y / CELL][x / CELL] == WL_ERASE)
+	// Most pixels have neither a wall nor an occupant that decides at move time: the matrix says it all. The pixel
+	// lies on the field, so its cell is found by shifts.
+	if (moveClass != DECIDED_AT_MOVE_TIME && wallMap[unsigned(y) / CELL][unsigned(x) / CELL] == WL_ERASE)
 	{
 		return moveClass;
 	}
