@@ -514,6 +514,38 @@ bool WallStopsPlainly(const Simulation& sim, int wall, int t, int px, int py)
 
 namespace
 {
+// AttemptMove into a pixel with neither a wall nor a particle, where no meeting has anything to do: a shared
+// pixel takes the mover, and so does a swap with nobody, but for a particle leaving a closed energy hole. -1
+// leaves the move to AttemptMove: a pixel that is not open, a matrix that refuses or decides at move time, and
+// the elements whose swap has rules of its own.
+int MoveIntoOpenPixel(const Simulation& sim, int i, int x, int y, int px, int py)
+{
+	if ((px == x && py == y) || !Simulation::InBounds(px, py))
+	{
+		return 1;
+	}
+	if (sim.pmap[py][px] || WallAt(sim, uint32_t(px), uint32_t(py)))
+	{
+		return -1;
+	}
+	int t = sim.parts[i].type;
+	if (unsigned(t) >= unsigned(PT_NUM))
+	{
+		return -1;
+	}
+	int moveClass = sim.can_move[t][0];
+	if (moveClass == SHARE)
+	{
+		return 1;
+	}
+	bool ownSwap = t == PT_CNCT || t == PT_GBMB || (t == PT_NEUT && (sim.elements[0].Properties & PROP_NEUTABSORB));
+	if (moveClass != SWAP || ownSwap)
+	{
+		return -1;
+	}
+	return IsClosedEnergyHole(sim, x, y) ? 0 : 1;
+}
+
 // MoveParticle for every case: wrapping, the meetings of AttemptMove and the map updates. Kept out of line so
 // that the common moves do not pay for the registers this one saves.
 [[gnu::noinline]] int MoveWithEverything(Simulation& sim, int i, int x, int y, float nx, float ny)
@@ -537,7 +569,11 @@ namespace
 	{
 		return 0;
 	}
-	int result = sim.AttemptMove(i, x, y, px, py);
+	int result = MoveIntoOpenPixel(sim, i, x, y, px, py);
+	if (result < 0)
+	{
+		result = sim.AttemptMove(i, x, y, px, py);
+	}
 	if (!result)
 	{
 		return 0;
@@ -554,10 +590,10 @@ namespace
 		{
 			sim.pmap[y][x] = 0;
 		}
-		if (sim.photons[y][x] && PmapIndex(sim.photons[y][x]) == i)
-		{
-			sim.photons[y][x] = 0;
-		}
+		// Whether another energy particle has taken the pixel since is a toss-up in a crowd: the entry is written
+		// back either way, cleared when it is still the mover's, which takes no branch.
+		uint32_t photon = sim.photons[y][x];
+		sim.photons[y][x] = photon && PmapIndex(photon) == i ? 0 : photon;
 	}
 	if (!IsInner(px, py))
 	{

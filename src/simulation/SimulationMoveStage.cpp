@@ -120,50 +120,61 @@ public:
 		float dx = TRACE_STEP * vx / m;
 		float dy = TRACE_STEP * vy / m;
 		bool closedStart = Simulation::InBounds(x, y) && IsClosedEnergyHole(x, y);
+		bool loops = sim.edgeMode == EDGE_LOOP;
 		float ax = p.x;
 		float ay = p.y;
-		for (;; m -= TRACE_STEP)
+		// The point of the last step is never looked at: the target takes its place. A NaN speed steps once.
+		for (; !(m <= TRACE_STEP); m -= TRACE_STEP)
 		{
-			ax = WrapTracePointX(ax + dx);
-			ay = WrapTracePointY(ay + dy);
+			ax = WrapTracePointX(ax + dx, loops);
+			ay = WrapTracePointY(ay + dy, loops);
 			int px = PixelOf(ax);
 			int py = PixelOf(ay);
-			if (m <= TRACE_STEP)
-			{
-				float targetX = WrapTracePointX(p.x + vx);
-				float targetY = WrapTracePointY(p.y + vy);
-				return {targetX, targetY, targetX - dx, targetY - dy};
-			}
 			if (StopsTrace(px, py, closedStart))
 			{
 				return {ax, ay, ax - dx, ay - dy};
 			}
-			if (sim.wallMap[py / CELL][px / CELL] == WL_DTECT &&
-				sim.electricityMap[py / CELL][px / CELL] < DETECTOR_OPEN_TIMER)
-			{
-				sim.ElectrifyWalls(px / CELL, py / CELL);
-			}
 		}
+		float targetX = WrapTracePointX(p.x + vx, loops);
+		float targetY = WrapTracePointY(p.y + vy, loops);
+		return {targetX, targetY, targetX - dx, targetY - dy};
 	}
 
 private:
-	float WrapTracePointX(float a) const
+	static float WrapTracePointX(float a, bool loops)
 	{
-		bool outside = a < WRAP_ORIGIN || a >= WRAP_ORIGIN + WRAP_PERIOD_X;
-		return sim.edgeMode == EDGE_LOOP && outside ? Wrap(a, WRAP_PERIOD_X) : a;
+		return loops && (a < WRAP_ORIGIN || a >= WRAP_ORIGIN + WRAP_PERIOD_X) ? Wrap(a, WRAP_PERIOD_X) : a;
 	}
 
-	float WrapTracePointY(float a) const
+	static float WrapTracePointY(float a, bool loops)
 	{
-		bool outside = a < WRAP_ORIGIN || a >= WRAP_ORIGIN + WRAP_PERIOD_Y;
-		return sim.edgeMode == EDGE_LOOP && outside ? Wrap(a, WRAP_PERIOD_Y) : a;
+		return loops && (a < WRAP_ORIGIN || a >= WRAP_ORIGIN + WRAP_PERIOD_Y) ? Wrap(a, WRAP_PERIOD_Y) : a;
 	}
 
-	// A particle in a closed energy hole travels only within closed holes; one outside never enters one.
+	// A particle in a closed energy hole travels only within closed holes; one outside never enters one. A pixel
+	// on the field without a wall or a particle stops the trace only where the move matrix refuses an empty pixel
+	// or leaves it to move time (which swaps, as EvalMoveInBounds finds an empty pixel), or where the trace
+	// started in a closed hole.
 	bool StopsTrace(int px, int py, bool closedStart) const
 	{
-		int moveClass = sim.EvalMove(t, px, py);
-		if (moveClass == 0)
+		if (!Simulation::InBounds(px, py))
+		{
+			return true;
+		}
+		bool open = sim.pmap[py][px] == 0 && WallAt(sim, uint32_t(px), uint32_t(py)) == WL_ERASE;
+		if (open && unsigned(t) < unsigned(PT_NUM))
+		{
+			int emptyClass = sim.can_move[t][0];
+			return emptyClass == BLOCKED || emptyClass == DECIDED_AT_MOVE_TIME || closedStart;
+		}
+		return StopsTraceAt(px, py, closedStart);
+	}
+
+	// StopsTrace in full for a pixel on the field; it also electrifies a detector wall the trace passes.
+	[[gnu::noinline]] bool StopsTraceAt(int px, int py, bool closedStart) const
+	{
+		int moveClass = sim.EvalMoveInBounds(t, px, py);
+		if (moveClass == BLOCKED)
 		{
 			return true;
 		}
@@ -180,11 +191,19 @@ private:
 		{
 			return true;
 		}
-		if (wall == WL_EHOLE)
+		if (wall == WL_EHOLE && IsClosedEnergyHole(px, py) != closedStart)
 		{
-			return IsClosedEnergyHole(px, py) != closedStart;
+			return true;
 		}
-		return closedStart;
+		if (wall != WL_EHOLE && closedStart)
+		{
+			return true;
+		}
+		if (wall == WL_DTECT && sim.electricityMap[py / CELL][px / CELL] < DETECTOR_OPEN_TIMER)
+		{
+			sim.ElectrifyWalls(px / CELL, py / CELL);
+		}
+		return false;
 	}
 
 	bool IsClosedEnergyHole(int px, int py) const

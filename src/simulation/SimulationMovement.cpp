@@ -76,6 +76,70 @@ int VoidClass(int t, const Particle& occupant)
 }
 
 constexpr int DEFAULT_INVIS_PRESSURE = 4;
+
+// EvalMoveInBounds where the occupant decides at move time or a wall has a say; moveClass is the matrix's.
+// Out of line, so that the common case saves no registers.
+[[gnu::noinline]] int MoveClassDecidedHere(const Simulation& sim, int t, int x, int y, uint32_t r, int moveClass)
+{
+	int occupantType = PmapType(r);
+	if (moveClass == DECIDED_AT_MOVE_TIME)
+	{
+		const Particle& occupantParticle = sim.parts[PmapIndex(r)];
+		switch (occupantType)
+		{
+		case PT_VOID:
+			moveClass = VoidClass(t, occupantParticle);
+			break;
+		case PT_PVOD:
+			moveClass = occupantParticle.life == 10 ? VoidClass(t, occupantParticle) : BLOCKED;
+			break;
+		case PT_INVIS:
+		{
+			float limit = float(occupantParticle.tmp > 0 ? occupantParticle.tmp : DEFAULT_INVIS_PRESSURE);
+			float pressure = sim.pressureMap[y / CELL][x / CELL];
+			moveClass = (pressure < -limit || pressure > limit) ? SHARE : BLOCKED;
+			break;
+		}
+		case PT_LCRY:
+			if (t == PT_PHOT)
+			{
+				moveClass = occupantParticle.life > 5 ? SHARE : BLOCKED;
+			}
+			break;
+		case PT_GPMP:
+			if (t == PT_PHOT)
+			{
+				moveClass = occupantParticle.life <= 9 ? SHARE : BLOCKED;
+			}
+			break;
+		case PT_SWCH:
+			if (t == PT_TRON)
+			{
+				return occupantParticle.life > 9 ? SHARE : BLOCKED;
+			}
+			break;
+		default:
+			moveClass = SWAP;
+			break;
+		}
+	}
+
+	int wall = sim.wallMap[y / CELL][x / CELL];
+	if (wall)
+	{
+		if (sim.IsWallBlocking(x, y, t))
+		{
+			return BLOCKED;
+		}
+		bool solidInvolved =
+			(sim.elements[t].Properties & TYPE_SOLID) || (sim.elements[occupantType].Properties & TYPE_SOLID);
+		if (wall == WL_EHOLE && !sim.electricityMap[y / CELL][x / CELL] && !solidInvolved)
+		{
+			return SHARE;
+		}
+	}
+	return moveClass;
+}
 }
 
 void Simulation::InitCanMove()
@@ -199,65 +263,14 @@ int Simulation::EvalMoveInBounds(int t, int x, int y, unsigned* occupant) const
 	{
 		return BLOCKED;
 	}
-
-	int occupantType = PmapType(r);
-	int moveClass = can_move[t][occupantType];
-	if (moveClass == DECIDED_AT_MOVE_TIME)
+	int moveClass = can_move[t][PmapType(r)];
+	// Most pixels have neither a wall nor an occupant that decides at move time: the matrix says it all. The pixel
+	// lies on the field, so its cell is found by shifts.
+	if (moveClass != DECIDED_AT_MOVE_TIME && wallMap[unsigned(y) / CELL][unsigned(x) / CELL] == WL_ERASE)
 	{
-		const Particle& occupantParticle = parts[PmapIndex(r)];
-		switch (occupantType)
-		{
-		case PT_VOID:
-			moveClass = VoidClass(t, occupantParticle);
-			break;
-		case PT_PVOD:
-			moveClass = occupantParticle.life == 10 ? VoidClass(t, occupantParticle) : BLOCKED;
-			break;
-		case PT_INVIS:
-		{
-			float limit = float(occupantParticle.tmp > 0 ? occupantParticle.tmp : DEFAULT_INVIS_PRESSURE);
-			float pressure = pressureMap[y / CELL][x / CELL];
-			moveClass = (pressure < -limit || pressure > limit) ? SHARE : BLOCKED;
-			break;
-		}
-		case PT_LCRY:
-			if (t == PT_PHOT)
-			{
-				moveClass = occupantParticle.life > 5 ? SHARE : BLOCKED;
-			}
-			break;
-		case PT_GPMP:
-			if (t == PT_PHOT)
-			{
-				moveClass = occupantParticle.life <= 9 ? SHARE : BLOCKED;
-			}
-			break;
-		case PT_SWCH:
-			if (t == PT_TRON)
-			{
-				return occupantParticle.life > 9 ? SHARE : BLOCKED;
-			}
-			break;
-		default:
-			moveClass = SWAP;
-			break;
-		}
+		return moveClass;
 	}
-
-	int wall = wallMap[y / CELL][x / CELL];
-	if (wall)
-	{
-		if (IsWallBlocking(x, y, t))
-		{
-			return BLOCKED;
-		}
-		bool solidInvolved = (elements[t].Properties & TYPE_SOLID) || (elements[occupantType].Properties & TYPE_SOLID);
-		if (wall == WL_EHOLE && !electricityMap[y / CELL][x / CELL] && !solidInvolved)
-		{
-			return SHARE;
-		}
-	}
-	return moveClass;
+	return MoveClassDecidedHere(*this, t, x, y, r, moveClass);
 }
 
 bool Simulation::IsBlockingAt(int t, int x, int y) const

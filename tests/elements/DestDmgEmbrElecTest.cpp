@@ -261,6 +261,46 @@ TEST_F(Energetic, EmberDiesOnGrainsLiquidsAndSolidsButNotOnGasesEnergyOrSettling
 	}
 }
 
+// An ember inside a cloud of embers: sand on any one of its eight neighbours stops it, sand two pixels off does not,
+// and neither do the embers unless a script has made embers stop each other.
+TEST_F(Energetic, EmberInACloudDiesOnlyOnANeighbourThatStopsIt)
+{
+	struct Case
+	{
+		int sandX;
+		int sandY;
+		bool embersStop;
+		bool dies;
+	};
+	const Case cases[] = {{-1, -1, false, true}, {0, -1, false, true}, {1, -1, false, true}, {-1, 0, false, true},
+		{1, 0, false, true}, {-1, 1, false, true}, {0, 1, false, true}, {1, 1, false, true}, {2, 0, false, false},
+		{2, 1, false, false}, {0, 2, false, false}, {0, 0, false, false}, {0, 0, true, true}};
+	for (const Case& row : cases)
+	{
+		SCOPED_TRACE(testing::Message() << row.sandX << ", " << row.sandY << (row.embersStop ? " stopping" : ""));
+		sim->ClearSim();
+		sim->elements[PT_EMBR].Properties =
+			row.embersStop ? TYPE_PART : TYPE_PART | PROP_LIFE_DEC | PROP_LIFE_KILL | PROP_SPARKSETTLE;
+		for (int dy = -1; dy <= 1; dy++)
+		{
+			for (int dx = -1; dx <= 1; dx++)
+			{
+				if ((dx || dy) && (dx != row.sandX || dy != row.sandY))
+				{
+					support::Place(*sim, PT_EMBR, X + dx, Y + dy);
+				}
+			}
+		}
+		if (row.sandX || row.sandY)
+		{
+			support::Place(*sim, PT_SAND, X + row.sandX, Y + row.sandY);
+		}
+		int ember = support::Place(*sim, PT_EMBR, X, Y);
+		EXPECT_EQ(support::RunUpdate(*sim, ember), row.dies ? 1 : 0);
+		EXPECT_EQ(sim->parts[ember].type, row.dies ? 0 : PT_EMBR);
+	}
+}
+
 TEST_F(Energetic, ElectronStartsWithSpeedTwoInAWholeDegreeDirection)
 {
 	RandomGenerator replay = test::random::UseGeneratorWhere([](RandomGenerator& random) {

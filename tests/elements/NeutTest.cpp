@@ -154,6 +154,32 @@ TEST_F(Neutrons, WaterIceAndSnowSlowThemOncePerNeighbour)
 	EXPECT_EQ(sim->parts[neutron].vy, float(float(-1.0f * 0.995) * 0.995));
 }
 
+// The neutron reacts with all nine pixels around and under it, and with no pixel further off.
+TEST_F(Neutrons, IceSlowsThemOnAnyOfTheNinePixelsButNotFromTwoAway)
+{
+	struct Case
+	{
+		int dx;
+		int dy;
+		bool slows;
+	};
+	const Case cases[] = {{-1, -1, true}, {0, -1, true}, {1, -1, true}, {-1, 0, true}, {0, 0, true}, {1, 0, true},
+		{-1, 1, true}, {0, 1, true}, {1, 1, true}, {2, 0, false}, {2, -1, false}, {2, 1, false}, {-2, 0, false},
+		{0, 2, false}, {0, -2, false}};
+	for (const Case& row : cases)
+	{
+		SCOPED_TRACE(testing::Message() << row.dx << ", " << row.dy);
+		sim->ClearSim();
+		Place(PT_ICEI, X + row.dx, Y + row.dy);
+		int neutron = Neutron(X, Y);
+		sim->parts[neutron].vx = 2.0f;
+		sim->parts[neutron].vy = -1.0f;
+		Update(neutron);
+		EXPECT_EQ(sim->parts[neutron].vx, row.slows ? float(2.0f * 0.995) : 2.0f);
+		EXPECT_EQ(sim->parts[neutron].vy, row.slows ? float(-1.0f * 0.995) : -1.0f);
+	}
+}
+
 TEST_F(Neutrons, TitaniumAbsorbsAfterEarlierNeighboursReacted)
 {
 	int neutron = Neutron(X, Y);

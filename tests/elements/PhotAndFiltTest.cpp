@@ -291,6 +291,41 @@ TEST_F(Light, OnlyAScatteringFilterBesideThePhotonJittersIt)
 	EXPECT_EQ(photon.vy, 0.0f + dy);
 }
 
+// The photon looks at all nine pixels around and under it, and at no pixel further off.
+TEST_F(Light, AScatteringFilterOnAnyOfTheNinePixelsJittersItButNotFromTwoAway)
+{
+	struct Case
+	{
+		int dx;
+		int dy;
+		bool jitters;
+	};
+	const Case cases[] = {{-1, -1, true}, {0, -1, true}, {1, -1, true}, {-1, 0, true}, {0, 0, true}, {1, 0, true},
+		{-1, 1, true}, {0, 1, true}, {1, 1, true}, {2, 0, false}, {2, -1, false}, {2, 1, false}, {-2, 0, false},
+		{0, 2, false}, {0, -2, false}};
+	for (const Case& row : cases)
+	{
+		SCOPED_TRACE(testing::Message() << row.dx << ", " << row.dy);
+		sim->ClearSim();
+		Filter(X + row.dx, Y + row.dy, 9, 0);
+		Particle& photon = Photon(X, Y);
+		photon.vx = 1.0f;
+		photon.vy = 0.0f;
+		RandomGenerator replay = test::element::SeedInstance(3);
+		UpdateOf(photon);
+		if (!row.jitters)
+		{
+			EXPECT_EQ(RandomGenerator::Instance(), replay);
+			EXPECT_EQ(photon.vx, 1.0f);
+			continue;
+		}
+		float dx = replay.Between(-500, 500) * 0.001f;
+		float dy = replay.Between(-500, 500) * 0.001f;
+		EXPECT_EQ(photon.vx, 1.0f + dx);
+		EXPECT_EQ(photon.vy, 0.0f + dy);
+	}
+}
+
 TEST_F(Light, IsotopesBesideThePhotonSplitIntoNewPhotons)
 {
 	for (int isotope : {PT_ISOZ, PT_ISZS})

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include <emmintrin.h>
+
 #include "common/RandomGenerator.h"
 #include "simulation/MenuSection.h"
 #include "simulation/PixelModes.h"
@@ -174,27 +176,43 @@ bool MayReact(const Simulation* sim, const Particle* parts, uint32_t entry)
 	return (entry != 0) & (SEEN_BY_KIND[t] | bool(sim->elements[t].Properties & PROP_CONDUCTS));
 }
 
-// The particle at (nx, ny), else the energy particle there. Both maps are read, so that the choice between them is
-// a select rather than a branch.
-uint32_t EntryAt(const Simulation* sim, PositionMapRows pmap, int nx, int ny)
+constexpr int SIDE = 2 * REACH + 1;
+// A row of the square, padded to two vectors' worth.
+constexpr int ROW_LENGTH = 8;
+
+// The square centred on (x, y), row by row from y - REACH and column by column from x - REACH: in each pixel the
+// particle, else the energy particle there. Four columns of a row are read as one vector of each map and chosen
+// between by a mask, the fifth one by one.
+void ReadSquare(const Simulation* sim, PositionMapRows pmap, int x, int y, uint32_t (&square)[SIDE][ROW_LENGTH])
 {
-	uint32_t particle = pmap[ny][nx];
-	uint32_t photon = sim->photons[ny][nx];
-	return particle | (photon & (particle ? 0u : ~0u));
+	static_assert(SIDE == 5);
+	for (int row = 0; row < SIDE; row++)
+	{
+		const uint32_t* particles = pmap[y - REACH + row] + (x - REACH);
+		const uint32_t* photons = sim->photons[y - REACH + row] + (x - REACH);
+		__m128i particle = _mm_loadu_si128(reinterpret_cast<const __m128i*>(particles));
+		__m128i photon = _mm_loadu_si128(reinterpret_cast<const __m128i*>(photons));
+		__m128i empty = _mm_cmpeq_epi32(particle, _mm_setzero_si128());
+		_mm_storeu_si128(reinterpret_cast<__m128i*>(square[row]), _mm_or_si128(particle, _mm_and_si128(photon, empty)));
+		square[row][4] = particles[4] | (photons[4] & (particles[4] ? 0u : ~0u));
+	}
 }
 }
 
 int Element_ELEC::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
 {
+	// A reaction that changes nothing changes no map either, so the square read once holds for the whole scan.
+	uint32_t square[SIDE][ROW_LENGTH];
+	ReadSquare(sim, pmap, x, y, square);
 	// Once electrons have moved, their neighbours' records lie anywhere in the particle array: asking for all of
 	// them first lets the loads overlap.
 #pragma GCC unroll 5
-	for (int dx = -REACH; dx <= REACH; dx++)
+	for (int row = 0; row < SIDE; row++)
 	{
 #pragma GCC unroll 5
-		for (int dy = -REACH; dy <= REACH; dy++)
+		for (int column = 0; column < SIDE; column++)
 		{
-			__builtin_prefetch(&parts[PmapIndex(EntryAt(sim, pmap, x + dx, y + dy))]);
+			__builtin_prefetch(&parts[PmapIndex(square[row][column])]);
 		}
 	}
 #pragma GCC unroll 5
@@ -203,10 +221,8 @@ int Element_ELEC::update(Simulation* sim, int i, int x, int y, int, int, Particl
 #pragma GCC unroll 5
 		for (int dy = -REACH; dy <= REACH; dy++)
 		{
-			int nx = x + dx;
-			int ny = y + dy;
-			uint32_t entry = EntryAt(sim, pmap, nx, ny);
-			if (MayReact(sim, parts, entry) && React(sim, parts[i], PmapIndex(entry), nx, ny))
+			uint32_t entry = square[dy + REACH][dx + REACH];
+			if (MayReact(sim, parts, entry) && React(sim, parts[i], PmapIndex(entry), x + dx, y + dy))
 			{
 				sim->KillPart(i);
 				return 1;

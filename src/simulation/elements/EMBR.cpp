@@ -8,6 +8,7 @@
 #include "simulation/elements/SaturatedSum.h"
 
 #include "simulation/MenuSection.h"
+#include "simulation/NeighbourRows.h"
 #include "simulation/PixelModes.h"
 #include "simulation/Simulation.h"
 
@@ -120,6 +121,12 @@ void Decorate(Renderer* renderer, const Particle& particle, int& colr, int& colg
 
 int Element_EMBR::update(Simulation* sim, int i, int x, int y, int, int, Particle*, PositionMapRows pmap)
 {
+	// Inside a cloud of embers every neighbour is an ember or empty: one look at the ember's record tells.
+	NeighbourRows rows = ReadNeighbourRows(pmap, x, y);
+	if (OtherNeighbours(rows, PT_EMBR) == EmptyNeighbours(rows) && !Stops(sim->elements[PT_EMBR]))
+	{
+		return 0;
+	}
 	for (int dx = -1; dx <= 1; dx++)
 	{
 		for (int dy = -1; dy <= 1; dy++)

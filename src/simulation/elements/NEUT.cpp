@@ -10,6 +10,7 @@
 #include "common/RandomGenerator.h"
 #include "common/Truncation.h"
 #include "simulation/MenuSection.h"
+#include "simulation/NeighbourRows.h"
 #include "simulation/PixelModes.h"
 #include "simulation/Simulation.h"
 #include "simulation/elements/FIRE.h"
@@ -87,6 +88,15 @@ float& PressureAt(Simulation* sim, int x, int y)
 	return sim->pressureMap[y / CELL][x / CELL];
 }
 
+// Whether the neutron's pixel or any of its neighbours holds a particle; in open space a neutron meets nothing.
+bool AnyParticleAround(PositionMapRows pmap, int x, int y)
+{
+	NeighbourRows rows = ReadNeighbourRows(pmap, x, y);
+	const __m128i square = _mm_set_epi32(0, -1, -1, -1);
+	__m128i any = _mm_and_si128(_mm_or_si128(_mm_or_si128(rows.above, rows.own), rows.below), square);
+	return _mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xFFFF;
+}
+
 void Slow(Particle& neutron)
 {
 	neutron.vx = float(neutron.vx * WATER_SLOWDOWN);
@@ -150,6 +160,10 @@ void SplitDeuterium(Simulation* sim, int n, int nx, int ny)
 
 int Element_NEUT::update(Simulation* sim, int i, int x, int y, int s, int nt, Particle* parts, PositionMapRows pmap)
 {
+	if (!AnyParticleAround(pmap, x, y))
+	{
+		return 0;
+	}
 	RandomGenerator& random = RandomGenerator::Instance();
 	int pressureChance = Saturate(int64_t(TruncateToInt(PressureAt(sim, x, y))) + PRESSURE_CHANCE_OFFSET);
 	for (int nx = x - 1; nx <= x + 1; nx++)

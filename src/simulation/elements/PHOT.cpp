@@ -5,6 +5,7 @@
 
 #include "common/RandomGenerator.h"
 #include "simulation/MenuSection.h"
+#include "simulation/NeighbourRows.h"
 #include "simulation/PixelModes.h"
 #include "simulation/Simulation.h"
 #include "simulation/WavelengthColour.h"
@@ -125,6 +126,15 @@ void BendInBrokenGlass(Particle& photon)
 	photon.vy = vy * std::cos(angle) - vx * std::sin(angle);
 }
 
+// Whether the photon's pixel or any of its neighbours holds a particle; in open space a photon meets nothing.
+bool AnyParticleAround(PositionMapRows pmap, int x, int y)
+{
+	NeighbourRows rows = ReadNeighbourRows(pmap, x, y);
+	const __m128i square = _mm_set_epi32(0, -1, -1, -1);
+	__m128i any = _mm_and_si128(_mm_or_si128(_mm_or_si128(rows.above, rows.own), rows.below), square);
+	return _mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xFFFF;
+}
+
 void JitterByFilter(Particle& photon)
 {
 	RandomGenerator& random = RandomGenerator::Instance();
@@ -144,6 +154,10 @@ int Element_PHOT::update(Simulation* sim, int i, int x, int y, int s, int nt, Pa
 	if (photon.temp > IGNITION_TEMPERATURE && RandomGenerator::Instance().Chance(1, IGNITION_CHANCE_DENOMINATOR))
 	{
 		Element_FIRE::update(sim, i, x, y, s, nt, parts, pmap);
+	}
+	if (!AnyParticleAround(pmap, x, y))
+	{
+		return 0;
 	}
 	for (int rx = -1; rx <= 1; rx++)
 	{

@@ -255,15 +255,17 @@ int MeetHeadOn(Simulation* sim, int i, int x, int y)
 {
 	uint32_t entry = sim->photons[y][x];
 	int other = PmapIndex(entry);
-	if (!entry || other == i || PmapType(entry) != PT_PROT)
-	{
-		return 0;
-	}
+	// Whether another proton is met is a toss-up in a crowd; found with no branch, it is tested only together with
+	// the energy, and the partner's record, often far off in the array, is read whichever way: without a partner,
+	// the proton's own record stands in, and its energy then counts for nothing.
+	bool meets = (entry != 0) & (other != i) & (PmapType(entry) == PT_PROT);
 	Particle& proton = sim->parts[i];
-	Particle& partner = sim->parts[other];
+	// A mask rather than a choice, which the compiler would make a branch.
+	Particle& partner = sim->parts[i ^ ((other ^ i) & -int(meets))];
 	float energy = partner.vy * partner.vy + partner.vx * partner.vx + (proton.vy * proton.vy + proton.vx * proton.vx);
 	// Too little energy rules out a fusion whatever the directions, so most meetings need no arc tangent.
-	if (energy <= FUSION_ENERGY)
+	bool mayFuse = meets & !(energy <= FUSION_ENERGY);
+	if (!mayFuse)
 	{
 		return 0;
 	}
