@@ -242,7 +242,8 @@ void Renderer::DrawSoapLink(const Particle &particle, int nx, int ny, const Part
 void Renderer::DrawGlow(int nx, int ny, const ParticleLook &look)
 {
 	int r = look.colr, g = look.colg, b = look.colb;
-	int centre = look.cola * 192 / 255, side = look.cola * 96 / 255, ring = look.cola / 51;
+	renderer::GlowAlphas alphas = renderer::SplitGlowAlpha(look.cola);
+	int centre = alphas.centre, side = alphas.side, ring = alphas.ring;
 	// Plasma fills whole fields: away from the screen's edges the pixels need no test.
 	if (nx >= GLOW_RING_REACH && ny >= GLOW_RING_REACH && nx + GLOW_RING_REACH + QUAD_OVERHANG < WINDOWW &&
 		ny + GLOW_RING_REACH < WINDOWH)
