@@ -65,7 +65,8 @@ std::vector<GlowingParticle> GlowSoup(std::mt19937 &random, const std::vector<in
 		for (int k = 0; k < length && x + k < XRES; ++k)
 		{
 			int alpha = below(4) == 0 ? (below(2) ? 255 : below(3)) : below(256);
-			soup.push_back({ x + k, y, modes[size_t(below(int(modes.size())))], alpha, uint32_t(random() & 0xFFFFFFu) });
+			int mode = modes[size_t(below(int(modes.size())))];
+			soup.push_back({ x + k, y, mode, alpha, uint32_t(random() & 0xFFFFFFu) });
 		}
 	}
 	return soup;
