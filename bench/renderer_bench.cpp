@@ -89,6 +89,10 @@ void BM_FireFancyDisplay(benchmark::State &state)
 {
 	RenderFrame(state, PT_FIRE, FANCY_DISPLAY);
 }
+void BM_PlasmaFancyDisplay(benchmark::State &state)
+{
+	RenderFrame(state, PT_PLSM, FANCY_DISPLAY);
+}
 
 // The median of a number of frames, in milliseconds.
 double MedianFrameMs(Renderer &renderer, Canvas &canvas, int frames)
@@ -159,5 +163,6 @@ BENCHMARK(BM_WaterHeatDisplay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FireDefault)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FireHeatDisplay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FireFancyDisplay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlasmaFancyDisplay)->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_EveryPresetOnFullFields)->Iterations(1)->Unit(benchmark::kMillisecond);

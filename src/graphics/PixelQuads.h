@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <emmintrin.h>
+#include <immintrin.h>
 
 namespace pixelquads
 {
@@ -53,6 +53,14 @@ inline __m128i AddBytes(__m128i old, __m128i quotient, __m128i remainder)
 	__m128i notAbove = _mm_cmpeq_epi8(_mm_subs_epu8(old, remainder), _mm_setzero_si128());
 	__m128i borrow = _mm_andnot_si128(notAbove, _mm_set1_epi8(1));
 	return _mm_adds_epu8(_mm_sub_epi8(old, borrow), quotient);
+}
+
+// AddBytes in AVX2's 256-bit lanes, eight pixels at a time.
+__attribute__((target("avx2"))) inline __m256i AddBytesWide(__m256i old, __m256i quotient, __m256i remainder)
+{
+	__m256i notAbove = _mm256_cmpeq_epi8(_mm256_subs_epu8(old, remainder), _mm256_setzero_si256());
+	__m256i borrow = _mm256_andnot_si256(notAbove, _mm256_set1_epi8(1));
+	return _mm256_adds_epu8(_mm256_sub_epi8(old, borrow), quotient);
 }
 
 // A colour (channels 0..255) in the lanes of two pixels, top-byte lanes 0.

@@ -6,6 +6,7 @@
 #include "graphics/Pixel.h"
 #include "graphics/RenderModes.h"
 #include "graphics/RendererBlobRun.h"
+#include "graphics/RendererGlowRun.h"
 #include "graphics/RendererEffectQuads.h"
 #include "graphics/WindowSize.h"
 #include "simulation/SimulationConfig.h"
@@ -232,8 +233,12 @@ private:
 	// A particle drawn as a blob blends its sides and corners at these alphas.
 	static constexpr int PARTICLE_BLOB_SIDE_ALPHA = 223;
 	static constexpr int PARTICLE_BLOB_CORNER_ALPHA = 112;
-	// Blobs of the particle pass not drawn yet: every other draw of the pass draws them first.
+	// Blobs and glows of the particle pass not drawn yet, at most one of the two runs holding any: every other draw of
+	// the pass draws them first.
 	renderer::BlobRun blobRun{ PARTICLE_BLOB_SIDE_ALPHA, PARTICLE_BLOB_CORNER_ALPHA };
+	renderer::GlowRun glowRun;
+	// Whether glows may wait in glowRun, which takes AVX2's lanes: asked at the start of each particle pass.
+	bool glowRunsAllowed = false;
 
 	void RecompileRenderFlags();
 	void RecompileDisplayFlags();
@@ -267,7 +272,7 @@ private:
 		// The common case, and the only step that a flat pixel takes.
 		if (mode == PMODE_FLAT)
 		{
-			DrawBlobRun();
+			DrawPendingRuns();
 			TargetPixels()[ny * WINDOWW + nx] = PixelRgb(look.colr, look.colg, look.colb);
 			return true;
 		}
@@ -287,6 +292,12 @@ private:
 		if (!(mode & ~PLAIN_PIXEL_MODES))
 		{
 			DrawPlainPixel(nx, ny, look);
+			return true;
+		}
+		// Full fields of plasma in the glowing modes: a glow after an added pixel, and the fire planes.
+		if (!(mode & ~GLOW_RUN_MODES) && (mode & PMODE_GLOW) && JoinGlowRun(nx, ny, look))
+		{
+			DrawFireModes(nx, ny, look);
 			return true;
 		}
 		return false;
@@ -313,15 +324,32 @@ private:
 	// DrawPlainBlob for a blob that does not continue the run: draws the run, then starts another with the blob,
 	// or draws the blob alone where it comes too near the screen's edges for a run.
 	void StartPlainBlob(int nx, int ny, int r, int g, int b);
-	// Draws the blobs of blobRun; before any other draw of the particle pass.
-	void DrawBlobRun()
+	// Draws the blobs of blobRun and the glows of glowRun; before any other draw of the particle pass.
+	void DrawPendingRuns()
 	{
 		if (!blobRun.Empty())
 		{
 			DrawPendingBlobs();
 		}
+		DrawGlowRun();
 	}
 	void DrawPendingBlobs();
+	// Draws the glows of glowRun; before any draw of the particle pass that no blob can wait for.
+	void DrawGlowRun()
+	{
+		if (!glowRun.Empty())
+		{
+			glowRun.Draw(TargetPixels());
+		}
+	}
+	// The modes whose pixels a particle may leave to glowRun: a glow, an added centre pixel before it, the fire
+	// planes, which lie apart from the pixels, and the options, which draw nothing.
+	static constexpr int GLOW_RUN_MODES = PMODE_GLOW | PMODE_ADD | FIREMODE | OPTIONS;
+	// Joins a glow of GLOW_RUN_MODES to glowRun where glowRunsAllowed and the glow lies far enough inside the
+	// screen; false, with nothing drawn, otherwise.
+	bool JoinGlowRun(int nx, int ny, const ParticleLook &look);
+	// What the fire modes of a look feed into the fire planes.
+	void DrawFireModes(int nx, int ny, const ParticleLook &look);
 	void DrawSoapLink(const Particle &particle, int nx, int ny, const ParticleLook &look);
 	// False when the figure has no record (a fighter whose tmp names none); the particle is then not drawn.
 	bool DrawStickFigure(const Particle &particle, int type, int nx, int ny, ParticleLook &look);

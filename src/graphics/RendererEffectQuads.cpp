@@ -184,14 +184,6 @@ void AddOne(uint32_t &pixel, const ByteProducts &products)
 	pixel = uint32_t(_mm_cvtsi128_si32(added)) & 0x00FFFFFFu;
 }
 
-// pixelquads::AddBytes in 256-bit lanes.
-__attribute__((target("avx2"))) __m256i AddBytesWide(__m256i old, __m256i quotient, __m256i remainder)
-{
-	__m256i notAbove = _mm256_cmpeq_epi8(_mm256_subs_epu8(old, remainder), _mm256_setzero_si256());
-	__m256i borrow = _mm256_andnot_si256(notAbove, _mm256_set1_epi8(1));
-	return _mm256_adds_epu8(_mm256_sub_epi8(old, borrow), quotient);
-}
-
 // AddGlowRing eight pixels at a time: the same byte arithmetic on the same pixels, each added once.
 __attribute__((target("avx2"))) void AddGlowRingWide(uint32_t *centre, const ByteProducts &products)
 {
@@ -210,7 +202,7 @@ __attribute__((target("avx2"))) void AddGlowRingWide(uint32_t *centre, const Byt
 		{
 			__m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(pixels));
 			_mm256_storeu_si256(reinterpret_cast<__m256i *>(pixels),
-				_mm256_and_si256(AddBytesWide(old, quotients, remainders), kept));
+				_mm256_and_si256(pixelquads::AddBytesWide(old, quotients, remainders), kept));
 			continue;
 		}
 		__m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels));

@@ -57,6 +57,20 @@ constexpr bool InGlowRing(int dx, int dy)
 	return (x || y) && x <= GLOW_RING_REACH && y <= GLOW_RING_REACH && (!x || !y || x + y <= GLOW_RING_SPAN);
 }
 
+// The alphas a glow adds at its centre, its four sides and its ring, for a particle's alpha a in 0..255.
+struct GlowAlphas
+{
+	int centre, side, ring;
+};
+
+// a · 192 / 255, a · 96 / 255 and a / 51 without division: 192 / 255 = 64 / 85, and 197380 / 2^24 and 1286 / 2^16
+// exceed 1 / 85 and 1 / 51 by so little over this range that no quotient moves.
+constexpr GlowAlphas SplitGlowAlpha(int alpha)
+{
+	uint32_t a = uint32_t(alpha);
+	return { int((a * 64u * 197380u) >> 24), int((a * 32u * 197380u) >> 24), int((a * 1286u) >> 16) };
+}
+
 // The quads read, and write back unchanged, up to this many pixels right of an effect's reach; with those the
 // effect must lie inside its rows of the screen.
 constexpr int QUAD_OVERHANG = 3;

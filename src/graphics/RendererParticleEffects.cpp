@@ -91,7 +91,7 @@ void Renderer::DrawParticle(int i, int type, int nx, int ny, ParticleLook &look)
 
 void Renderer::DrawEffects(int i, int type, int nx, int ny, ParticleLook &look)
 {
-	DrawBlobRun();
+	DrawPendingRuns();
 	int mode = look.pixelMode;
 	uint32_t *pixels = TargetPixels();
 	const Particle &particle = simulation->parts[i];
@@ -154,14 +154,7 @@ void Renderer::DrawEffects(int i, int type, int nx, int ny, ParticleLook &look)
 	{
 		DrawPortalChannelLines(i, type, nx, ny);
 	}
-	if ((mode & FIREMODE) == FIRE_ADD)
-	{
-		AddToFirePlanes(nx, ny, look);
-	}
-	else if (mode & FIREMODE)
-	{
-		FeedFirePlanes(nx, ny, look);
-	}
+	DrawFireModes(nx, ny, look);
 }
 
 void Renderer::DrawPlainPixel(int nx, int ny, const ParticleLook &look)
@@ -177,6 +170,7 @@ void Renderer::DrawPlainPixel(int nx, int ny, const ParticleLook &look)
 	{
 		// Render flags with blobs make a blob of every mode, so that no blob waits while this draws.
 		assert(blobRun.Empty());
+		DrawGlowRun();
 		if (mode & PMODE_FLAT)
 		{
 			TargetPixels()[ny * WINDOWW + nx] = PixelRgb(r, g, b);
@@ -191,6 +185,12 @@ void Renderer::DrawPlainPixel(int nx, int ny, const ParticleLook &look)
 		}
 	}
 	// The fire planes are apart from the pixels: a blob not drawn yet changes nothing of them.
+	DrawFireModes(nx, ny, look);
+}
+
+void Renderer::DrawFireModes(int nx, int ny, const ParticleLook &look)
+{
+	int mode = look.pixelMode;
 	if ((mode & FIREMODE) == FIRE_ADD)
 	{
 		AddToFirePlanes(nx, ny, look);
@@ -207,7 +207,7 @@ void Renderer::StartPlainBlob(int nx, int ny, int r, int g, int b)
 	static_assert(PackedBlend::Exact(255, 255, 255, PARTICLE_BLOB_SIDE_ALPHA) &&
 		PackedBlend::Exact(255, 255, 255, PARTICLE_BLOB_CORNER_ALPHA));
 	assert(PackedBlend::Exact(r, g, b, 0));
-	DrawBlobRun();
+	DrawPendingRuns();
 	bool inside = nx >= 1 && ny >= 1 && nx + 1 + QUAD_OVERHANG < WINDOWW && ny + 1 < WINDOWH;
 	if (!inside)
 	{
@@ -222,6 +222,21 @@ void Renderer::StartPlainBlob(int nx, int ny, int r, int g, int b)
 void Renderer::DrawPendingBlobs()
 {
 	blobRun.Draw(TargetPixels(), renderer::HasWideIntegerLanes());
+}
+
+bool Renderer::JoinGlowRun(int nx, int ny, const ParticleLook &look)
+{
+	if (!glowRunsAllowed || !renderer::GlowRun::Fits(nx, ny, WINDOWW, WINDOWH))
+	{
+		return false;
+	}
+	if (!glowRun.Continues(nx, ny))
+	{
+		DrawPendingRuns();
+		glowRun.Start(nx, ny);
+	}
+	glowRun.Append(look.colr, look.colg, look.colb, look.cola, look.pixelMode & PMODE_ADD);
+	return true;
 }
 
 void Renderer::DrawSoapLink(const Particle &particle, int nx, int ny, const ParticleLook &look)
@@ -242,7 +257,8 @@ void Renderer::DrawSoapLink(const Particle &particle, int nx, int ny, const Part
 void Renderer::DrawGlow(int nx, int ny, const ParticleLook &look)
 {
 	int r = look.colr, g = look.colg, b = look.colb;
-	int centre = look.cola * 192 / 255, side = look.cola * 96 / 255, ring = look.cola / 51;
+	renderer::GlowAlphas alphas = renderer::SplitGlowAlpha(look.cola);
+	int centre = alphas.centre, side = alphas.side, ring = alphas.ring;
 	// Plasma fills whole fields: away from the screen's edges the pixels need no test.
 	if (nx >= GLOW_RING_REACH && ny >= GLOW_RING_REACH && nx + GLOW_RING_REACH + QUAD_OVERHANG < WINDOWW &&
 		ny + GLOW_RING_REACH < WINDOWH)
@@ -260,29 +276,34 @@ void Renderer::DrawGlowOverEdge(int nx, int ny, int r, int g, int b, int centre,
 	// The lanes read and write back QUAD_OVERHANG pixels beyond the glow's right reach; pixels off the screen enter
 	// the copy as 0 and never leave it, so that each pixel on the screen takes exactly the adds of AddPixel.
 	constexpr int REACH = GLOW_RING_REACH;
+	constexpr int READ_WIDTH = 2 * REACH + 1 + QUAD_OVERHANG;
+	constexpr int WRITTEN_WIDTH = 2 * REACH + 1;
 	uint32_t *pixels = TargetPixels();
 	uint32_t *square = glowSquare.get();
-	auto onScreen = [](int x, int y) { return unsigned(x) < unsigned(WINDOWW) && unsigned(y) < unsigned(WINDOWH); };
+	// The square's columns from first to before last lie on the screen, on every row.
+	int left = nx - REACH;
+	int first = std::max(0, -left), last = std::min(READ_WIDTH, WINDOWW - left);
+	auto onScreen = [](int y) { return unsigned(y) < unsigned(WINDOWH); };
 	for (int dy = -REACH; dy <= REACH; ++dy)
 	{
-		for (int dx = -REACH; dx <= REACH + QUAD_OVERHANG; ++dx)
+		uint32_t *row = square + (dy + REACH) * WINDOWW;
+		std::fill_n(row, READ_WIDTH, 0u);
+		if (onScreen(ny + dy) && first < last)
 		{
-			int x = nx + dx, y = ny + dy;
-			square[(dy + REACH) * WINDOWW + dx + REACH] = onScreen(x, y) ? pixels[y * WINDOWW + x] : 0;
+			std::copy(pixels + (ny + dy) * WINDOWW + left + first, pixels + (ny + dy) * WINDOWW + left + last,
+				row + first);
 		}
 	}
 	uint32_t *middle = square + REACH * WINDOWW + REACH;
 	renderer::AddGlowCross(middle, r, g, b, centre, side);
 	renderer::AddGlowRing(middle, r, g, b, ring);
+	int lastWritten = std::min(last, WRITTEN_WIDTH);
 	for (int dy = -REACH; dy <= REACH; ++dy)
 	{
-		for (int dx = -REACH; dx <= REACH; ++dx)
+		if (onScreen(ny + dy) && first < lastWritten)
 		{
-			int x = nx + dx, y = ny + dy;
-			if (onScreen(x, y))
-			{
-				pixels[y * WINDOWW + x] = square[(dy + REACH) * WINDOWW + dx + REACH];
-			}
+			const uint32_t *row = square + (dy + REACH) * WINDOWW;
+			std::copy(row + first, row + lastWritten, pixels + (ny + dy) * WINDOWW + left + first);
 		}
 	}
 }

@@ -3,6 +3,7 @@
 
 #include "graphics/Pixel.h"
 #include "graphics/RendererArithmetic.h"
+#include "graphics/RendererEffectQuads.h"
 #include "graphics/RendererRoutineMemo.h"
 #include "graphics/WindowSize.h"
 #include "simulation/Simulation.h"
@@ -118,6 +119,7 @@ void Renderer::RenderParticles()
 	uint32_t *pixels = TargetPixels();
 	int flags = int(renderFlags);
 	renderedMode.valid = false;
+	glowRunsAllowed = renderer::HasWideIntegerLanes();
 	routineMemo->BeginFrame(elements, [this](int type) { return scriptGraphics && scriptGraphics->IsSet(type); });
 	// Most particles of most frames are flat pixels in their kept colours. Such a particle is drawn here,
 	// with exactly the result of the full steps, which it would pass through unchanged; the field has up to
@@ -136,6 +138,7 @@ void Renderer::RenderParticles()
 		}
 		// Render flags with blobs make a blob of every mode, so that no blob waits while this draws.
 		assert(blobRun.Empty());
+		assert(glowRun.Empty());
 		pixels[ny * WINDOWW + nx] = PixelRgb(std::clamp(entry.colr, 0, 255), std::clamp(entry.colg, 0, 255),
 			std::clamp(entry.colb, 0, 255));
 		return true;
@@ -264,10 +267,13 @@ void Renderer::RenderParticles()
 		{
 			heat = { temperature, HeatColour(particle.temp), true };
 		}
-		DrawBlobRun();
+		DrawPendingRuns();
 		pixels[ny * WINDOWW + nx] = heat.colour;
 		return true;
 	};
+	// drawnFlat draws nothing of the runs: while glows wait in glowRun, drawnKept, which draws a flat pixel as
+	// drawnFlat would once it has drawn the runs, takes its particles.
+	bool flatFirst = plainFrame;
 	int last = std::min(simulation->lastParticleIndex, MAX_PARTICLES - 1);
 	for (int i = 0; i <= last; ++i)
 	{
@@ -284,16 +290,22 @@ void Renderer::RenderParticles()
 		{
 			continue;
 		}
-		if ((plainFrame && (drawnFlat(particle, type, nx, ny) || drawnKept(particle, i, type, nx, ny))) ||
+		if (flatFirst && drawnFlat(particle, type, nx, ny))
+		{
+			continue;
+		}
+		if ((plainFrame && drawnKept(particle, i, type, nx, ny)) ||
 			(memoFrame && drawnFromMemo(particle, i, type, nx, ny)) ||
 			(heatFrame && drawnInHeat(particle, i, type, nx, ny)))
 		{
+			flatFirst = plainFrame && glowRun.Empty();
 			continue;
 		}
 		ParticleLook look = DecideLook(i, type, nx, ny);
 		DrawParticle(i, type, nx, ny, look);
+		flatFirst = plainFrame && glowRun.Empty();
 	}
-	DrawBlobRun();
+	DrawPendingRuns();
 }
 
 // Each step runs only when its setting or the particle asks for it: most particles take only the first
@@ -391,7 +403,7 @@ void Renderer::ApplyGraphicsRoutine(int i, int type, int nx, int ny, ParticleLoo
 void Renderer::CallGraphicsRoutine(int i, int type, int nx, int ny, ParticleLook &look)
 {
 	// A script's routine may draw.
-	DrawBlobRun();
+	DrawPendingRuns();
 	GraphicsCallback routine = simulation->elements[type].Graphics;
 	Particle *particle = &simulation->parts[i];
 	int keep = 1;

@@ -1,0 +1,86 @@
+// A run of glows drawn as one: particles glowing one after another at neighbouring pixels of one row, left to right,
+// with no other draw between them.
+#pragma once
+
+#include <cstdint>
+
+namespace renderer
+{
+// Each pixel near the run takes the adds of up to eleven of its glows, and within the run nothing else, so that the
+// run is drawn eight pixels at a time, each pixel's adds in the order of the glows, and each pixel loaded and
+// stored once for each row instead of once per glow around it.
+class GlowRun
+{
+public:
+	static constexpr int CAPACITY = 64;
+	// How far a run's glows must lie inside the screen's left, top and bottom edges, and inside its right edge (the
+	// lanes read and write back up to seven pixels beyond the run's right reach).
+	static constexpr int EDGE_MARGIN = 5;
+	static constexpr int RIGHT_MARGIN = EDGE_MARGIN + 7;
+
+	GlowRun();
+
+	bool Empty() const
+	{
+		return count == 0;
+	}
+	// Whether a glow at (x, y) extends the run by one pixel to the right.
+	bool Continues(int x, int y) const
+	{
+		return count > 0 && count < CAPACITY && y == row && x == left + count;
+	}
+	// Whether a glow at (x, y) lies far enough inside the screen (rows of width pixels, height of them) to start a
+	// run.
+	static bool Fits(int x, int y, int width, int height)
+	{
+		return x >= EDGE_MARGIN && y >= EDGE_MARGIN && x + RIGHT_MARGIN < width && y + EDGE_MARGIN < height;
+	}
+	// Empties the run; its first glow will lie at (x, y).
+	void Start(int x, int y);
+	// The next glow, of the colour (channels 0..255) at alpha (0..255): AddGlow's adds, after an added pixel at
+	// alpha on its centre where added.
+	void Append(int r, int g, int b, int alpha, bool added);
+	// Draws the run into pixels (rows of WINDOWW) in AVX2's lanes and empties it. Its glows must be Fits.
+	void Draw(uint32_t *pixels);
+
+private:
+	// The adds of a glow in their order on one pixel: the added pixel, then the cross's centre or side, then the
+	// ring.
+	enum Step
+	{
+		ADDED,
+		CENTRE,
+		SIDE,
+		RING,
+		STEP_COUNT,
+	};
+	// The glows' adds as the quotient and remainder words of pixelquads::AddBytes, by the glow's place k in the run
+	// at entry k + PAD; the PAD places before the run and the TAIL places after it (and those of a glow that adds
+	// no pixel first) leave a pixel as it was. Draw works them out from the glows' colours and alphas, eight places
+	// at a time.
+	static constexpr int PAD = 2 * EDGE_MARGIN;
+	static constexpr int TAIL = 2 * EDGE_MARGIN + 7;
+	static constexpr int ENTRIES = PAD + CAPACITY + TAIL;
+	struct Words
+	{
+		uint32_t quotient[ENTRIES];
+		uint32_t remainder[ENTRIES];
+	};
+	// Fills the entries of the run's places from its colours and alphas, and those up to the next multiple of
+	// eight places with the entries that change nothing.
+	void FillEntries();
+	// Gives the entries that FillEntries filled back the values that change nothing.
+	void ClearEntries();
+
+	Words steps[STEP_COUNT];
+	// By place: the colour, the glow's alpha, the added pixel's alpha (0 without one), and all ones where the glow
+	// adds no pixel first; read eight places at a time, so seven more than the run holds.
+	static constexpr int PLACES = CAPACITY + 7;
+	uint32_t colours[PLACES] = {};
+	uint32_t alphas[PLACES] = {};
+	uint32_t addedAlphas[PLACES] = {};
+	uint32_t unadded[PLACES] = {};
+	int count = 0;
+	int left = 0, row = 0;
+};
+}
