@@ -2,8 +2,8 @@
 // particles, falling elements and the rest each by their own rules; and the photon a neutron gives off
 // in glass.
 //
-// Sections: [trace] [stage values] [stick figures] [energy particles] [elements without falldown]
-// [falling elements] [liquid spreads] [straight moves] [glass photons]
+// Sections: [trace] [stage values] [stick figures] [energy particles] [falling elements] [liquid spreads]
+// [straight moves] [elements without falldown] [glass photons]
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -503,39 +503,7 @@ private:
 		}
 	}
 
-	// ---------------------------------------------------------------------------------------------------
-	// [elements without falldown]
-
 public:
-	// Solids and gases glance off: the target mirrored in x, then in y, each keeping two pixels at most.
-	void MoveWithoutFalldown()
-	{
-		if (Move(tx, ty) || !Exists())
-		{
-			return;
-		}
-		int cx = std::clamp(nx, x - 2, x + 2);
-		int cy = std::clamp(ny, y - 2, y + 2);
-		if (Move(float(2 * x - cx) + 0.25f, float(cy) + 0.25f))
-		{
-			p.vx *= element.Collision;
-			return;
-		}
-		if (!Exists())
-		{
-			return;
-		}
-		if (Move(float(cx) + 0.25f, float(2 * y - cy) + 0.25f))
-		{
-			p.vy *= element.Collision;
-			return;
-		}
-		if (Exists())
-		{
-			Damp();
-		}
-	}
-
 	// ---------------------------------------------------------------------------------------------------
 	// [falling elements]
 
@@ -1094,27 +1062,6 @@ bool WalkEndsAtWall(const Simulation& sim, const Particle& p, int x, int y, int 
 	MovementStage(sim, i, x, y, t, 0, g.gx, g.gy, {tx, ty, fx, fy}, stagnant).MoveSideways(r);
 }
 
-// Stick figures, energy particles and elements without falldown are rare in a full field; out of line,
-// their stages do not weigh on the falling elements.
-[[gnu::noinline]] void MoveNotFalling(Simulation& sim, int i, int x, int y, int t, int nt, LocalGravity g,
-	TracePoints trace, bool stagnant, RandomGenerator& random)
-{
-	MovementStage stage(sim, i, x, y, t, nt, g.gx, g.gy, trace, stagnant);
-	if (IsStickFigure(t))
-	{
-		stage.MoveStickFigure();
-	}
-	else if (sim.elements[t].Properties & TYPE_ENERGY)
-	{
-		// Only the stagnant flag has been cleared: the skip flag is still the one the particle came with.
-		stage.MoveEnergy(sim.parts[i].flags, random);
-	}
-	else
-	{
-		stage.MoveWithoutFalldown();
-	}
-}
-
 template<bool inLoop>
 void FallFromTest(Simulation& sim, uint8_t movement, int i, int x, int y, int t, int nt, LocalGravity g,
 	TracePoints trace, bool stagnant, RandomGenerator& random);
@@ -1275,6 +1222,75 @@ void MoveFalling(Simulation& sim, uint8_t movement, int i, int x, int y, int t, 
 		return;
 	}
 	FallFromTest<inLoop>(sim, movement, i, x, y, t, nt, g, trace, stagnant, random);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// [elements without falldown]
+
+// MoveParticle for a particle of element t, which is no energy, as the stage of elements without falldown found
+// it: amid its own kind a gas is refused most of its moves with nothing happening, which plain values tell
+// without the call.
+int MoveWithoutEnergy(Simulation& sim, Particle& p, int i, int x, int y, int t, float a, float b)
+{
+	bool refused;
+	if (TellsRefusalPlainly<false>(sim, p, x, y, t, PixelOf(a), PixelOf(b), refused) && refused)
+	{
+		return 0;
+	}
+	return sim.MoveParticle(i, x, y, a, b);
+}
+
+// Solids and gases glance off: the target mirrored in x, then in y, each keeping two pixels at most. Gases are most
+// of them and move most frames, so this runs on plain values rather than on a stage.
+void GlanceOff(Simulation& sim, int i, int x, int y, int t, TracePoints trace)
+{
+	Particle& p = sim.parts[i];
+	if (MoveWithoutEnergy(sim, p, i, x, y, t, trace.tx, trace.ty) || !p.type)
+	{
+		return;
+	}
+	int cx = std::clamp(PixelOf(trace.tx), x - 2, x + 2);
+	int cy = std::clamp(PixelOf(trace.ty), y - 2, y + 2);
+	const Element& element = sim.elements[t];
+	if (MoveWithoutEnergy(sim, p, i, x, y, t, float(2 * x - cx) + 0.25f, float(cy) + 0.25f))
+	{
+		p.vx *= element.Collision;
+		return;
+	}
+	if (!p.type)
+	{
+		return;
+	}
+	if (MoveWithoutEnergy(sim, p, i, x, y, t, float(cx) + 0.25f, float(2 * y - cy) + 0.25f))
+	{
+		p.vy *= element.Collision;
+		return;
+	}
+	if (p.type)
+	{
+		DampVelocity(p, element);
+	}
+}
+
+// Stick figures, energy particles and elements without falldown are rare in a full field; out of line,
+// their stages do not weigh on the falling elements.
+[[gnu::noinline]] void MoveNotFalling(Simulation& sim, int i, int x, int y, int t, int nt, LocalGravity g,
+	TracePoints trace, bool stagnant, RandomGenerator& random)
+{
+	bool figure = IsStickFigure(t);
+	if (!figure && !(sim.elements[t].Properties & TYPE_ENERGY))
+	{
+		GlanceOff(sim, i, x, y, t, trace);
+		return;
+	}
+	MovementStage stage(sim, i, x, y, t, nt, g.gx, g.gy, trace, stagnant);
+	if (figure)
+	{
+		stage.MoveStickFigure();
+		return;
+	}
+	// Only the stagnant flag has been cleared: the skip flag is still the one the particle came with.
+	stage.MoveEnergy(sim.parts[i].flags, random);
 }
 }
 

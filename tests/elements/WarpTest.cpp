@@ -125,6 +125,78 @@ TEST_F(Warp, TradesPlacesWithItsNeighbourAndThrowsIt)
 	EXPECT_EQ(sim->pmap[Y - 1][X + 1], PmapEntry(warp, PT_WARP));
 }
 
+// Squares of warp and empty pixels, some with one neighbour of another kind at a random place: the update trades
+// with the neighbour of the first try that finds one it may trade with, and draws what the tries draw.
+TEST_F(Warp, TradesWithWhatTheFirstTryFindsAmidWarpAndEmptyPixels)
+{
+	const int backgrounds[] = { PT_WARP, PT_WARP, PT_NONE };
+	const int others[] = { PT_SAND, PT_DMND, PT_SAND };
+	RandomGenerator layout(11, 5);
+	int traded = 0;
+	int kept = 0;
+	for (int square = 0; square < 400; square++)
+	{
+		sim->ClearSim();
+		int warp = PlaceWarp();
+		sim->parts[warp].life = 90;
+		for (int dx = -1; dx <= 1; dx++)
+		{
+			for (int dy = -1; dy <= 1; dy++)
+			{
+				int t = backgrounds[layout.Between(0, 2)];
+				if ((dx || dy) && t)
+				{
+					support::Place(*sim, t, X + dx, Y + dy);
+				}
+			}
+		}
+		if (layout.Chance(2, 3))
+		{
+			int dx = layout.Between(-1, 1);
+			int dy = layout.Between(-1, 1);
+			if (dx || dy)
+			{
+				if (uint32_t replaced = sim->pmap[Y + dy][X + dx])
+				{
+					sim->KillPart(PmapIndex(replaced));
+				}
+				support::Place(*sim, others[layout.Between(0, 2)], X + dx, Y + dy);
+			}
+		}
+		// The rule: five tries of two offsets each, up to the first that finds sand.
+		RandomGenerator replay = support::SeedInstance(square + 1);
+		int tradeX = 0;
+		int tradeY = 0;
+		for (int attempt = 0; attempt < 5 && !(tradeX || tradeY); attempt++)
+		{
+			int rx = replay.Between(-1, 1);
+			int ry = replay.Between(-1, 1);
+			if (support::TypeAt(*sim, X + rx, Y + ry) == PT_SAND)
+			{
+				tradeX = rx;
+				tradeY = ry;
+			}
+		}
+		bool trades = tradeX || tradeY;
+		if (trades)
+		{
+			replay.Between(-2, 1);
+			replay.Between(-2, 1);
+		}
+		uint32_t neighbour = sim->pmap[Y + tradeY][X + tradeX];
+
+		EXPECT_EQ(support::RunUpdate(*sim, warp), 0);
+		EXPECT_EQ(RandomGenerator::Instance(), replay) << "square " << square;
+		EXPECT_EQ(sim->pmap[Y + tradeY][X + tradeX], PmapEntry(warp, PT_WARP)) << "square " << square;
+		EXPECT_EQ(sim->pmap[Y][X], trades ? neighbour : PmapEntry(warp, PT_WARP)) << "square " << square;
+		EXPECT_EQ(sim->parts[warp].life, trades ? 94 : 90) << "square " << square;
+		traded += trades;
+		kept += !trades;
+	}
+	EXPECT_GT(traded, 20);
+	EXPECT_GT(kept, 100);
+}
+
 TEST_F(Warp, TradingSaturatesAStoredLife)
 {
 	int warp = PlaceWarp();

@@ -70,21 +70,30 @@ constexpr float FUSION_PRESSURE_AFTER = 256.0f;
 // the particle's own pixel is looked at too, which only ever sends a doubtful square to the full scan.
 bool FlameAround(PositionMapRows pmap, int x, int y)
 {
+	static_assert(PMAPMASK <= INT16_MAX, "element numbers fit in 16 bits");
 	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
-	const __m128i fire = _mm_set1_epi32(PT_FIRE);
-	const __m128i plasma = _mm_set1_epi32(PT_PLSM);
+	const __m128i fire = _mm_set1_epi16(PT_FIRE);
+	const __m128i plasma = _mm_set1_epi16(PT_PLSM);
 	__m128i flames = _mm_setzero_si128();
 	for (int ry = -SCAN_RADIUS; ry <= SCAN_RADIUS; ry++)
 	{
-		const uint32_t* row = pmap[y + ry];
-		// Two overlapping runs of four entries cover the square's five columns.
-		for (int first : {x - SCAN_RADIUS, x - SCAN_RADIUS + 1})
-		{
-			__m128i types = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + first)), typeMask);
-			flames = _mm_or_si128(flames, _mm_or_si128(_mm_cmpeq_epi32(types, fire), _mm_cmpeq_epi32(types, plasma)));
-		}
+		// Two overlapping runs of four entries cover the square's five columns; their element numbers, packed into
+		// 16 bits each, are compared as one run of eight.
+		const uint32_t* row = pmap[y + ry] + x - SCAN_RADIUS;
+		__m128i left = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)), typeMask);
+		__m128i right = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 1)), typeMask);
+		__m128i types = _mm_packs_epi32(left, right);
+		flames = _mm_or_si128(flames, _mm_or_si128(_mm_cmpeq_epi16(types, fire), _mm_cmpeq_epi16(types, plasma)));
 	}
 	return _mm_movemask_epi8(flames);
+}
+
+// Read only for hot oxygen under pressure, which little of it is.
+bool GravityFuses(const Simulation* sim, int x, int y)
+{
+	float gravityX = sim->gravityFieldX[y / CELL][x / CELL];
+	float gravityY = sim->gravityFieldY[y / CELL][x / CELL];
+	return gravityX * gravityX + gravityY * gravityY > FUSION_GRAVITY_SQUARED;
 }
 
 void Ignite(Simulation* sim, int i, int x, int y)
@@ -170,11 +179,8 @@ int Element_O2::update(Simulation* sim, int i, int x, int y, int, int, Particle*
 	{
 		CatchFire(sim, i, x, y, parts, pmap);
 	}
-	float gravityX = sim->gravityFieldX[y / CELL][x / CELL];
-	float gravityY = sim->gravityFieldY[y / CELL][x / CELL];
 	if (double(parts[i].temp) > FUSION_TEMPERATURE && sim->pressureMap[y / CELL][x / CELL] > FUSION_PRESSURE &&
-		gravityX * gravityX + gravityY * gravityY > FUSION_GRAVITY_SQUARED &&
-		RandomGenerator::Instance().Chance(1, FUSION_CHANCE_DENOMINATOR))
+		GravityFuses(sim, x, y) && RandomGenerator::Instance().Chance(1, FUSION_CHANCE_DENOMINATOR))
 	{
 		Fuse(sim, i, x, y, pmap);
 	}

@@ -1,6 +1,8 @@
 // WARP: a short-lived invisible gas that displaces other matter.
 #include "simulation/elements/WARP.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -84,6 +86,26 @@ bool NeverTraded(int t)
 		return false;
 	}
 }
+
+// Whether every pixel of the square around (x, y) is empty or holds WARP, as most of a cloud of it: then no try
+// finds anything to trade, whatever it draws. The own pixel is looked at too, which only ever sends a square to
+// the tries.
+bool OnlyWarpAround(PositionMapRows pmap, int x, int y)
+{
+	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
+	const __m128i warp = _mm_set1_epi32(PT_WARP);
+	const __m128i empty = _mm_setzero_si128();
+	__m128i untraded = _mm_set1_epi32(-1);
+	for (int ry = -1; ry <= 1; ry++)
+	{
+		// Four entries from x - 1: the square's three columns and one past it, which is left out below.
+		__m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pmap[y + ry] + x - 1));
+		__m128i isWarp = _mm_cmpeq_epi32(_mm_and_si128(entries, typeMask), warp);
+		untraded = _mm_and_si128(untraded, _mm_or_si128(isWarp, _mm_cmpeq_epi32(entries, empty)));
+	}
+	constexpr int SQUARE_COLUMNS = 0x7;
+	return (_mm_movemask_ps(_mm_castsi128_ps(untraded)) & SQUARE_COLUMNS) == SQUARE_COLUMNS;
+}
 }
 
 int Element_WARP::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
@@ -98,6 +120,15 @@ int Element_WARP::update(Simulation* sim, int i, int x, int y, int, int, Particl
 		{
 			sim->CreatePart(-3, x, y, PT_ELEC);
 		}
+	}
+	if (OnlyWarpAround(pmap, x, y))
+	{
+		// Each try draws its two offsets all the same.
+		for (int draw = 0; draw < 2 * TRADE_TRIES; draw++)
+		{
+			random.Next32();
+		}
+		return 0;
 	}
 	for (int attempt = 0; attempt < TRADE_TRIES; attempt++)
 	{
