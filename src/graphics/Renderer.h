@@ -336,7 +336,7 @@ private:
 			DrawWaitingGlows();
 		}
 	}
-	// Out of line, so that the flat pixels' path, which seldom follows a glow, stays as short as it was.
+	// Out of line and cold, once for a run of up to CAPACITY glows: the paths that look for waiting glows stay short.
 	[[gnu::noinline, gnu::cold]] void DrawWaitingGlows();
 	// The modes whose pixels a particle may leave to glowRun: a glow, an added centre pixel before it, the fire
 	// planes, which lie apart from the pixels, and the options, which draw nothing.

@@ -226,8 +226,10 @@ __attribute__((target("avx2"))) void AddGlowWide(uint32_t *centre, const BytePro
 	const __m256i all = _mm256_set1_epi32(-1);
 	const __m256i quotient = _mm256_set1_epi32(ring.quotient);
 	const __m256i remainder = _mm256_set1_epi32(ring.remainder);
-	const __m256i middleQuotient = _mm256_set1_epi32(middle.quotient), middleRemainder = _mm256_set1_epi32(middle.remainder);
-	const __m256i sideQuotient = _mm256_set1_epi32(side.quotient), sideRemainder = _mm256_set1_epi32(side.remainder);
+	const __m256i middleQuotient = _mm256_set1_epi32(middle.quotient);
+	const __m256i middleRemainder = _mm256_set1_epi32(middle.remainder);
+	const __m256i sideQuotient = _mm256_set1_epi32(side.quotient);
+	const __m256i sideRemainder = _mm256_set1_epi32(side.remainder);
 #pragma GCC unroll 18
 	for (const RingSpan &span : ringSpans)
 	{

@@ -192,19 +192,23 @@ __attribute__((target("avx2"))) void DrawRow(uint32_t *line, int width, const ui
 }
 
 template<int DY>
-void DrawRowAt(uint32_t *centre, int count, const uint32_t *const (&quotients)[4],
+void DrawRowAt(uint32_t *centre, int row, int count, const uint32_t *const (&quotients)[4],
 	const uint32_t *const (&remainders)[4], int pad)
 {
+	if (row + DY < 0)
+	{
+		return;
+	}
 	constexpr int REACH = RowReach(DY);
 	constexpr RowKind KIND = DY == 0 ? CENTRE_ROW : DY == 1 || DY == -1 ? BESIDE_ROW : RING_ROW;
 	DrawRow<REACH, KIND>(centre + DY * WINDOWW - REACH, count + 2 * REACH, quotients, remainders, pad);
 }
 
 template<int... ROW>
-void DrawRows(std::integer_sequence<int, ROW...>, uint32_t *centre, int count,
+void DrawRows(std::integer_sequence<int, ROW...>, uint32_t *centre, int row, int count,
 	const uint32_t *const (&quotients)[4], const uint32_t *const (&remainders)[4], int pad)
 {
-	(DrawRowAt<ROW - GLOW_RING_REACH>(centre, count, quotients, remainders, pad), ...);
+	(DrawRowAt<ROW - GLOW_RING_REACH>(centre, row, count, quotients, remainders, pad), ...);
 }
 }
 
@@ -216,7 +220,7 @@ void GlowRun::Draw(uint32_t *pixels)
 	const uint32_t *const remainders[4] = { steps[ADDED].remainder, steps[CENTRE].remainder, steps[SIDE].remainder,
 		steps[RING].remainder };
 	FillEntries();
-	DrawRows(std::make_integer_sequence<int, 2 * GLOW_RING_REACH + 1>(), pixels + row * WINDOWW + left, count,
+	DrawRows(std::make_integer_sequence<int, 2 * GLOW_RING_REACH + 1>(), pixels + row * WINDOWW + left, row, count,
 		quotients, remainders, PAD);
 	ClearEntries();
 }

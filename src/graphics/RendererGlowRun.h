@@ -13,8 +13,8 @@ class GlowRun
 {
 public:
 	static constexpr int CAPACITY = 64;
-	// How far a run's glows must lie inside the screen's left, top and bottom edges, and inside its right edge (the
-	// lanes read and write back up to seven pixels beyond the run's right reach).
+	// How far a run's glows must lie inside the screen's left and bottom edges, and inside its right edge (the lanes
+	// read and write back up to seven pixels beyond the run's right reach). Rows above the screen's top are left out.
 	static constexpr int EDGE_MARGIN = 5;
 	static constexpr int RIGHT_MARGIN = EDGE_MARGIN + 7;
 
@@ -33,7 +33,7 @@ public:
 	// run.
 	static bool Fits(int x, int y, int width, int height)
 	{
-		return x >= EDGE_MARGIN && y >= EDGE_MARGIN && x + RIGHT_MARGIN < width && y + EDGE_MARGIN < height;
+		return x >= EDGE_MARGIN && y >= 0 && x + RIGHT_MARGIN < width && y + EDGE_MARGIN < height;
 	}
 	// Empties the run; its first glow will lie at (x, y).
 	void Start(int x, int y);

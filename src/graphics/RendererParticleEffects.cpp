@@ -173,7 +173,7 @@ void Renderer::DrawPlainPixel(int nx, int ny, const ParticleLook &look)
 	}
 	else
 	{
-		// Render flags with blobs make a blob of every mode, so that no blob waits while this draws.
+		// Render flags with blobs make a blob of every mode, so that no blob waits while this draws; glows may.
 		assert(blobRun.Empty());
 		DrawGlowRun();
 		if (mode & PMODE_FLAT)
