@@ -93,6 +93,10 @@ void BM_PlasmaFancyDisplay(benchmark::State &state)
 {
 	RenderFrame(state, PT_PLSM, FANCY_DISPLAY);
 }
+void BM_GlowFancyDisplay(benchmark::State &state)
+{
+	RenderFrame(state, PT_GLOW, FANCY_DISPLAY);
+}
 
 // The median of a number of frames, in milliseconds.
 double MedianFrameMs(Renderer &renderer, Canvas &canvas, int frames)
@@ -164,5 +168,6 @@ BENCHMARK(BM_FireDefault)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FireHeatDisplay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FireFancyDisplay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlasmaFancyDisplay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlowFancyDisplay)->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_EveryPresetOnFullFields)->Iterations(1)->Unit(benchmark::kMillisecond);

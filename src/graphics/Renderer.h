@@ -6,8 +6,8 @@
 #include "graphics/Pixel.h"
 #include "graphics/RenderModes.h"
 #include "graphics/RendererBlobRun.h"
-#include "graphics/RendererGlowRun.h"
 #include "graphics/RendererEffectQuads.h"
+#include "graphics/RendererGlowRun.h"
 #include "graphics/WindowSize.h"
 #include "simulation/SimulationConfig.h"
 
@@ -294,12 +294,6 @@ private:
 			DrawPlainPixel(nx, ny, look);
 			return true;
 		}
-		// Full fields of plasma in the glowing modes: a glow after an added pixel, and the fire planes.
-		if (!(mode & ~GLOW_RUN_MODES) && (mode & PMODE_GLOW) && JoinGlowRun(nx, ny, look))
-		{
-			DrawFireModes(nx, ny, look);
-			return true;
-		}
 		return false;
 	}
 	// What DrawParticle draws for a mode beyond PLAIN_PIXEL_MODES.
@@ -339,17 +333,30 @@ private:
 	{
 		if (!glowRun.Empty())
 		{
-			glowRun.Draw(TargetPixels());
+			DrawWaitingGlows();
 		}
 	}
+	// Out of line and cold, once for a run of up to CAPACITY glows: the paths that look for waiting glows stay short.
+	[[gnu::noinline, gnu::cold]] void DrawWaitingGlows();
 	// The modes whose pixels a particle may leave to glowRun: a glow, an added centre pixel before it, the fire
 	// planes, which lie apart from the pixels, and the options, which draw nothing.
 	static constexpr int GLOW_RUN_MODES = PMODE_GLOW | PMODE_ADD | FIREMODE | OPTIONS;
-	// Joins a glow of GLOW_RUN_MODES to glowRun where glowRunsAllowed and the glow lies far enough inside the
-	// screen; false, with nothing drawn, otherwise.
+	// Joins a glow of GLOW_RUN_MODES to glowRun, and feeds the fire planes, where glowRunsAllowed and the glow lies
+	// far enough inside the screen; false, with nothing drawn, otherwise.
 	bool JoinGlowRun(int nx, int ny, const ParticleLook &look);
 	// What the fire modes of a look feed into the fire planes.
-	void DrawFireModes(int nx, int ny, const ParticleLook &look);
+	void DrawFireModes(int nx, int ny, const ParticleLook &look)
+	{
+		int mode = look.pixelMode;
+		if ((mode & FIREMODE) == FIRE_ADD)
+		{
+			AddToFirePlanes(nx, ny, look);
+		}
+		else if (mode & FIREMODE)
+		{
+			FeedFirePlanes(nx, ny, look);
+		}
+	}
 	void DrawSoapLink(const Particle &particle, int nx, int ny, const ParticleLook &look);
 	// False when the figure has no record (a fighter whose tmp names none); the particle is then not drawn.
 	bool DrawStickFigure(const Particle &particle, int type, int nx, int ny, ParticleLook &look);
@@ -357,7 +364,7 @@ private:
 	void DrawRocketBoot(int footX, int footY, bool thrusting);
 	void DrawGlow(int nx, int ny, const ParticleLook &look);
 	// DrawGlow's lanes for a glow that reaches over the screen's top or left edge, on a copy of its square.
-	void DrawGlowOverEdge(int nx, int ny, int r, int g, int b, int centre, int side, int ring);
+	void DrawGlowOverEdge(int nx, int ny, int r, int g, int b, renderer::GlowAlphas alphas);
 	void DrawBlur(int nx, int ny, const ParticleLook &look);
 	void DrawSpark(const Particle &particle, int nx, int ny, const ParticleLook &look);
 	void DrawFlare(const Particle &particle, int nx, int ny, const ParticleLook &look, float decay);

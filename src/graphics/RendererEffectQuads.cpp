@@ -117,13 +117,18 @@ constexpr std::array<RingQuad, RING_QUAD_COUNT> BuildRingQuads()
 constexpr std::array<RingQuad, RING_QUAD_COUNT> ringQuads = BuildRingQuads();
 static_assert(ringQuads.back().dy == GLOW_RING_REACH, "every quad of the ring is filled");
 
-// The ring's rows in spans of eight pixels, or four for a row's last three pixels or fewer: what RingQuad is for four.
+// The ring's rows in spans of eight pixels, or four for a row's last three pixels or fewer: what RingQuad is for four,
+// with the cross folded in: all ones on the pixels of the cross's centre and sides in the span, which take their
+// adds before the ring's, and the kept bytes clearing their top bytes too.
 struct RingSpan
 {
 	int dx, dy;
 	bool eight;
+	bool crossed;
 	uint32_t touchedBytes[8];
 	uint32_t keptBytes[8];
+	uint32_t centreWords[8];
+	uint32_t sideWords[8];
 };
 
 constexpr int RING_SPAN_COUNT = 18;
@@ -144,9 +149,16 @@ constexpr std::array<RingSpan, RING_SPAN_COUNT> BuildRingSpans()
 			int width = span.eight ? 8 : 4;
 			for (int pixel = 0; pixel < 8; ++pixel)
 			{
-				bool inRing = pixel < width && start + pixel <= -first && InGlowRing(start + pixel, dy);
+				int dx = start + pixel;
+				bool inSpan = pixel < width && dx <= -first;
+				bool inRing = inSpan && InGlowRing(dx, dy);
+				bool isCentre = inSpan && !dx && !dy;
+				bool isSide = inSpan && (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) == 1;
+				span.crossed = span.crossed || isCentre || isSide;
 				span.touchedBytes[pixel] = inRing ? 0x00FFFFFFu : 0;
-				span.keptBytes[pixel] = inRing ? 0x00FFFFFFu : 0xFFFFFFFFu;
+				span.keptBytes[pixel] = inRing || isCentre ? 0x00FFFFFFu : 0xFFFFFFFFu;
+				span.centreWords[pixel] = isCentre ? 0xFFFFFFFFu : 0;
+				span.sideWords[pixel] = isSide ? 0xFFFFFFFFu : 0;
 			}
 			start += width;
 		}
@@ -156,6 +168,28 @@ constexpr std::array<RingSpan, RING_SPAN_COUNT> BuildRingSpans()
 
 constexpr std::array<RingSpan, RING_SPAN_COUNT> ringSpans = BuildRingSpans();
 static_assert(ringSpans.back().dy == GLOW_RING_REACH, "every span of the ring is filled");
+
+constexpr bool SpansHoldTheCross()
+{
+	int centres = 0, sides = 0;
+	for (const RingSpan &span : ringSpans)
+	{
+		for (int pixel = 0; pixel < 8; ++pixel)
+		{
+			centres += span.centreWords[pixel] != 0;
+			sides += span.sideWords[pixel] != 0;
+		}
+	}
+	for (const RingSpan &span : ringSpans)
+	{
+		if (span.crossed && !span.eight)
+		{
+			return false;
+		}
+	}
+	return centres == 1 && sides == 4;
+}
+static_assert(SpansHoldTheCross(), "the spans of eight pixels hold every pixel of the cross");
 
 __m128i Bytes(const uint32_t (&bytes)[4])
 {
@@ -184,12 +218,18 @@ void AddOne(uint32_t &pixel, const ByteProducts &products)
 	pixel = uint32_t(_mm_cvtsi128_si32(added)) & 0x00FFFFFFu;
 }
 
-// AddGlowRing eight pixels at a time: the same byte arithmetic on the same pixels, each added once.
-__attribute__((target("avx2"))) void AddGlowRingWide(uint32_t *centre, const ByteProducts &products)
+// AddGlowCross and AddGlowRing eight pixels at a time: the same byte arithmetic on the same pixels, the cross's adds
+// of a pixel before the ring's.
+__attribute__((target("avx2"))) void AddGlowWide(uint32_t *centre, const ByteProducts &middle, const ByteProducts &side,
+	const ByteProducts &ring)
 {
-	const __m256i quotient = _mm256_set1_epi32(products.quotient);
-	const __m256i remainder = _mm256_set1_epi32(products.remainder);
 	const __m256i all = _mm256_set1_epi32(-1);
+	const __m256i quotient = _mm256_set1_epi32(ring.quotient);
+	const __m256i remainder = _mm256_set1_epi32(ring.remainder);
+	const __m256i middleQuotient = _mm256_set1_epi32(middle.quotient);
+	const __m256i middleRemainder = _mm256_set1_epi32(middle.remainder);
+	const __m256i sideQuotient = _mm256_set1_epi32(side.quotient);
+	const __m256i sideRemainder = _mm256_set1_epi32(side.remainder);
 #pragma GCC unroll 18
 	for (const RingSpan &span : ringSpans)
 	{
@@ -201,6 +241,18 @@ __attribute__((target("avx2"))) void AddGlowRingWide(uint32_t *centre, const Byt
 		if (span.eight)
 		{
 			__m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(pixels));
+			if (span.crossed)
+			{
+				__m256i centreWords = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(span.centreWords));
+				__m256i sideWords = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(span.sideWords));
+				__m256i crossQuotients = _mm256_or_si256(_mm256_and_si256(middleQuotient, centreWords),
+					_mm256_and_si256(sideQuotient, sideWords));
+				__m256i crossRemainders = _mm256_or_si256(_mm256_and_si256(middleRemainder, centreWords),
+					_mm256_and_si256(sideRemainder, sideWords));
+				crossRemainders = _mm256_or_si256(crossRemainders,
+					_mm256_xor_si256(_mm256_or_si256(centreWords, sideWords), all));
+				old = pixelquads::AddBytesWide(old, crossQuotients, crossRemainders);
+			}
 			_mm256_storeu_si256(reinterpret_cast<__m256i *>(pixels),
 				_mm256_and_si256(pixelquads::AddBytesWide(old, quotients, remainders), kept));
 			continue;
@@ -208,6 +260,37 @@ __attribute__((target("avx2"))) void AddGlowRingWide(uint32_t *centre, const Byt
 		__m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels));
 		__m128i added = pixelquads::AddBytes(old, _mm256_castsi256_si128(quotients), _mm256_castsi256_si128(remainders));
 		_mm_storeu_si128(reinterpret_cast<__m128i *>(pixels), _mm_and_si128(added, _mm256_castsi256_si128(kept)));
+	}
+}
+
+// AddedPixel of the centre and of its four sides.
+void AddGlowCross(uint32_t *centre, const ByteProducts &middle, const ByteProducts &side)
+{
+	// The row through the centre: left side, centre, right side and one pixel left alone.
+	__m128i quotient = _mm_set_epi32(0, side.quotient, middle.quotient, side.quotient);
+	__m128i remainder = _mm_set_epi32(-1, side.remainder, middle.remainder, side.remainder);
+	uint32_t *row = centre - 1;
+	__m128i added = pixelquads::AddBytes(_mm_loadu_si128(reinterpret_cast<const __m128i *>(row)), quotient, remainder);
+	_mm_storeu_si128(reinterpret_cast<__m128i *>(row),
+		_mm_and_si128(added, _mm_set_epi32(-1, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF)));
+	AddOne(centre[WINDOWW], side);
+	AddOne(centre[-WINDOWW], side);
+}
+
+// AddedPixel of every pixel of the glow ring around centre, four pixels at a time.
+void AddGlowRing(uint32_t *centre, const ByteProducts &products)
+{
+	const __m128i quotient = _mm_set1_epi32(products.quotient);
+	const __m128i remainder = _mm_set1_epi32(products.remainder);
+#pragma GCC unroll 29
+	for (const RingQuad &quad : ringQuads)
+	{
+		uint32_t *pixels = centre + quad.dy * WINDOWW + quad.dx;
+		__m128i touched = Bytes(quad.touchedBytes);
+		__m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels));
+		__m128i added = pixelquads::AddBytes(old, _mm_and_si128(quotient, touched),
+			_mm_or_si128(remainder, _mm_xor_si128(touched, _mm_set1_epi32(-1))));
+		_mm_storeu_si128(reinterpret_cast<__m128i *>(pixels), _mm_and_si128(added, Bytes(quad.keptBytes)));
 	}
 }
 
@@ -287,44 +370,21 @@ void BlendNeighboursInLanes(uint32_t *centre, int r, int g, int b, int sideAlpha
 	}
 }
 
-void AddGlowCross(uint32_t *centre, int r, int g, int b, int centreAlpha, int sideAlpha)
-{
-	ByteProducts middle = Products(r, g, b, centreAlpha), side = Products(r, g, b, sideAlpha);
-	// The row through the centre: left side, centre, right side and one pixel left alone.
-	__m128i quotient = _mm_set_epi32(0, side.quotient, middle.quotient, side.quotient);
-	__m128i remainder = _mm_set_epi32(-1, side.remainder, middle.remainder, side.remainder);
-	uint32_t *row = centre - 1;
-	__m128i added = pixelquads::AddBytes(_mm_loadu_si128(reinterpret_cast<const __m128i *>(row)), quotient, remainder);
-	_mm_storeu_si128(reinterpret_cast<__m128i *>(row),
-		_mm_and_si128(added, _mm_set_epi32(-1, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF)));
-	AddOne(centre[WINDOWW], side);
-	AddOne(centre[-WINDOWW], side);
-}
-
 void AddInLanes(uint32_t &pixel, int r, int g, int b, int alpha)
 {
 	AddOne(pixel, Products(r, g, b, alpha));
 }
 
-void AddGlowRing(uint32_t *centre, int r, int g, int b, int alpha)
+void AddGlow(uint32_t *centre, int r, int g, int b, GlowAlphas alphas)
 {
-	ByteProducts products = Products(r, g, b, alpha);
+	ByteProducts middle = Products(r, g, b, alphas.centre), side = Products(r, g, b, alphas.side),
+				 ring = Products(r, g, b, alphas.ring);
 	if (HasWideIntegerLanes())
 	{
-		AddGlowRingWide(centre, products);
+		AddGlowWide(centre, middle, side, ring);
 		return;
 	}
-	const __m128i quotient = _mm_set1_epi32(products.quotient);
-	const __m128i remainder = _mm_set1_epi32(products.remainder);
-#pragma GCC unroll 29
-	for (const RingQuad &quad : ringQuads)
-	{
-		uint32_t *pixels = centre + quad.dy * WINDOWW + quad.dx;
-		__m128i touched = Bytes(quad.touchedBytes);
-		__m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels));
-		__m128i added = pixelquads::AddBytes(old, _mm_and_si128(quotient, touched),
-			_mm_or_si128(remainder, _mm_xor_si128(touched, _mm_set1_epi32(-1))));
-		_mm_storeu_si128(reinterpret_cast<__m128i *>(pixels), _mm_and_si128(added, Bytes(quad.keptBytes)));
-	}
+	AddGlowCross(centre, middle, side);
+	AddGlowRing(centre, ring);
 }
 }

@@ -82,15 +82,12 @@ void BlurInLanes(uint32_t *centre, int r, int g, int b);
 // the colour's channels in 0..255.
 void BlendNeighboursInLanes(uint32_t *centre, int r, int g, int b, int sideAlpha, int cornerAlpha);
 
-// AddedPixel of the centre at centreAlpha and of its four sides at sideAlpha (both 0..255), the colour's channels
-// in 0..255.
-void AddGlowCross(uint32_t *centre, int r, int g, int b, int centreAlpha, int sideAlpha);
-
 // AddedPixel of one pixel at alpha (0..255), the colour's channels in 0..255.
 void AddInLanes(uint32_t &pixel, int r, int g, int b, int alpha);
 
-// AddedPixel at alpha (0..255) of every pixel of the glow ring around centre; the colour's channels in 0..255.
-void AddGlowRing(uint32_t *centre, int r, int g, int b, int alpha);
+// The glow around centre, the colour's channels in 0..255: AddedPixel of the centre at alphas.centre and of its four
+// sides at alphas.side, then of every pixel of the glow ring at alphas.ring.
+void AddGlow(uint32_t *centre, int r, int g, int b, GlowAlphas alphas);
 
 // Whether the processor has AVX2, whose 256-bit integer lanes take eight pixels at a time (asked once), and they
 // are allowed.

@@ -96,7 +96,7 @@ void GlowRun::Append(int r, int g, int b, int alpha, bool added)
 
 namespace
 {
-// Lane j of the load at entry 8 − n is all ones where j < n.
+// Lane j of the load at entry 8 − n (n in 0..8) is all ones where j < n.
 constexpr uint32_t firstLanes[2 * LANES] = { 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
 	0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0, 0, 0, 0, 0, 0, 0, 0 };
 
@@ -123,10 +123,10 @@ __attribute__((target("avx2"))) void StoreWords(uint32_t *quotients, uint32_t *r
 
 __attribute__((target("avx2"))) void GlowRun::FillEntries()
 {
-	for (int place = 0; place < count; place += LANES)
+	for (int place = 0; place < count + TAIL; place += LANES)
 	{
 		int entry = PAD + place;
-		__m256i valid = LoadWords(firstLanes + LANES - std::min(LANES, count - place));
+		__m256i valid = LoadWords(firstLanes + LANES - std::clamp(count - place, 0, LANES));
 		__m256i colour = LoadWords(colours + place);
 		__m256i alpha = LoadWords(alphas + place);
 		// SplitGlowAlpha in each lane.
@@ -143,17 +143,6 @@ __attribute__((target("avx2"))) void GlowRun::FillEntries()
 		__m256i unchanging = _mm256_and_si256(LoadWords(unadded + place), valid);
 		_mm256_storeu_si256(addedRemainder, _mm256_or_si256(_mm256_loadu_si256(addedRemainder), unchanging));
 	}
-}
-
-void GlowRun::ClearEntries()
-{
-	int filled = (count + LANES - 1) / LANES * LANES;
-	for (Words &words : steps)
-	{
-		std::fill_n(words.quotient + PAD, filled, 0u);
-		std::fill_n(words.remainder + PAD, filled, 0xFFFFFFFFu);
-	}
-	count = 0;
 }
 
 namespace
@@ -192,19 +181,23 @@ __attribute__((target("avx2"))) void DrawRow(uint32_t *line, int width, const ui
 }
 
 template<int DY>
-void DrawRowAt(uint32_t *centre, int count, const uint32_t *const (&quotients)[4],
+void DrawRowAt(uint32_t *centre, int row, int count, const uint32_t *const (&quotients)[4],
 	const uint32_t *const (&remainders)[4], int pad)
 {
+	if (row + DY < 0)
+	{
+		return;
+	}
 	constexpr int REACH = RowReach(DY);
 	constexpr RowKind KIND = DY == 0 ? CENTRE_ROW : DY == 1 || DY == -1 ? BESIDE_ROW : RING_ROW;
 	DrawRow<REACH, KIND>(centre + DY * WINDOWW - REACH, count + 2 * REACH, quotients, remainders, pad);
 }
 
 template<int... ROW>
-void DrawRows(std::integer_sequence<int, ROW...>, uint32_t *centre, int count,
+void DrawRows(std::integer_sequence<int, ROW...>, uint32_t *centre, int row, int count,
 	const uint32_t *const (&quotients)[4], const uint32_t *const (&remainders)[4], int pad)
 {
-	(DrawRowAt<ROW - GLOW_RING_REACH>(centre, count, quotients, remainders, pad), ...);
+	(DrawRowAt<ROW - GLOW_RING_REACH>(centre, row, count, quotients, remainders, pad), ...);
 }
 }
 
@@ -216,8 +209,8 @@ void GlowRun::Draw(uint32_t *pixels)
 	const uint32_t *const remainders[4] = { steps[ADDED].remainder, steps[CENTRE].remainder, steps[SIDE].remainder,
 		steps[RING].remainder };
 	FillEntries();
-	DrawRows(std::make_integer_sequence<int, 2 * GLOW_RING_REACH + 1>(), pixels + row * WINDOWW + left, count,
+	DrawRows(std::make_integer_sequence<int, 2 * GLOW_RING_REACH + 1>(), pixels + row * WINDOWW + left, row, count,
 		quotients, remainders, PAD);
-	ClearEntries();
+	count = 0;
 }
 }

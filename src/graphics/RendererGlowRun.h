@@ -13,8 +13,8 @@ class GlowRun
 {
 public:
 	static constexpr int CAPACITY = 64;
-	// How far a run's glows must lie inside the screen's left, top and bottom edges, and inside its right edge (the
-	// lanes read and write back up to seven pixels beyond the run's right reach).
+	// How far a run's glows must lie inside the screen's left and bottom edges, and inside its right edge (the lanes
+	// read and write back up to seven pixels beyond the run's right reach). Rows above the screen's top are left out.
 	static constexpr int EDGE_MARGIN = 5;
 	static constexpr int RIGHT_MARGIN = EDGE_MARGIN + 7;
 
@@ -33,7 +33,7 @@ public:
 	// run.
 	static bool Fits(int x, int y, int width, int height)
 	{
-		return x >= EDGE_MARGIN && y >= EDGE_MARGIN && x + RIGHT_MARGIN < width && y + EDGE_MARGIN < height;
+		return x >= EDGE_MARGIN && y >= 0 && x + RIGHT_MARGIN < width && y + EDGE_MARGIN < height;
 	}
 	// Empties the run; its first glow will lie at (x, y).
 	void Start(int x, int y);
@@ -60,22 +60,21 @@ private:
 	// at a time.
 	static constexpr int PAD = 2 * EDGE_MARGIN;
 	static constexpr int TAIL = 2 * EDGE_MARGIN + 7;
-	static constexpr int ENTRIES = PAD + CAPACITY + TAIL;
+	// FillEntries fills the places of the run and of its tail eight at a time, so up to seven more.
+	static constexpr int PLACES = CAPACITY + TAIL + 7;
+	static constexpr int ENTRIES = PAD + PLACES;
 	struct Words
 	{
 		uint32_t quotient[ENTRIES];
 		uint32_t remainder[ENTRIES];
 	};
-	// Fills the entries of the run's places from its colours and alphas, and those up to the next multiple of
-	// eight places with the entries that change nothing.
+	// Fills the entries of the run's places from its colours and alphas, and those of its tail, which Draw reads
+	// too, with the entries that change nothing.
 	void FillEntries();
-	// Gives the entries that FillEntries filled back the values that change nothing.
-	void ClearEntries();
 
 	Words steps[STEP_COUNT];
 	// By place: the colour, the glow's alpha, the added pixel's alpha (0 without one), and all ones where the glow
-	// adds no pixel first; read eight places at a time, so seven more than the run holds.
-	static constexpr int PLACES = CAPACITY + 7;
+	// adds no pixel first.
 	uint32_t colours[PLACES] = {};
 	uint32_t alphas[PLACES] = {};
 	uint32_t addedAlphas[PLACES] = {};

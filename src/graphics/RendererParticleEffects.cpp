@@ -91,8 +91,13 @@ void Renderer::DrawParticle(int i, int type, int nx, int ny, ParticleLook &look)
 
 void Renderer::DrawEffects(int i, int type, int nx, int ny, ParticleLook &look)
 {
-	DrawPendingRuns();
 	int mode = look.pixelMode;
+	// Full fields of plasma in the glowing modes: a glow after an added pixel, and the fire planes.
+	if (!(mode & ~GLOW_RUN_MODES) && (mode & PMODE_GLOW) && JoinGlowRun(nx, ny, look))
+	{
+		return;
+	}
+	DrawPendingRuns();
 	uint32_t *pixels = TargetPixels();
 	const Particle &particle = simulation->parts[i];
 	if ((mode & EFFECT_LINES) && type == PT_SOAP)
@@ -168,7 +173,7 @@ void Renderer::DrawPlainPixel(int nx, int ny, const ParticleLook &look)
 	}
 	else
 	{
-		// Render flags with blobs make a blob of every mode, so that no blob waits while this draws.
+		// Render flags with blobs make a blob of every mode, so that no blob waits while this draws; glows may.
 		assert(blobRun.Empty());
 		DrawGlowRun();
 		if (mode & PMODE_FLAT)
@@ -186,19 +191,6 @@ void Renderer::DrawPlainPixel(int nx, int ny, const ParticleLook &look)
 	}
 	// The fire planes are apart from the pixels: a blob not drawn yet changes nothing of them.
 	DrawFireModes(nx, ny, look);
-}
-
-void Renderer::DrawFireModes(int nx, int ny, const ParticleLook &look)
-{
-	int mode = look.pixelMode;
-	if ((mode & FIREMODE) == FIRE_ADD)
-	{
-		AddToFirePlanes(nx, ny, look);
-	}
-	else if (mode & FIREMODE)
-	{
-		FeedFirePlanes(nx, ny, look);
-	}
 }
 
 void Renderer::StartPlainBlob(int nx, int ny, int r, int g, int b)
@@ -224,6 +216,11 @@ void Renderer::DrawPendingBlobs()
 	blobRun.Draw(TargetPixels(), renderer::HasWideIntegerLanes());
 }
 
+void Renderer::DrawWaitingGlows()
+{
+	glowRun.Draw(TargetPixels());
+}
+
 bool Renderer::JoinGlowRun(int nx, int ny, const ParticleLook &look)
 {
 	if (!glowRunsAllowed || !renderer::GlowRun::Fits(nx, ny, WINDOWW, WINDOWH))
@@ -236,6 +233,7 @@ bool Renderer::JoinGlowRun(int nx, int ny, const ParticleLook &look)
 		glowRun.Start(nx, ny);
 	}
 	glowRun.Append(look.colr, look.colg, look.colb, look.cola, look.pixelMode & PMODE_ADD);
+	DrawFireModes(nx, ny, look);
 	return true;
 }
 
@@ -258,20 +256,17 @@ void Renderer::DrawGlow(int nx, int ny, const ParticleLook &look)
 {
 	int r = look.colr, g = look.colg, b = look.colb;
 	renderer::GlowAlphas alphas = renderer::SplitGlowAlpha(look.cola);
-	int centre = alphas.centre, side = alphas.side, ring = alphas.ring;
 	// Plasma fills whole fields: away from the screen's edges the pixels need no test.
 	if (nx >= GLOW_RING_REACH && ny >= GLOW_RING_REACH && nx + GLOW_RING_REACH + QUAD_OVERHANG < WINDOWW &&
 		ny + GLOW_RING_REACH < WINDOWH)
 	{
-		uint32_t *pixel = TargetPixels() + ny * WINDOWW + nx;
-		renderer::AddGlowCross(pixel, r, g, b, centre, side);
-		renderer::AddGlowRing(pixel, r, g, b, ring);
+		renderer::AddGlow(TargetPixels() + ny * WINDOWW + nx, r, g, b, alphas);
 		return;
 	}
-	DrawGlowOverEdge(nx, ny, r, g, b, centre, side, ring);
+	DrawGlowOverEdge(nx, ny, r, g, b, alphas);
 }
 
-void Renderer::DrawGlowOverEdge(int nx, int ny, int r, int g, int b, int centre, int side, int ring)
+void Renderer::DrawGlowOverEdge(int nx, int ny, int r, int g, int b, renderer::GlowAlphas alphas)
 {
 	// The lanes read and write back QUAD_OVERHANG pixels beyond the glow's right reach; pixels off the screen enter
 	// the copy as 0 and never leave it, so that each pixel on the screen takes exactly the adds of AddPixel.
@@ -294,9 +289,7 @@ void Renderer::DrawGlowOverEdge(int nx, int ny, int r, int g, int b, int centre,
 				row + first);
 		}
 	}
-	uint32_t *middle = square + REACH * WINDOWW + REACH;
-	renderer::AddGlowCross(middle, r, g, b, centre, side);
-	renderer::AddGlowRing(middle, r, g, b, ring);
+	renderer::AddGlow(square + REACH * WINDOWW + REACH, r, g, b, alphas);
 	int lastWritten = std::min(last, WRITTEN_WIDTH);
 	for (int dy = -REACH; dy <= REACH; ++dy)
 	{

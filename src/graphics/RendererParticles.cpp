@@ -271,9 +271,6 @@ void Renderer::RenderParticles()
 		pixels[ny * WINDOWW + nx] = heat.colour;
 		return true;
 	};
-	// drawnFlat draws nothing of the runs: while glows wait in glowRun, drawnKept, which draws a flat pixel as
-	// drawnFlat would once it has drawn the runs, takes its particles.
-	bool flatFirst = plainFrame;
 	int last = std::min(simulation->lastParticleIndex, MAX_PARTICLES - 1);
 	for (int i = 0; i <= last; ++i)
 	{
@@ -290,20 +287,17 @@ void Renderer::RenderParticles()
 		{
 			continue;
 		}
-		if (flatFirst && drawnFlat(particle, type, nx, ny))
-		{
-			continue;
-		}
-		if ((plainFrame && drawnKept(particle, i, type, nx, ny)) ||
+		// drawnFlat leaves particles to drawnKept while glows wait in glowRun: drawnKept draws them first, then the
+		// same flat pixel.
+		if ((plainFrame && ((glowRun.Empty() && drawnFlat(particle, type, nx, ny)) ||
+								drawnKept(particle, i, type, nx, ny))) ||
 			(memoFrame && drawnFromMemo(particle, i, type, nx, ny)) ||
 			(heatFrame && drawnInHeat(particle, i, type, nx, ny)))
 		{
-			flatFirst = plainFrame && glowRun.Empty();
 			continue;
 		}
 		ParticleLook look = DecideLook(i, type, nx, ny);
 		DrawParticle(i, type, nx, ny, look);
-		flatFirst = plainFrame && glowRun.Empty();
 	}
 	DrawPendingRuns();
 }
