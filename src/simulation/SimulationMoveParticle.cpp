@@ -546,9 +546,11 @@ int MoveIntoOpenPixel(const Simulation& sim, int i, int x, int y, int px, int py
 	return IsClosedEnergyHole(sim, x, y) ? 0 : 1;
 }
 
+[[gnu::noinline]] int CompleteMove(Simulation& sim, int i, int x, int y, float nx, float ny, int result);
+
 // MoveParticle for every case: wrapping, the meetings of AttemptMove and the map updates. Kept out of line so
 // that the common moves do not pay for the registers this one saves.
-[[gnu::noinline]] int MoveWithEverything(Simulation& sim, int i, int x, int y, float nx, float ny)
+[[gnu::noinline]] int MoveWithEverythingInFull(Simulation& sim, int i, int x, int y, float nx, float ny)
 {
 	int px = PixelOf(nx);
 	int py = PixelOf(ny);
@@ -569,7 +571,14 @@ int MoveIntoOpenPixel(const Simulation& sim, int i, int x, int y, int px, int py
 	{
 		return 0;
 	}
-	int result = MoveIntoOpenPixel(sim, i, x, y, px, py);
+	return CompleteMove(sim, i, x, y, nx, ny, MoveIntoOpenPixel(sim, i, x, y, px, py));
+}
+
+// The move of particle i from (x, y) to (nx, ny), wrapped already, of which MoveIntoOpenPixel found result.
+[[gnu::noinline]] int CompleteMove(Simulation& sim, int i, int x, int y, float nx, float ny, int result)
+{
+	int px = PixelOf(nx);
+	int py = PixelOf(ny);
 	if (result < 0)
 	{
 		result = sim.AttemptMove(i, x, y, px, py);
@@ -600,6 +609,50 @@ int MoveIntoOpenPixel(const Simulation& sim, int i, int x, int y, int px, int py
 		sim.KillPart(i);
 		return -1;
 	}
+	int e = sim.parts[i].type;
+	if (sim.elements[e].Properties & TYPE_ENERGY)
+	{
+		sim.photons[py][px] = PmapEntry(i, e);
+	}
+	else if (e)
+	{
+		sim.pmap[py][px] = PmapEntry(i, e);
+	}
+	return result;
+}
+
+// MoveWithEverything for a move between pixels within the inner field where no edge wraps and the target is open
+// or the mover's own (MoveIntoOpenPixel): the map updates of the full way, none of which calls a function, so that
+// this way saves no registers. Every other move goes the full way; nothing has changed here before it does.
+[[gnu::noinline]] int MoveWithEverything(Simulation& sim, int i, int x, int y, float nx, float ny)
+{
+	int px = PixelOf(nx);
+	int py = PixelOf(ny);
+	if (sim.edgeMode == EDGE_LOOP || !sim.parts[i].type || !IsInner(px, py) || !Simulation::InBounds(x, y))
+	{
+		return MoveWithEverythingInFull(sim, i, x, y, nx, ny);
+	}
+	int result = MoveIntoOpenPixel(sim, i, x, y, px, py);
+	if (result < 0)
+	{
+		return CompleteMove(sim, i, x, y, nx, ny, result);
+	}
+	if (!result)
+	{
+		return 0;
+	}
+	sim.parts[i].x = nx;
+	sim.parts[i].y = ny;
+	if (px == x && py == y)
+	{
+		return result;
+	}
+	if (sim.pmap[y][x] && PmapIndex(sim.pmap[y][x]) == i)
+	{
+		sim.pmap[y][x] = 0;
+	}
+	uint32_t photon = sim.photons[y][x];
+	sim.photons[y][x] = photon && PmapIndex(photon) == i ? 0 : photon;
 	int e = sim.parts[i].type;
 	if (sim.elements[e].Properties & TYPE_ENERGY)
 	{

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include <emmintrin.h>
 
@@ -169,10 +170,10 @@ constexpr std::array<bool, PT_NUM> SEEN_BY_KIND = [] {
 }();
 
 // False where React would return false and change nothing; so that the scan waits on no branch, an empty pixel
-// looks at the record of slot 0, whose kind then counts for nothing.
-bool MayReact(const Simulation* sim, const Particle* parts, uint32_t entry)
+// looks at the record of slot 0, whose kind then counts for nothing. record is the entry's particle.
+bool MayReact(const Simulation* sim, const Particle& record, uint32_t entry)
 {
-	int t = parts[PmapIndex(entry)].type;
+	int t = record.type;
 	return (entry != 0) & (SEEN_BY_KIND[t] | bool(sim->elements[t].Properties & PROP_CONDUCTS));
 }
 
@@ -181,9 +182,29 @@ constexpr int SIDE = 2 * REACH + 1;
 constexpr int ROW_LENGTH = 8;
 
 // The square centred on (x, y), row by row from y - REACH and column by column from x - REACH: in each pixel the
-// particle, else the energy particle there. Four columns of a row are read as one vector of each map and chosen
-// between by a mask, the fifth one by one.
-void ReadSquare(const Simulation* sim, PositionMapRows pmap, int x, int y, uint32_t (&square)[SIDE][ROW_LENGTH])
+// particle, else the energy particle there, and the byte offset of its record in the particle array.
+struct Square
+{
+	uint32_t entries[SIDE][ROW_LENGTH];
+	uint32_t offsets[SIDE][ROW_LENGTH];
+
+	const Particle& Record(const Particle* parts, int row, int column) const
+	{
+		return *reinterpret_cast<const Particle*>(reinterpret_cast<const char*>(parts) + offsets[row][column]);
+	}
+};
+
+// The offset of the record of a particle index: index × 56 as index × 64 - index × 8, which fits 32 bits for every
+// index of the array.
+static_assert(sizeof(Particle) == 56 && uint64_t(MAX_PARTICLES) * 64 < (uint64_t(1) << 32));
+__m128i RecordOffsets(__m128i entries)
+{
+	__m128i indices = _mm_srli_epi32(entries, PMAPBITS);
+	return _mm_sub_epi32(_mm_slli_epi32(indices, 6), _mm_slli_epi32(indices, 3));
+}
+
+// Four columns of a row are read as one vector of each map and chosen between by a mask, the fifth one by one.
+void ReadSquare(const Simulation* sim, PositionMapRows pmap, int x, int y, Square& square)
 {
 	static_assert(SIDE == 5);
 	for (int row = 0; row < SIDE; row++)
@@ -193,8 +214,12 @@ void ReadSquare(const Simulation* sim, PositionMapRows pmap, int x, int y, uint3
 		__m128i particle = _mm_loadu_si128(reinterpret_cast<const __m128i*>(particles));
 		__m128i photon = _mm_loadu_si128(reinterpret_cast<const __m128i*>(photons));
 		__m128i empty = _mm_cmpeq_epi32(particle, _mm_setzero_si128());
-		_mm_storeu_si128(reinterpret_cast<__m128i*>(square[row]), _mm_or_si128(particle, _mm_and_si128(photon, empty)));
-		square[row][4] = particles[4] | (photons[4] & (particles[4] ? 0u : ~0u));
+		__m128i entries = _mm_or_si128(particle, _mm_and_si128(photon, empty));
+		_mm_storeu_si128(reinterpret_cast<__m128i*>(square.entries[row]), entries);
+		_mm_storeu_si128(reinterpret_cast<__m128i*>(square.offsets[row]), RecordOffsets(entries));
+		uint32_t last = particles[4] | (photons[4] & (particles[4] ? 0u : ~0u));
+		square.entries[row][4] = last;
+		square.offsets[row][4] = uint32_t(PmapIndex(last)) * uint32_t(sizeof(Particle));
 	}
 }
 }
@@ -202,7 +227,7 @@ void ReadSquare(const Simulation* sim, PositionMapRows pmap, int x, int y, uint3
 int Element_ELEC::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
 {
 	// A reaction that changes nothing changes no map either, so the square read once holds for the whole scan.
-	uint32_t square[SIDE][ROW_LENGTH];
+	Square square;
 	ReadSquare(sim, pmap, x, y, square);
 	// Once electrons have moved, their neighbours' records lie anywhere in the particle array: asking for all of
 	// them first lets the loads overlap.
@@ -212,7 +237,7 @@ int Element_ELEC::update(Simulation* sim, int i, int x, int y, int, int, Particl
 #pragma GCC unroll 5
 		for (int column = 0; column < SIDE; column++)
 		{
-			__builtin_prefetch(&parts[PmapIndex(square[row][column])]);
+			__builtin_prefetch(&square.Record(parts, row, column));
 		}
 	}
 #pragma GCC unroll 5
@@ -221,8 +246,11 @@ int Element_ELEC::update(Simulation* sim, int i, int x, int y, int, int, Particl
 #pragma GCC unroll 5
 		for (int dy = -REACH; dy <= REACH; dy++)
 		{
-			uint32_t entry = square[dy + REACH][dx + REACH];
-			if (MayReact(sim, parts, entry) && React(sim, parts[i], PmapIndex(entry), x + dx, y + dy))
+			int row = dy + REACH;
+			int column = dx + REACH;
+			uint32_t entry = square.entries[row][column];
+			if (MayReact(sim, square.Record(parts, row, column), entry) &&
+				React(sim, parts[i], PmapIndex(entry), x + dx, y + dy))
 			{
 				sim->KillPart(i);
 				return 1;
