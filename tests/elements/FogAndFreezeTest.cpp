@@ -1,4 +1,6 @@
 // Tests of fog, freeze vuzido and freeze water: their records and updates.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "MatterDraws.h"
@@ -92,6 +94,63 @@ TEST(Fog, ASparkBesideItStirsIt)
 	replay.Chance(1, 10);
 	EXPECT_EQ(sim->parts[fog].life, 3 + replay.Between(0, 19));
 	EXPECT_EQ(sim->parts[fog].type, PT_FOG);
+}
+
+// Fog amid fog and empty pixels draws nothing and stays; a solid at any one place of the square draws and settles
+// it; fog made a solid settles on fog, with a draw for each fog neighbour.
+TEST(Fog, AmidFogAndEmptyPixelsOnlyASolidNeighbourActs)
+{
+	struct Square
+	{
+		int solidAt;  // index of the neighbour that is diamond, or -1
+		bool fogIsSolid;
+		int draws;
+		int becomes;
+	};
+	std::vector<Square> rows;
+	rows.push_back({ -1, false, 0, PT_FOG });
+	for (int k = 0; k < 8; k++)
+	{
+		rows.push_back({ k, false, 1, PT_RIME });
+	}
+	rows.push_back({ -1, true, 6, PT_RIME });
+	for (const Square& row : rows)
+	{
+		SCOPED_TRACE(testing::Message() << "diamond at " << row.solidAt << (row.fogIsSolid ? ", fog a solid" : ""));
+		std::unique_ptr<Simulation> sim = MakeSimulationWithStandIns();
+		if (row.fogIsSolid)
+		{
+			sim->elements[PT_FOG].Properties |= TYPE_SOLID;
+		}
+		int fog = support::Place(*sim, PT_FOG, X, Y);
+		sim->parts[fog].life = 0;
+		int k = 0;
+		for (int dx = -1; dx <= 1; dx++)
+		{
+			for (int dy = -1; dy <= 1; dy++)
+			{
+				if (!dx && !dy)
+				{
+					continue;
+				}
+				// Every third neighbour is left empty; the others are fog, or diamond at the row's place.
+				int t = k == row.solidAt ? PT_DMND : k % 3 == 2 ? PT_NONE : PT_FOG;
+				if (t)
+				{
+					support::Place(*sim, t, X + dx, Y + dy);
+				}
+				k++;
+			}
+		}
+		RandomGenerator replay = InstallWhere([](RandomGenerator& r) { return r.Chance(1, 10); });
+		EXPECT_EQ(support::RunUpdate(*sim, fog), 0);
+		for (int draw = 0; draw < row.draws; draw++)
+		{
+			replay.Next64();
+		}
+		EXPECT_EQ(RandomGenerator::Instance(), replay) << row.draws << " draws";
+		EXPECT_EQ(sim->parts[fog].type, row.becomes);
+	}
 }
 
 TEST(FreezeVuzido, ConvertsOneWaterNeighbourIntoFreshFreezeWaterAndIsUsedUp)

@@ -137,6 +137,38 @@ TEST_F(Fluids, CausticGasDissolvesByHardnessAndDiesOnceWeak)
 	}
 }
 
+// Weak caustic gas amid its own kind and empty pixels lives on and draws nothing; a clone at any one place of the
+// square of radius 2 kills it.
+TEST_F(Fluids, WeakCausticGasAmidItsOwnKindDiesOnlyBesideAClone)
+{
+	for (int cloneAt = -1; cloneAt < 25; cloneAt++)
+	{
+		if (cloneAt == 12)
+		{
+			continue;  // the own pixel
+		}
+		SCOPED_TRACE(testing::Message() << "clone at " << cloneAt);
+		sim->ClearSim();
+		int gas = support::Place(*sim, PT_CAUS, X, Y);
+		sim->parts[gas].life = 50;
+		for (int k = 0; k < 25; k++)
+		{
+			int dx = k % 5 - 2;
+			int dy = k / 5 - 2;
+			// Every third pixel is left empty; the others hold caustic gas, or the clone at the row's place.
+			int t = k == cloneAt ? PT_CLNE : k % 3 == 1 ? PT_NONE : PT_CAUS;
+			if (k != 12 && t)
+			{
+				support::Place(*sim, t, X + dx, Y + dy);
+			}
+		}
+		RandomGenerator replay = support::SeedInstance(3);
+		EXPECT_EQ(support::RunUpdate(*sim, gas), cloneAt >= 0 ? 1 : 0);
+		EXPECT_EQ(sim->parts[gas].type, cloneAt >= 0 ? PT_NONE : PT_CAUS);
+		EXPECT_EQ(RandomGenerator::Instance(), replay) << "no draws";
+	}
+}
+
 TEST_F(Fluids, CausticGasBehindGlassLeavesTheParticle)
 {
 	int gas = support::Place(*sim, PT_CAUS, X, Y);

@@ -2,6 +2,8 @@
 #include "simulation/elements/CAUS.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <initializer_list>
 
 #include <emmintrin.h>
 
@@ -72,6 +74,27 @@ bool Resists(int t)
 	return false;
 }
 
+// Whether every pixel of the square is empty or holds caustic gas, as most of a cloud of it: the cheap half of
+// AnythingToEat, two overlapping runs of four entries a row and one kind to look for.
+bool OnlyCausticGasAround(PositionMapRows pmap, int x, int y)
+{
+	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
+	const __m128i caustic = _mm_set1_epi32(PT_CAUS);
+	const __m128i empty = _mm_setzero_si128();
+	__m128i calm = _mm_set1_epi32(-1);
+	for (int ry = -REACH; ry <= REACH; ry++)
+	{
+		const uint32_t* row = pmap[y + ry] + x - REACH;
+		for (const uint32_t* first : {row, row + 1})
+		{
+			__m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
+			__m128i isCaustic = _mm_cmpeq_epi32(_mm_and_si128(entries, typeMask), caustic);
+			calm = _mm_and_si128(calm, _mm_or_si128(isCaustic, _mm_cmpeq_epi32(entries, empty)));
+		}
+	}
+	return _mm_movemask_epi8(calm) == 0xFFFF;
+}
+
 // Whether the square holds anything the gas acts on. Most caustic gas touches only gases that resist it, and then
 // its scan changes nothing; the particle's own pixel is looked at too, which only ever sends a doubtful square to
 // the full scan.
@@ -95,7 +118,7 @@ int Element_CAUS::update(Simulation* sim, int i, int x, int y, int, int, Particl
 {
 	RandomGenerator& random = RandomGenerator::Instance();
 	Particle& gas = parts[i];
-	if (!AnythingToEat(pmap, x, y))
+	if (OnlyCausticGasAround(pmap, x, y) || !AnythingToEat(pmap, x, y))
 	{
 		return 0;
 	}

@@ -1,6 +1,8 @@
 // FOG: a cold gas that settles back into rime on solid surfaces unless sparks keep it stirred.
 #include "simulation/elements/FOG.h"
 
+#include <emmintrin.h>
+
 #include <cstdint>
 
 #include "common/RandomGenerator.h"
@@ -56,10 +58,38 @@ bool IsClone(int t)
 {
 	return t == PT_CLNE || t == PT_PCLN;
 }
+
+// Whether every pixel of the square around (x, y) is empty or holds fog, as most of a bank of it: then, while fog
+// is no solid, no neighbour settles or stirs it and nothing is drawn. The own pixel is looked at too, which only
+// ever sends a square to the full scan.
+bool OnlyFogAround(const Simulation* sim, PositionMapRows pmap, int x, int y)
+{
+	if (sim->elements[PT_FOG].Properties & TYPE_SOLID)
+	{
+		return false;
+	}
+	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
+	const __m128i fog = _mm_set1_epi32(PT_FOG);
+	const __m128i empty = _mm_setzero_si128();
+	__m128i calm = _mm_set1_epi32(-1);
+	for (int ry = -1; ry <= 1; ry++)
+	{
+		// Four entries from x - 1: the square's three columns and one past it, which is left out below.
+		__m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pmap[y + ry] + x - 1));
+		__m128i isFog = _mm_cmpeq_epi32(_mm_and_si128(entries, typeMask), fog);
+		calm = _mm_and_si128(calm, _mm_or_si128(isFog, _mm_cmpeq_epi32(entries, empty)));
+	}
+	constexpr int SQUARE_COLUMNS = 0x7;
+	return (_mm_movemask_ps(_mm_castsi128_ps(calm)) & SQUARE_COLUMNS) == SQUARE_COLUMNS;
+}
 }
 
 int Element_FOG::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
 {
+	if (OnlyFogAround(sim, pmap, x, y))
+	{
+		return 0;
+	}
 	RandomGenerator& random = RandomGenerator::Instance();
 	for (int rx = -1; rx <= 1; rx++)
 	{

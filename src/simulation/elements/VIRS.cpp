@@ -108,8 +108,10 @@ void StepCure(Simulation* sim, Particle& self, int i, int x, int y, int r)
 }
 
 // The lanes of one row of four entries that hold neighbours, and the neighbours of that row which may make the scan
-// below act: all but empty pixels, diamond and viruses without a cure, and any under a PROT.
-__m128i RowMayAct(const Particle* parts, __m128i entries, __m128i photonEntries, __m128i neighbourLanes)
+// below act: all but empty pixels, diamond and viruses without a cure, and any under a PROT. Always inline: called
+// for each of three rows, it would take its vectors through the stack.
+[[gnu::always_inline]] inline __m128i RowMayAct(const Particle* parts, __m128i entries, __m128i photonEntries,
+	__m128i neighbourLanes)
 {
 	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
 	__m128i types = _mm_and_si128(entries, typeMask);
