@@ -84,6 +84,32 @@ TEST_F(Explosives, BombWaitsOnProtectedMaterialsAndExplodesOnAnythingElse)
 	}
 }
 
+// Sand anywhere among the eight neighbours sets the bomb off; sand two pixels away, or a particle of no element on the
+// bomb's own pixel, does not.
+TEST_F(Explosives, BombTouchesOnlyItsEightNeighbours)
+{
+	for (int dx = -2; dx <= 2; dx++)
+	{
+		for (int dy = -2; dy <= 2; dy++)
+		{
+			if (!dx && !dy)
+			{
+				continue;
+			}
+			SCOPED_TRACE(testing::Message() << dx << ", " << dy);
+			sim->ClearSim();
+			int bomb = support::Place(*sim, PT_BOMB, X, Y);
+			support::Place(*sim, PT_SAND, X + dx, Y + dy);
+			bool touching = std::abs(dx) <= 1 && std::abs(dy) <= 1;
+			EXPECT_EQ(support::RunUpdate(*sim, bomb), touching ? 1 : 0);
+		}
+	}
+	sim->ClearSim();
+	int bomb = support::Place(*sim, PT_BOMB, X, Y);
+	sim->pmap[Y][X] = PmapEntry(bomb + 1, 0);
+	EXPECT_EQ(support::RunUpdate(*sim, bomb), 0);
+}
+
 TEST_F(Explosives, BlastFillsTheDiscWithEmbersAndTheRingWithFlyingOnes)
 {
 	int bomb = support::Place(*sim, PT_BOMB, X, Y);

@@ -1,4 +1,6 @@
 // Tests of the lightning grain THDR and the tesla coil TESC.
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "CircuitTestSupport.h"
@@ -57,6 +59,28 @@ TEST_F(Thunder, BlastsEachOtherNeighbour)
 	int thunder = Place(PT_THDR, X, Y);
 	EXPECT_EQ(Update(thunder), 1);
 	EXPECT_EQ(Pressure(X, Y), 300.0f);
+}
+
+// Sand on any pixel of the square blasts, however far out; sand just outside it leaves the thunder be.
+TEST_F(Thunder, BlastsSandAnywhereInItsSquareAndNothingBeyond)
+{
+	for (int dx = -3; dx <= 3; dx++)
+	{
+		for (int dy = -3; dy <= 3; dy++)
+		{
+			if (!dx && !dy)
+			{
+				continue;
+			}
+			SCOPED_TRACE(testing::Message() << dx << ", " << dy);
+			sim->ClearSim();
+			Place(PT_SAND, X + dx, Y + dy);
+			int thunder = Place(PT_THDR, X, Y);
+			bool inside = std::abs(dx) <= 2 && std::abs(dy) <= 2;
+			EXPECT_EQ(Update(thunder), inside ? 1 : 0);
+			EXPECT_EQ(Pressure(X, Y), inside ? 100.0f : 0.0f);
+		}
+	}
 }
 
 TEST_F(Thunder, SurvivesAmongWhatItCannotHarm)

@@ -1,8 +1,11 @@
 // BOMB: a falling grain that explodes into embers as soon as it touches almost anything.
 #include "simulation/elements/BOMB.h"
 
+#include <emmintrin.h>
+
 #include "common/RandomGenerator.h"
 #include "simulation/MenuSection.h"
+#include "simulation/NeighbourRows.h"
 #include "simulation/PixelModes.h"
 #include "simulation/Simulation.h"
 
@@ -57,26 +60,42 @@ constexpr int RING_EMBER_LIFE = 50;
 constexpr int RING_EMBER_SPEED = 20;
 
 // Materials that survive a blast and, with other bombs and embers, do not set one off.
+constexpr int PROTECTED[] = {PT_DMND, PT_CLNE, PT_PCLN, PT_BCLN, PT_VIBR};
+
 bool Protected(int t)
 {
-	return t == PT_DMND || t == PT_CLNE || t == PT_PCLN || t == PT_BCLN || t == PT_VIBR;
-}
-
-bool Touches(PositionMapRows pmap, int x, int y)
-{
-	for (int dx = -1; dx <= 1; dx++)
+	for (int protectedType : PROTECTED)
 	{
-		for (int dy = -1; dy <= 1; dy++)
+		if (t == protectedType)
 		{
-			uint32_t entry = pmap[y + dy][x + dx];
-			int t = PmapType(entry);
-			if ((dx || dy) && entry && t != PT_BOMB && t != PT_EMBR && !Protected(t))
-			{
-				return true;
-			}
+			return true;
 		}
 	}
 	return false;
+}
+
+// Which of four position-map entries hold a particle that sets a bomb off.
+int TouchingLanes(__m128i entries)
+{
+	__m128i types = _mm_and_si128(entries, _mm_set1_epi32(PMAPMASK));
+	__m128i harmless = _mm_or_si128(_mm_cmpeq_epi32(entries, _mm_setzero_si128()),
+		_mm_or_si128(_mm_cmpeq_epi32(types, _mm_set1_epi32(PT_BOMB)), _mm_cmpeq_epi32(types, _mm_set1_epi32(PT_EMBR))));
+	for (int protectedType : PROTECTED)
+	{
+		harmless = _mm_or_si128(harmless, _mm_cmpeq_epi32(types, _mm_set1_epi32(protectedType)));
+	}
+	return ~_mm_movemask_ps(_mm_castsi128_ps(harmless));
+}
+
+// Whether one of the eight neighbours sets the bomb off: the first three lanes of the rows above and below, and the
+// first and third of the own row.
+bool Touches(PositionMapRows pmap, int x, int y)
+{
+	constexpr int OUTER_ROW = 0b0111;
+	constexpr int OWN_ROW = 0b0101;
+	NeighbourRows rows = ReadNeighbourRows(pmap, x, y);
+	return ((TouchingLanes(rows.above) | TouchingLanes(rows.below)) & OUTER_ROW) ||
+		(TouchingLanes(rows.own) & OWN_ROW);
 }
 
 // The disc is walked row by row; column 0 stays untouched.

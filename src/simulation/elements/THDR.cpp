@@ -10,6 +10,7 @@
 #include "simulation/PixelModes.h"
 #include "simulation/Simulation.h"
 #include "simulation/elements/SPRK.h"
+#include "simulation/elements/TypesAround.h"
 
 void Element::Element_THDR()
 {
@@ -76,23 +77,13 @@ bool OnlyThunderAround(const Simulation* sim, PositionMapRows pmap, int x, int y
 	{
 		return false;
 	}
-	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
-	const __m128i thunder = _mm_set1_epi32(PT_THDR);
-	const __m128i empty = _mm_setzero_si128();
-	__m128i calm = _mm_set1_epi32(-1);
-	for (int dy = -SCAN_RADIUS; dy <= SCAN_RADIUS; dy++)
-	{
-		const uint32_t* row = pmap[y + dy];
-		// Two overlapping runs of four entries cover the square's five columns.
-		for (int first : {x - SCAN_RADIUS, x - SCAN_RADIUS + 1})
-		{
-			__m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + first));
-			__m128i quiet = _mm_or_si128(
-				_mm_cmpeq_epi32(entries, empty), _mm_cmpeq_epi32(_mm_and_si128(entries, typeMask), thunder));
-			calm = _mm_and_si128(calm, quiet);
-		}
-	}
-	return _mm_movemask_epi8(calm) == 0xFFFF;
+	static_assert(SCAN_RADIUS == 2);
+	return !neighbourhood::AnyLaneOfTheSquareOfTwo(pmap, x, y, [](__m128i entries) {
+		__m128i types = _mm_and_si128(entries, _mm_set1_epi32(PMAPMASK));
+		__m128i quiet = _mm_or_si128(
+			_mm_cmpeq_epi32(entries, _mm_setzero_si128()), _mm_cmpeq_epi32(types, _mm_set1_epi32(PT_THDR)));
+		return _mm_andnot_si128(quiet, _mm_set1_epi32(-1));
+	});
 }
 }
 
