@@ -1127,6 +1127,11 @@ bool TellsRefusalPlainly(const Simulation& sim, const Particle& p, int x, int y,
 	return true;
 }
 
+bool IsOpenEmpty(RowView row, int px)
+{
+	return !row.pixels[px] && row.Wall(px) == WL_ERASE;
+}
+
 // Whether a move of the particle at (x, y), still of the falling element t its stage found, to the position (a, b)
 // is refused with nothing happening, as MoveParticle would find: on plain values where they tell, as the target
 // tests of the straight moves do.
@@ -1160,6 +1165,11 @@ bool WalkEndsPlainly(const Simulation& sim, const Particle& p, int i, int x, int
 	int end = std::min(x + rt, XRES);
 	int from = x + r;
 	if (!targetRow.pixels || !freeRow.pixels || from < first || from >= end || rt > LONG_SPREAD)
+	{
+		return false;
+	}
+	// Where the liquid has room, the first pixel of the walk is often empty and takes it.
+	if (IsOpenEmpty(targetRow, from) || IsOpenEmpty(freeRow, from))
 	{
 		return false;
 	}
