@@ -913,12 +913,112 @@ struct LocalGravity
 	float gy;
 };
 
+// The walks of the straight spread reach at most LONG_SPREAD pixels to one side. Those of one row are told as the
+// bits of one 32-pixel window, found from eight 4-lane loads, so that a walk past several pixels reads the map once.
+constexpr int WINDOW_PIXELS = 32;
+static_assert(LONG_SPREAD <= WINDOW_PIXELS && XRES >= WINDOW_PIXELS && XRES % CELL == 0);
+
+// The window of a walk over [first, end), at most WINDOW_PIXELS pixels within the field: placed within the row.
+int WindowBase(int first)
+{
+	return std::min(first, XRES - WINDOW_PIXELS);
+}
+
+// The bits of [first, end) in the window from base.
+uint32_t WindowSpan(int base, int first, int end)
+{
+	uint64_t below = (uint64_t(1) << (end - base)) - 1;
+	return uint32_t(below & ~((uint64_t(1) << (first - base)) - 1));
+}
+
+// Each of eight cells' bits spread over its four pixels.
+constexpr std::array<uint32_t, 256> CELL_PIXELS = []
+{
+	std::array<uint32_t, 256> pixels{};
+	for (unsigned cells = 0; cells < 256; cells++)
+	{
+		for (int k = 0; k < 8; k++)
+		{
+			pixels[cells] |= ((cells >> k) & 1u) * (((1u << CELL) - 1) << (CELL * k));
+		}
+	}
+	return pixels;
+}();
+
+// The pixels of the window from base where a cell wall stands in either of the rows whose walls are a and b, as
+// bits. The window covers eight cells, and a ninth where it does not start at a cell's edge.
+[[gnu::always_inline]] inline uint32_t WalledPixels(const uint8_t* a, const uint8_t* b, int base)
+{
+	unsigned firstCell = unsigned(base) / CELL;
+	unsigned lastCell = unsigned(base + WINDOW_PIXELS - 1) / CELL;
+	uint64_t cellsA;
+	uint64_t cellsB;
+	static_assert(WINDOW_PIXELS / CELL == sizeof cellsA, "the first eight cells of the window load as one word");
+	std::memcpy(&cellsA, a + firstCell, sizeof cellsA);
+	std::memcpy(&cellsB, b + firstCell, sizeof cellsB);
+	uint64_t cells = cellsA | cellsB;
+	unsigned last = a[lastCell] | b[lastCell];
+	// Walls are rare inside a field.
+	if (!cells && !last) [[likely]]
+	{
+		return 0;
+	}
+	__m128i open = _mm_cmpeq_epi8(_mm_cvtsi64_si128(int64_t(cells)), _mm_setzero_si128());
+	unsigned walledCells = ~unsigned(_mm_movemask_epi8(open)) & 0xFFu;
+	uint64_t ninth = lastCell == firstCell + 8 && last ? uint64_t((1u << CELL) - 1) << WINDOW_PIXELS : 0;
+	return uint32_t((CELL_PIXELS[walledCells] | ninth) >> (unsigned(base) % CELL));
+}
+
+// All ones in each lane of the four pixels from px on where both rows hold element t (own, in every lane) by
+// their map entries' type bits.
+[[gnu::always_inline]] inline __m128i OwnInBoth(const uint32_t* a, const uint32_t* b, int px, __m128i own)
+{
+	__m128i entriesA = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + px));
+	__m128i entriesB = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + px));
+	__m128i differences = _mm_or_si128(_mm_xor_si128(entriesA, own), _mm_xor_si128(entriesB, own));
+	return _mm_cmpeq_epi32(_mm_and_si128(differences, _mm_set1_epi32(PMAPMASK)), _mm_setzero_si128());
+}
+
+// The pixels of the window from base that are not open pixels of element t in both rows a and b (which may be one
+// row), as bits: the map's type bits, as RowView::IsOwnOpen reads them. own holds t in every lane.
+[[gnu::always_inline]] inline uint32_t ClosedPixels(RowView a, RowView b, int base, __m128i own)
+{
+	const uint32_t* pa = a.pixels + base;
+	const uint32_t* pb = b.pixels + base;
+	// Signed saturation keeps each lane's all ones or zero, so the packed bytes stand for the pixels in order.
+	__m128i low = _mm_packs_epi16(_mm_packs_epi32(OwnInBoth(pa, pb, 0, own), OwnInBoth(pa, pb, 4, own)),
+		_mm_packs_epi32(OwnInBoth(pa, pb, 8, own), OwnInBoth(pa, pb, 12, own)));
+	__m128i high = _mm_packs_epi16(_mm_packs_epi32(OwnInBoth(pa, pb, 16, own), OwnInBoth(pa, pb, 20, own)),
+		_mm_packs_epi32(OwnInBoth(pa, pb, 24, own), OwnInBoth(pa, pb, 28, own)));
+	uint32_t ownPixels = uint32_t(_mm_movemask_epi8(low)) | uint32_t(_mm_movemask_epi8(high)) << 16;
+	return ~ownPixels | WalledPixels(a.walls, b.walls, base);
+}
+
+// The first closed pixel a walk by step r meets in the bits closed of its window, -1 or WINDOW_PIXELS for none.
+int FirstClosed(uint32_t closed, int r)
+{
+	return r > 0 ? std::countr_zero(closed) : int(std::bit_width(closed)) - 1;
+}
+
+// The closed bits a walk by step r passes before it reaches bit stop.
+uint32_t ClosedBefore(uint32_t closed, int stop, int r)
+{
+	uint64_t below = (uint64_t(1) << (stop + 1)) - 1;
+	return r > 0 ? uint32_t(closed & ((uint64_t(1) << stop) - 1)) : uint32_t(closed & ~below);
+}
+
 // The long scan of SpreadsNowhere, out of line as its loop is. The rows come as plain values and the scan is set up
 // here: set up by the caller, the scan would be stored for the call on the way of every liquid at rest, the short
 // scan's too.
 [[gnu::noinline]] bool AllOpenPairs(int t, RowView a, RowView b, int first, int end)
 {
-	return OpenPairScan(t, a, b).AllOpen(first, end);
+	if (end - first > WINDOW_PIXELS)
+	{
+		return OpenPairScan(t, a, b).AllOpen(first, end);
+	}
+	int base = WindowBase(first);
+	__m128i own = _mm_set1_epi32(t);
+	return (ClosedPixels(a, b, base, own) & WindowSpan(base, first, end)) == 0;
 }
 
 // Whether the straight spread of reach rt from x finds only open pixels of t's own on its side r in both rows, by
@@ -1014,52 +1114,136 @@ bool TellsRefusalPlainly(const Simulation& sim, const Particle& p, int x, int y,
 	return true;
 }
 
-// The sideways moves are rare in a full field; out of line, setting up their stage does not weigh on the
-// straight moves. The trace comes as plain floats, which the call passes in registers unpacked.
-[[gnu::noinline]] void MoveSideways(Simulation& sim, int i, int x, int y, int t, int nt, LocalGravity g,
-	float tx, float ty, float fx, float fy, bool stagnant, int r)
+bool IsOpenEmpty(RowView row, int px)
 {
-	MovementStage(sim, i, x, y, t, nt, g.gx, g.gy, {tx, ty, fx, fy}, stagnant).MoveSideways(r);
+	return !row.pixels[px] && row.Wall(px) == WL_ERASE;
 }
 
-// Whether the straight spread of a liquid at rest, from x to the side r, passes only open pixels of its own in
-// the target row ny and its own row y up to the plain wall, empty in both, which refuses it: the walk then ends
-// without a move, as next to the walled edges of a field.
-bool WalkEndsAtWall(const Simulation& sim, const Particle& p, int x, int y, int t, int r, int ny, bool stagnant)
+// Whether a move of the particle at (x, y), still of the falling element t its stage found, to the position (a, b)
+// is refused with nothing happening, as MoveParticle would find: on plain values where they tell, as the target
+// tests of the straight moves do.
+bool RefusesPlainly(const Simulation& sim, const Particle& p, int i, int x, int y, int t, float a, float b)
+{
+	bool refused;
+	if (TellsRefusalPlainly<true>(sim, p, x, y, t, PixelOf(a), PixelOf(b), refused))
+	{
+		return refused;
+	}
+	return sim.RefusesMovePlainly(i, x, y, a, b);
+}
+
+// Whether the straight spread of a liquid whose free point lies on its pixel (x, y), from x to the side r with the
+// reach its state gives, ends without a move: every pixel it tries refuses it with nothing happening, and it ends
+// at the range's end or where its own row does not let it go on. Where its own row is open it goes on past a try
+// of the target row's pixel; at the walled edges of a field it passes the empty plain wall without a try where that
+// refuses plainly. The last resort then rests the particle.
+bool WalkEndsPlainly(const Simulation& sim, const Particle& p, int i, int x, int y, int t, int r, float ty, float fy,
+	int reach)
 {
 	if (!SpreadsStraight(sim, p.vx, p.vy))
 	{
 		return false;
 	}
+	int ny = PixelOf(ty);
 	RowView targetRow = RowOf(sim, ny);
 	RowView freeRow = RowOf(sim, y);
-	int rt = StraightReach(p, t, stagnant ? SHORT_SPREAD : LONG_SPREAD);
+	int rt = StraightReach(p, t, reach);
 	int first = std::max(x - rt, 0);
 	int end = std::min(x + rt, XRES);
 	int from = x + r;
-	if (!targetRow.pixels || !freeRow.pixels || from < first || from >= end)
+	if (!targetRow.pixels || !freeRow.pixels || from < first || from >= end || rt > LONG_SPREAD)
 	{
 		return false;
 	}
-	OpenPairScan scan(t, targetRow, freeRow);
-	int stop = r > 0 ? scan.Right(from, end) : scan.Left(from, first);
-	return stop >= first && stop < end && targetRow.IsEmptyWall(stop) && freeRow.IsEmptyWall(stop) &&
-		p.type == t && EmptyWallRefusesPlainly(sim, t);
+	// Where the liquid has room, the first pixel of the walk is often empty and takes it.
+	if (IsOpenEmpty(targetRow, from) || IsOpenEmpty(freeRow, from))
+	{
+		return false;
+	}
+	int sideFirst = r > 0 ? from : first;
+	int sideEnd = r > 0 ? end : from + 1;
+	int base = WindowBase(sideFirst);
+	uint32_t span = WindowSpan(base, sideFirst, sideEnd);
+	__m128i own = _mm_set1_epi32(t);
+	uint32_t freeClosed = ClosedPixels(freeRow, freeRow, base, own) & span;
+	uint32_t targetClosed = ny == y ? freeClosed : ClosedPixels(targetRow, targetRow, base, own) & span;
+	int stop = FirstClosed(freeClosed, r);
+	bool wallsRefuse = EmptyWallRefusesPlainly(sim, t);
+	auto refuses = [&](RowView row, int j, float position)
+	{
+		return (wallsRefuse && row.IsEmptyWall(j)) || RefusesPlainly(sim, p, i, x, y, t, float(j), position);
+	};
+	for (uint32_t passed = ClosedBefore(targetClosed, stop, r); passed; passed &= passed - 1)
+	{
+		if (!refuses(targetRow, base + std::countr_zero(passed), ty))
+		{
+			return false;
+		}
+	}
+	if (stop < 0 || stop >= WINDOW_PIXELS)
+	{
+		return true;
+	}
+	int j = base + stop;
+	if (((targetClosed >> stop) & 1) && !refuses(targetRow, j, ty))
+	{
+		return false;
+	}
+	if (ny != y && !refuses(freeRow, j, fy))
+	{
+		return false;
+	}
+	return !freeRow.IsOwnInOpenOrStream(j, t);
 }
 
-// The liquid at rest whose short check did not hold, out of line as the sideways moves are: with the free point
-// on its pixel and only its own kind around, a walk that ends at the wall rests it as the last resort would.
-[[gnu::noinline]] void SpreadFromRest(Simulation& sim, int i, int x, int y, int t, LocalGravity g, float tx,
-	float ty, float fx, float fy, bool stagnant, int r)
+// Whether both diagonal tries of the sideways moves, to the side r first, are refused with nothing happening:
+// the targets of MovementStage::TryDiagonals, from the same arithmetic.
+bool DiagonalsRefusePlainly(const Simulation& sim, const Particle& p, int i, int x, int y, int t, float fx, float fy,
+	int r)
 {
-	Particle& p = sim.parts[i];
-	if (WalkEndsAtWall(sim, p, x, y, t, r, PixelOf(ty), stagnant))
+	float side = float(r);
+	float a = p.vx * side + p.vy;
+	float b = p.vx - side * p.vy;
+	float h = std::max(std::fabs(a), std::fabs(b));
+	a = a / h;
+	b = b / h;
+	return RefusesPlainly(sim, p, i, x, y, t, fx + b, fy + a) &&
+		RefusesPlainly(sim, p, i, x, y, t, fx + side * a, fy - side * b);
+}
+
+// Whether the sideways moves of a liquid whose free point lies on its pixel end without a move, as its stage would
+// find: next to other elements (nt) the diagonals first, then the straight spread, which reaches further next to
+// other elements or in motion. The last resort then rests the particle.
+bool SidewaysEndPlainly(const Simulation& sim, int i, int x, int y, int t, int nt, float ty, float fx, float fy,
+	bool stagnant, int r)
+{
+	const Particle& p = sim.parts[i];
+	if (p.type != t || sim.elements[t].Falldown == GRANULAR_FALLDOWN || PixelOf(fx) != x || PixelOf(fy) != y)
 	{
+		return false;
+	}
+	bool tryDiagonals = nt && (std::fabs(p.vx) > RESTING_SPEED || std::fabs(p.vy) > RESTING_SPEED);
+	if (tryDiagonals && !DiagonalsRefusePlainly(sim, p, i, x, y, t, fx, fy, r))
+	{
+		return false;
+	}
+	return WalkEndsPlainly(sim, p, i, x, y, t, r, ty, fy, stagnant && nt == 0 ? SHORT_SPREAD : LONG_SPREAD);
+}
+
+// The sideways moves are rare in a full field; out of line, setting up their stage does not weigh on the
+// straight moves. The trace comes as plain floats, which the call passes in registers unpacked. A liquid whose
+// moves would all be refused with nothing happening is rested here, as the stage's last resort would.
+[[gnu::noinline]] void MoveSideways(Simulation& sim, int i, int x, int y, int t, int nt, LocalGravity g,
+	float tx, float ty, float fx, float fy, bool stagnant, int r)
+{
+	if (SidewaysEndPlainly(sim, i, x, y, t, nt, ty, fx, fy, stagnant, r))
+	{
+		Particle& p = sim.parts[i];
 		p.flags |= FLAG_STAGNANT;
 		DampVelocity(p, sim.elements[t]);
 		return;
 	}
-	MovementStage(sim, i, x, y, t, 0, g.gx, g.gy, {tx, ty, fx, fy}, stagnant).MoveSideways(r);
+	MovementStage(sim, i, x, y, t, nt, g.gx, g.gy, {tx, ty, fx, fy}, stagnant).MoveSideways(r);
 }
 
 template<bool inLoop>
@@ -1195,7 +1379,7 @@ template<bool inLoop>
 		return;
 	}
 	unsettle();
-	SpreadFromRest(sim, i, x, y, t, g, trace.tx, trace.ty, trace.fx, trace.fy, stagnant, r);
+	MoveSideways(sim, i, x, y, t, 0, g, trace.tx, trace.ty, trace.fx, trace.fy, stagnant, r);
 }
 
 // Equalisation is a setting few fields use; out of line, its call does not weigh on the straight moves. The trace

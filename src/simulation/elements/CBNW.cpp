@@ -4,6 +4,7 @@
 #include "common/RandomGenerator.h"
 #include "common/Truncation.h"
 #include "simulation/MenuSection.h"
+#include "simulation/NeighbourRows.h"
 #include "simulation/Simulation.h"
 #include "simulation/elements/SaturatedSum.h"
 
@@ -98,6 +99,30 @@ void PassCountdown(int i, Particle& water, int r, Particle& other)
 		water.tmp = SaturatedSum(other.tmp, r > i ? -1 : 0);
 	}
 }
+
+// Whether all eight neighbours are of its own kind, while its own record makes it neither a powder nor a solid: then
+// the scan only passes countdowns, the common case of a full field.
+bool AmongItsOwnKind(const Simulation* sim, PositionMapRows pmap, int x, int y)
+{
+	return OtherNeighbours(ReadNeighbourRows(pmap, x, y), PT_CBNW) == 0 &&
+		!(sim->elements[PT_CBNW].Properties & (TYPE_PART | TYPE_SOLID));
+}
+
+// The scan's countdown passing with each neighbour in its order, all of its own kind.
+void PassCountdowns(int i, Particle& water, int x, int y, Particle* parts, PositionMapRows pmap)
+{
+	for (int dx = -1; dx <= 1; dx++)
+	{
+		for (int dy = -1; dy <= 1; dy++)
+		{
+			if (dx || dy)
+			{
+				int r = PmapIndex(pmap[y + dy][x + dx]);
+				PassCountdown(i, water, r, parts[r]);
+			}
+		}
+	}
+}
 }
 
 int Element_CBNW::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
@@ -118,6 +143,11 @@ int Element_CBNW::update(Simulation* sim, int i, int x, int y, int, int, Particl
 			return 1;
 		}
 		water.tmp--;
+	}
+	if (AmongItsOwnKind(sim, pmap, x, y))
+	{
+		PassCountdowns(i, water, x, y, parts, pmap);
+		return 0;
 	}
 	for (int dx = -1; dx <= 1; dx++)
 	{

@@ -5,6 +5,7 @@
 
 #include "common/RandomGenerator.h"
 #include "simulation/MenuSection.h"
+#include "simulation/NeighbourRows.h"
 #include "simulation/Simulation.h"
 
 void Element::Element_DSTW()
@@ -111,6 +112,12 @@ void ReactWithNeighbour(Simulation* sim, int d, int x, int y, int nx, int ny, in
 // the scan.
 int Element_DSTW::update(Simulation* sim, int d, int x, int y, int, int, Particle*, PositionMapRows pmap)
 {
+	// Among its own kind and empty pixels, most of a field of it, the scan draws nothing and changes nothing.
+	NeighbourRows rows = ReadNeighbourRows(pmap, x, y);
+	if (OtherNeighbours(rows, PT_DSTW) == EmptyNeighbours(rows))
+	{
+		return 0;
+	}
 	RandomGenerator& random = RandomGenerator::Instance();
 	for (int rx = -1; rx <= 1; rx++)
 	{

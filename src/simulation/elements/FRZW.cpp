@@ -6,6 +6,7 @@
 #include "common/Maths.h"
 #include "common/RandomGenerator.h"
 #include "simulation/MenuSection.h"
+#include "simulation/NeighbourRows.h"
 #include "simulation/Simulation.h"
 #include "simulation/elements/StoredUnits.h"
 
@@ -56,11 +57,16 @@ constexpr int STALE_FREEZING_CHANCE_DENOMINATOR = 192;
 constexpr int FRESH_LIFE = 100;
 constexpr int FREEZING_CHANCE_DENOMINATOR = 50000;
 constexpr float FREEZING_COOLING = 200.0f;
-}
+constexpr int NEIGHBOURS = 8;
 
-int Element_FRZW::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+// Each water neighbour turns with its own draw. Only those turns change the map, so with no water among the
+// neighbours nothing is drawn or changed, which one look at the three rows tells.
+void SpreadThroughWater(Simulation* sim, int x, int y, PositionMapRows pmap, RandomGenerator& random)
 {
-	RandomGenerator& random = RandomGenerator::Instance();
+	if (OtherNeighbours(ReadNeighbourRows(pmap, x, y), PT_WATR) == NEIGHBOURS)
+	{
+		return;
+	}
 	for (int rx = -1; rx <= 1; rx++)
 	{
 		for (int ry = -1; ry <= 1; ry++)
@@ -72,6 +78,13 @@ int Element_FRZW::update(Simulation* sim, int i, int x, int y, int, int, Particl
 			}
 		}
 	}
+}
+}
+
+int Element_FRZW::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+{
+	RandomGenerator& random = RandomGenerator::Instance();
+	SpreadThroughWater(sim, x, y, pmap, random);
 	Particle& self = parts[i];
 	bool freezes = self.life == 0 && random.Chance(1, STALE_FREEZING_CHANCE_DENOMINATOR);
 	if (!freezes)
