@@ -354,6 +354,14 @@ private:
 	// cost more than the hand-over it spares.
 	[[gnu::always_inline]] inline void UpdateDirectly(int i, int x, int y, int t, NeighbourCounts around,
 		float ownX, float ownY, const ElementSteps* steps, RandomGenerator& random);
+	// The direct way of a pipe particle whose update's quick part has run, moves as that part found. The particle's
+	// element takes none of the steps of motion, so its own gravity is +0.
+	[[gnu::always_inline]] inline void UpdatePipeDirectly(int i, int x, int y, int t, NeighbourCounts around,
+		bool moves, const ElementSteps* steps, RandomGenerator& random);
+	// Its hand-over to the general movement of a pipe its update left going, with the particle's values as plain
+	// arguments, as at a temperature target.
+	[[gnu::noinline]] void HandOverPipeToMovement(int i, int x, int y, int t, int other, const ElementSteps* steps,
+		RandomGenerator& random);
 	// Counts the empty neighbours of (x, y) unless that was done; the position map must still be as the heat step
 	// found it.
 	void CountEmptyNeighbours(NeighbourCounts& around, int x, int y) const;

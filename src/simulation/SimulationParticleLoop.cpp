@@ -13,6 +13,7 @@
 #include "simulation/OutOfLine.h"
 #include "simulation/Simulation.h"
 #include "simulation/WallType.h"
+#include "simulation/elements/PIPE.h"
 #include "simulation/elements/WATR.h"
 
 namespace
@@ -254,6 +255,9 @@ constexpr uint8_t STAGE_WATER_UPDATE = 0x20;
 // Beside the built-in update and a pressure stage that reduces to one comparison: the loop runs the update itself
 // where the comparison says the pressure stage does nothing. The general way ignores this bit.
 constexpr uint8_t STAGE_DIRECT_UPDATE = 0x40;
+// Beside the direct update: the update is the pipes', whose quick test the loop takes in, calling the update only
+// where the test says no.
+constexpr uint8_t STAGE_PIPE_UPDATE = 0x80;
 
 // Whether any element has a script update, which brings in the script mode reads for every update.
 bool AnyScriptUpdate()
@@ -299,12 +303,20 @@ bool UpdatesDirectly(const Element& element, uint8_t stages, bool fieldRunning)
 	return !(stages & STAGE_PRESSURE) || PressureActsOnlyAboveHigh(element, fieldRunning);
 }
 
-uint8_t MiddleStages(const Element& element, int t, bool scripted, bool legacy, bool sparking, bool fieldRunning)
+// motion is MotionSteps of the element.
+uint8_t MiddleStages(const Element& element, int t, bool scripted, bool legacy, bool sparking, bool fieldRunning,
+	uint8_t motion)
 {
 	uint8_t stages = uint8_t((MaySpark(element, t, sparking) ? STAGE_WALL_SPARK : 0) |
 		(MayChangeByPressure(element) ? STAGE_PRESSURE : 0) | UpdateStages(element, t, scripted) |
 		(legacy ? STAGE_LEGACY : 0));
-	return uint8_t(stages | (UpdatesDirectly(element, stages, fieldRunning) ? STAGE_DIRECT_UPDATE : 0));
+	if (!UpdatesDirectly(element, stages, fieldRunning))
+	{
+		return stages;
+	}
+	// Without any of the steps of motion, the particle's own gravity is +0, which the pipes' own way passes on as such.
+	bool pipe = element.Update == &Element_PIPE::update && motion == 0;
+	return uint8_t(stages | STAGE_DIRECT_UPDATE | (pipe ? STAGE_PIPE_UPDATE : 0));
 }
 
 // Whether the pressure stage of a directly updated element may act on its particle at (x, y).
@@ -363,9 +375,9 @@ void Simulation::UpdateParticles(int start, int end)
 	bool fieldRunning = gravity->IsEnabled();
 	for (int t = 0; t < PT_NUM; t++)
 	{
-		steps[t] = {MotionSteps(elements[t], t, gravityMode, fieldRunning),
-			MiddleStages(elements[t], t, scripted, legacyEnable, sparking, fieldRunning), MovementClass(t),
-			HeatSteps(t)};
+		uint8_t motion = MotionSteps(elements[t], t, gravityMode, fieldRunning);
+		steps[t] = {motion, MiddleStages(elements[t], t, scripted, legacyEnable, sparking, fieldRunning, motion),
+			MovementClass(t), HeatSteps(t)};
 	}
 	// A copy the optimiser cannot merge with this: the loop then keeps the pointer in a register of its own
 	// instead of reading it back from the stack for every map and table. The index is pointer wide, which spares
@@ -418,10 +430,12 @@ void Simulation::UpdateParticle(int i, const ElementSteps* steps, RandomGenerato
 
 	// The table is never resized, so the pointer holds while callbacks run or change the particle's type.
 	const Element* records = elements.data();
-	// Most particles of a full field only fall: told by one comparison, their steps take no test of the other bits.
+	// Most particles of a full field only fall, and most of the rest, solids, take none of the steps: told by one
+	// comparison each, their steps take no test of the other bits.
 	OwnAcceleration own = motion == MOTION_FALLS ?
 		ExchangeAndAccelerate(*this, records[t], t, MOTION_FALLS, part, x, y, cell, random) :
-		ExchangeAndAccelerate(*this, records[t], t, motion, part, x, y, cell, random);
+		motion == 0 ? ExchangeAndAccelerate(*this, records[t], t, 0, part, x, y, cell, random) :
+					  ExchangeAndAccelerate(*this, records[t], t, motion, part, x, y, cell, random);
 	bool conducts = DrawConduction(records[t], steps[t].heat, random);
 	NeighbourCounts around = {OtherNeighbours(ReadNeighbourRows(pmap.get(), x, y), t), UNCOUNTED};
 	UpdateFromHeat<inLoop>(i, x, y, cell, t, conducts, around, own.x, own.y, steps, random);
@@ -446,6 +460,14 @@ void Simulation::UpdateFromMiddle(int i, int x, int y, int t, NeighbourCounts ar
 				bool direct = steps[t].middle & STAGE_DIRECT_UPDATE;
 				if (direct && !PressureMayAct(*this, elements[t], steps[t].middle, x, y))
 				{
+					bool moves = false;
+					bool quick = (steps[t].middle & STAGE_PIPE_UPDATE) &&
+						Element_PIPE::takeQuickPart(elements.data(), parts.get(), pmap.get(), i, x, y, moves);
+					if (quick)
+					{
+						UpdatePipeDirectly(i, x, y, t, around, moves, steps, random);
+						return;
+					}
 					UpdateDirectly(i, x, y, t, around, ownX, ownY, steps, random);
 					return;
 				}
@@ -493,6 +515,32 @@ void Simulation::UpdateDirectly(int i, int x, int y, int t, NeighbourCounts arou
 	simulation::OutOfLine([=, this, &random] {
 		UpdateMovement<false>(i, x, y, t, around.other, ownX, ownY, random, false, steps[t].movement);
 	});
+}
+
+// The rest of a pipe's update after its quick part, and what the direct way does after it.
+void Simulation::UpdatePipeDirectly(int i, int x, int y, int t, NeighbourCounts around, bool moves,
+	const ElementSteps* steps, RandomGenerator& random)
+{
+	if (moves || around.other)
+	{
+		around.empty = EmptyNeighboursBeside(pmap.get(), around.other, x, y);
+		Element_PIPE::moveAndExchange(this, i, x, y, around.empty, around.other, moves);
+		if (!parts[i].type)
+		{
+			return;
+		}
+	}
+	// One at rest has no movement to take.
+	if (!AtRest(parts[i]))
+	{
+		HandOverPipeToMovement(i, x, y, t, around.other, steps, random);
+	}
+}
+
+void Simulation::HandOverPipeToMovement(int i, int x, int y, int t, int other, const ElementSteps* steps,
+	RandomGenerator& random)
+{
+	UpdateMovement<false>(i, x, y, t, other, 0.0f, 0.0f, random, false, steps[t].movement);
 }
 
 void Simulation::CountEmptyNeighbours(NeighbourCounts& around, int x, int y) const

@@ -744,3 +744,103 @@ TEST(PipeField, RunsAsTheParticleLoopsGeneralWayRunsIt)
 	EXPECT_EQ(ownHash, generalHash);
 }
 }
+
+namespace
+{
+constexpr uint32_t PENDING_PAUSE = 0x8000000;
+constexpr uint32_t PENDING_REVERSE = 0x4000000;
+constexpr int STATES = 11;
+
+// Pipe particle i in one of the states the loop's quick part of the update tells apart: loaded or not, with the
+// skip mark, a load whose element is gone (as well as one with high bits beside it), triggers pending, paused,
+// not yet running, at its generation scan and the lives round it, and set going.
+void SetPipeState(Simulation& sim, int i, int serial)
+{
+	Particle& pipe = sim.parts[i];
+	switch (serial % STATES)
+	{
+	case 0:
+		LoadPipe(sim, i, serial);
+		break;
+	case 1:
+		pipe.flags |= SKIP_MARK;
+		break;
+	case 2:
+		LoadPipe(sim, i, serial);
+		pipe.flags |= SKIP_MARK;
+		break;
+	case 3:
+		pipe.ctype = PT_SALT;
+		break;
+	case 4:
+		pipe.ctype = PT_DUST | 0x4000;
+		break;
+	case 5:
+		pipe.tmp = int32_t(uint32_t(pipe.tmp) | (serial % 2 ? PENDING_PAUSE : PENDING_REVERSE));
+		break;
+	case 6:
+		pipe.tmp = int32_t(uint32_t(pipe.tmp) | PAUSED);
+		break;
+	case 7:
+		pipe.tmp = int32_t(uint32_t(pipe.tmp) & ~COLOUR_3);
+		pipe.life = serial % 12;
+		break;
+	case 8:
+		pipe.life = 2 + serial % 3;
+		break;
+	case 9:
+		LoadPipe(sim, i, serial);
+		pipe.vx = 0.5f;
+		break;
+	default:
+		pipe.vy = -0.0f;
+		break;
+	}
+}
+
+// A block of pipes and powered pipes in all those states, with loose sand beside it and room round it, after the
+// field's frames; salt, one of the loads, is switched off.
+uint64_t RunPipesInEveryState(Simulation& sim)
+{
+	RandomGenerator::Instance().Seed(FIELD_SEED);
+	sim.elements[PT_SALT].Enabled = 0;
+	int serial = 0;
+	for (int y = 60; y <= 80; y++)
+	{
+		for (int x = 60; x <= 130; x++)
+		{
+			int i = AddPipe(sim, (x / 7 + y) % 4 ? PT_PIPE : PT_PPIP, x, y, uint32_t(1 + x % 3) << 18);
+			SetPipeState(sim, i, serial++);
+		}
+	}
+	for (int x = 62; x <= 128; x += 3)
+	{
+		sim.CreatePart(-1, x, 82, PT_SAND);
+	}
+	for (int frame = 0; frame < FIELD_FRAMES; frame++)
+	{
+		sim.BeginFrame();
+		sim.UpdateParticles(0, MAX_PARTICLES);
+		sim.EndFrame();
+	}
+	uint64_t hash = HashBytes(sim.parts.get(), sizeof(Particle) * MAX_PARTICLES);
+	return HashBytes(&sim.portalParticles[0][0][0], sizeof(Particle) * CHANNELS * PORTAL_DIRECTIONS * PORTAL_SLOTS,
+		hash);
+}
+
+// The particle loop takes the quick part of a running pipe's update in itself and calls the rest only where a load
+// moves or another element lies beside it; the general way calls the update whole. Both must end alike.
+TEST(PipeField, PipesInEveryStateRunAsTheGeneralWayRunsThem)
+{
+	std::unique_ptr<Simulation> own = test::MakeSimulation();
+	uint64_t ownHash = RunPipesInEveryState(*own);
+	EXPECT_GT(own->elementCount[PT_SAND] + own->elementCount[PT_DUST], 0);
+	ElementScripts::update = &NoScript;
+	ElementScripts::updateModes[PT_DMND] = SCRIPT_UPDATE_AFTER;
+	std::unique_ptr<Simulation> general = test::MakeSimulation();
+	uint64_t generalHash = RunPipesInEveryState(*general);
+	ElementScripts::updateModes[PT_DMND] = SCRIPT_UPDATE_NONE;
+	ElementScripts::update = nullptr;
+	EXPECT_EQ(ownHash, generalHash);
+}
+}

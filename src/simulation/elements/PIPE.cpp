@@ -56,7 +56,16 @@ bool (*Element_PIPE::cachedLookOf)(Renderer* renderer, int t, int* look) = nullp
 
 namespace
 {
-constexpr int LOAD_MASK = 0x1FF;
+using pipes::COLOUR_BITS;
+using pipes::LOAD_MASK;
+using pipes::PAUSED;
+using pipes::PENDING_PAUSE;
+using pipes::PENDING_RESUME;
+using pipes::PENDING_REVERSE;
+using pipes::PENDING_TRIGGERS;
+using pipes::SCAN_LIFE;
+using pipes::SKIP_MARK;
+
 constexpr uint32_t ONE_PIXEL = 0x100;
 constexpr uint32_t OUTPUT_DIRECTION = 0x200;
 constexpr int OUTPUT_SHIFT = 10;
@@ -67,16 +76,9 @@ constexpr int DIRECTION_GROUP_SHIFT = 4;
 constexpr uint32_t OUTPUT_GROUP = 0x1E00;
 constexpr uint32_t BACK_GROUP = 0x1E000;
 constexpr uint32_t INITIALISING = 0x20000;
-constexpr uint32_t COLOUR_BITS = 0xC0000;
 constexpr int COLOUR_SHIFT = 18;
 constexpr uint32_t REVERSED = 0x1000000;
-constexpr uint32_t PAUSED = 0x2000000;
-constexpr uint32_t PENDING_REVERSE = 0x4000000;
-constexpr uint32_t PENDING_PAUSE = 0x8000000;
-constexpr uint32_t PENDING_RESUME = 0x10000000;
-constexpr uint32_t PENDING_TRIGGERS = PENDING_REVERSE | PENDING_PAUSE | PENDING_RESUME;
 constexpr uint32_t REVERSE_COLOUR = 0x80000;
-constexpr uint32_t SKIP_MARK = 0x10000;
 constexpr int SKIP_SHIFT = 16;
 constexpr int MOVABLE = TYPE_PART | TYPE_LIQUID | TYPE_GAS | TYPE_ENERGY;
 
@@ -85,14 +87,11 @@ constexpr int OPENING_LIFE = 50;
 constexpr int ONE_PIXEL_LIFE = 5;
 constexpr int PATTERN_LIFE = 2;
 constexpr int ACTIVE_LIFE = 6;
-constexpr int SCAN_LIFE = 3;
 constexpr int WALL_RADIUS = 2;
 constexpr int GLOWING_BRICK = 1;
 constexpr int PHOT_FULL_SET = 0x3FFFFFFF;
 constexpr int PHOT_ROUNDED_SET = 0x40000000;
 constexpr int COLOUR_SHADE = 50;
-// How many pixels along its row a pipe particle fetches records early for the pipe particles after it.
-constexpr int PREFETCH_AHEAD = 4;
 
 constexpr int PIPE_DX[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
 constexpr int PIPE_DY[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
@@ -293,18 +292,6 @@ void Move(Simulation& sim, int i)
 	}
 	OutputTarget(sim.parts[t], x, y);
 	SendTo(sim, t, x, y, i, 1);
-}
-
-// Fetches the records that the random tries of the pipe particle PREFETCH_AHEAD pixels on will read in the rows
-// below, one down (its receivers) and two down (their receivers'), which the loop itself reaches only a row or two
-// later: untouched since the last frame, each would be waited for from memory. Every active pipe particle fetches,
-// loaded or not, since which of the next will try is not known yet; a fetch changes nothing and never faults.
-// Always inline: the compiler takes a function of loads and fetches alone for one without effect and drops its call.
-[[gnu::always_inline]] inline void PrefetchAhead(const Simulation& sim, int x, int y)
-{
-	const Particle* records = sim.parts.get();
-	__builtin_prefetch(&records[PmapIndex(sim.pmap[y + 1][x + PREFETCH_AHEAD])]);
-	__builtin_prefetch(&records[PmapIndex(sim.pmap[y + 2][x + PREFETCH_AHEAD])]);
 }
 
 void RefreshWall(Simulation& sim, const Particle& pipe, int x, int y)
@@ -545,26 +532,6 @@ void Exchange(Simulation& sim, int i, int x, int y, int emptyNeighbours, int oth
 	}
 }
 
-// Whether the skip mark lets the pipe's load move this frame; clears the mark. One branch instead of two: the mark
-// and the load both follow no pattern. Clearing a clear mark changes nothing.
-bool TakeMoveTurn(Particle& pipe)
-{
-	bool moves = !(pipe.flags & SKIP_MARK) & bool(pipe.ctype & LOAD_MASK);
-	pipe.flags &= ~SKIP_MARK;
-	return moves;
-}
-
-// The rest of a running pipe's update once its turn is known. Out of line, like UpdateInFull: the common update,
-// a pipe with nothing to move and only pipes around, then calls no function and saves no registers.
-[[gnu::noinline]] void MoveAndExchange(Simulation& sim, int i, int x, int y, int s, int nt, bool moves)
-{
-	if (moves)
-	{
-		Move(sim, i);
-	}
-	Exchange(sim, i, x, y, s, nt);
-}
-
 // The update after the check of the load's element, for a pipe with triggers pending, one not yet running or
 // paused, and one at the life of its generation scan.
 [[gnu::noinline]] void UpdateInFull(Simulation& sim, Particle& pipe, int i, int x, int y, int s, int nt)
@@ -578,17 +545,17 @@ bool TakeMoveTurn(Particle& pipe)
 		Generate(sim, pipe, x, y);
 		return;
 	}
-	PrefetchAhead(sim, x, y);
+	pipes::PrefetchAhead(sim.parts.get(), sim.pmap.get(), x, y);
 	if (pipe.life == SCAN_LIFE)
 	{
 		GenerationScan(sim, pipe, x, y);
 		return;
 	}
-	MoveAndExchange(sim, i, x, y, s, nt, TakeMoveTurn(pipe));
+	Element_PIPE::moveAndExchange(&sim, i, x, y, s, nt, pipes::TakeMoveTurn(pipe));
 }
 }
 
-int Element_PIPE::update(Simulation* sim, int i, int x, int y, int s, int nt, Particle* parts, PositionMapRows)
+int Element_PIPE::update(Simulation* sim, int i, int x, int y, int s, int nt, Particle* parts, PositionMapRows pmap)
 {
 	Particle& pipe = parts[i];
 	// Found without a branch on whether the pipe is loaded, which follows no pattern.
@@ -597,19 +564,30 @@ int Element_PIPE::update(Simulation* sim, int i, int x, int y, int s, int nt, Pa
 	{
 		pipe.ctype = 0;
 	}
-	if (HasBits(pipe, PENDING_TRIGGERS | PAUSED) || !ColourOf(pipe) || pipe.life == SCAN_LIFE)
+	if (pipes::NeedsFullUpdate(pipe))
 	{
 		UpdateInFull(*sim, pipe, i, x, y, s, nt);
 		return 0;
 	}
-	PrefetchAhead(*sim, x, y);
-	bool moves = TakeMoveTurn(pipe);
+	pipes::PrefetchAhead(parts, pmap, x, y);
+	bool moves = pipes::TakeMoveTurn(pipe);
 	// Exchange does nothing without a neighbour of another element.
 	if (moves || nt)
 	{
-		MoveAndExchange(*sim, i, x, y, s, nt, moves);
+		moveAndExchange(sim, i, x, y, s, nt, moves);
 	}
 	return 0;
+}
+
+// Out of line, like UpdateInFull: the common update, a pipe with nothing to move and only pipes around, then calls
+// no function and saves no registers.
+[[gnu::noinline]] void Element_PIPE::moveAndExchange(Simulation* sim, int i, int x, int y, int s, int nt, bool moves)
+{
+	if (moves)
+	{
+		Move(*sim, i);
+	}
+	Exchange(*sim, i, x, y, s, nt);
 }
 
 void Element_PIPE::transferToNeighbour(Simulation* sim, int a, int count, int origin)
