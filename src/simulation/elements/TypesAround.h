@@ -17,13 +17,14 @@ namespace neighbourhood
 // The square of radius 2 around (x, y), the own pixel included, as seven vectors of four position-map entries:
 // each row's first four columns, then the last column's first four rows, then the last row's last four columns.
 // The last column is taken from the four entries of each row that end in it, so that no entry is read alone.
-// x - 2 and x + 2 lie inside the row.
+// x - 2 and x + 2 lie inside the row. Always inlined, as seven vectors handed back through memory would cost more
+// than reading them.
 struct SquareOfTwo
 {
 	__m128i lanes[7];
 };
 
-inline SquareOfTwo ReadSquareOfTwo(PositionMapRows pmap, int x, int y)
+[[gnu::always_inline]] inline SquareOfTwo ReadSquareOfTwo(PositionMapRows pmap, int x, int y)
 {
 	SquareOfTwo square;
 	__m128i ending[5];
@@ -62,7 +63,7 @@ struct TypesOfTheSquareOfTwo
 	__m128i lanes[4];
 };
 
-inline TypesOfTheSquareOfTwo ReadTypesOfTheSquareOfTwo(PositionMapRows pmap, int x, int y)
+[[gnu::always_inline]] inline TypesOfTheSquareOfTwo ReadTypesOfTheSquareOfTwo(PositionMapRows pmap, int x, int y)
 {
 	static_assert(PMAPBITS < 16);
 	SquareOfTwo square = ReadSquareOfTwo(pmap, x, y);
