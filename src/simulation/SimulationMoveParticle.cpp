@@ -574,6 +574,33 @@ int MoveIntoOpenPixel(const Simulation& sim, int i, int x, int y, int px, int py
 	return CompleteMove(sim, i, x, y, nx, ny, MoveIntoOpenPixel(sim, i, x, y, px, py));
 }
 
+// The map entries particle i leaves at (x, y), where each still names it.
+[[gnu::always_inline]] inline void LeavePixel(Simulation& sim, int i, int x, int y)
+{
+	if (sim.pmap[y][x] && PmapIndex(sim.pmap[y][x]) == i)
+	{
+		sim.pmap[y][x] = 0;
+	}
+	// Whether another energy particle has taken the pixel since is a toss-up in a crowd: the entry is written back
+	// either way, cleared when it is still the mover's, which takes no branch.
+	uint32_t photon = sim.photons[y][x];
+	sim.photons[y][x] = photon && PmapIndex(photon) == i ? 0 : photon;
+}
+
+// The entry particle i takes at (px, py), in the map of its kind.
+[[gnu::always_inline]] inline void EnterPixel(Simulation& sim, int i, int px, int py)
+{
+	int e = sim.parts[i].type;
+	if (sim.elements[e].Properties & TYPE_ENERGY)
+	{
+		sim.photons[py][px] = PmapEntry(i, e);
+	}
+	else if (e)
+	{
+		sim.pmap[py][px] = PmapEntry(i, e);
+	}
+}
+
 // The move of particle i from (x, y) to (nx, ny), wrapped already, of which MoveIntoOpenPixel found result.
 [[gnu::noinline]] int CompleteMove(Simulation& sim, int i, int x, int y, float nx, float ny, int result)
 {
@@ -595,29 +622,14 @@ int MoveIntoOpenPixel(const Simulation& sim, int i, int x, int y, int px, int py
 	}
 	if (Simulation::InBounds(x, y))
 	{
-		if (sim.pmap[y][x] && PmapIndex(sim.pmap[y][x]) == i)
-		{
-			sim.pmap[y][x] = 0;
-		}
-		// Whether another energy particle has taken the pixel since is a toss-up in a crowd: the entry is written
-		// back either way, cleared when it is still the mover's, which takes no branch.
-		uint32_t photon = sim.photons[y][x];
-		sim.photons[y][x] = photon && PmapIndex(photon) == i ? 0 : photon;
+		LeavePixel(sim, i, x, y);
 	}
 	if (!IsInner(px, py))
 	{
 		sim.KillPart(i);
 		return -1;
 	}
-	int e = sim.parts[i].type;
-	if (sim.elements[e].Properties & TYPE_ENERGY)
-	{
-		sim.photons[py][px] = PmapEntry(i, e);
-	}
-	else if (e)
-	{
-		sim.pmap[py][px] = PmapEntry(i, e);
-	}
+	EnterPixel(sim, i, px, py);
 	return result;
 }
 
@@ -647,21 +659,8 @@ int MoveIntoOpenPixel(const Simulation& sim, int i, int x, int y, int px, int py
 	{
 		return result;
 	}
-	if (sim.pmap[y][x] && PmapIndex(sim.pmap[y][x]) == i)
-	{
-		sim.pmap[y][x] = 0;
-	}
-	uint32_t photon = sim.photons[y][x];
-	sim.photons[y][x] = photon && PmapIndex(photon) == i ? 0 : photon;
-	int e = sim.parts[i].type;
-	if (sim.elements[e].Properties & TYPE_ENERGY)
-	{
-		sim.photons[py][px] = PmapEntry(i, e);
-	}
-	else if (e)
-	{
-		sim.pmap[py][px] = PmapEntry(i, e);
-	}
+	LeavePixel(sim, i, x, y);
+	EnterPixel(sim, i, px, py);
 	return result;
 }
 

@@ -250,6 +250,27 @@ void DampVelocity(Particle& p, const Element& element)
 
 // The working values of one particle's movement stage after its trace. The straight moves of falling
 // elements, the common case of a full field, run before it on plain values (MoveFalling below).
+// The two diagonal targets on either side of the velocity, the side r first, one pixel along the larger axis: the
+// sideways tries and the test that tells they would be refused take them from this one arithmetic.
+struct DiagonalTargets
+{
+	float firstX, firstY, secondX, secondY;
+
+	DiagonalTargets(const Particle& p, float fx, float fy, int r)
+	{
+		float side = float(r);
+		float a = p.vx * side + p.vy;
+		float b = p.vx - side * p.vy;
+		float h = std::max(std::fabs(a), std::fabs(b));
+		a = a / h;
+		b = b / h;
+		firstX = fx + b;
+		firstY = fy + a;
+		secondX = fx + side * a;
+		secondY = fy - side * b;
+	}
+};
+
 class MovementStage
 {
 public:
@@ -545,17 +566,12 @@ private:
 	// The two diagonals on either side of the velocity, the side r first, one pixel along the larger axis.
 	bool TryDiagonals()
 	{
-		float side = float(r);
-		float a = p.vx * side + p.vy;
-		float b = p.vx - side * p.vy;
-		float h = std::max(std::fabs(a), std::fabs(b));
-		a = a / h;
-		b = b / h;
-		if (Move(fx + b, fy + a))
+		DiagonalTargets targets(p, fx, fy, r);
+		if (Move(targets.firstX, targets.firstY))
 		{
 			return true;
 		}
-		return Exists() && Move(fx + side * a, fy - side * b);
+		return Exists() && Move(targets.secondX, targets.secondY);
 	}
 
 	void LastResort()
@@ -1201,14 +1217,9 @@ bool WalkEndsPlainly(const Simulation& sim, const Particle& p, int i, int x, int
 bool DiagonalsRefusePlainly(const Simulation& sim, const Particle& p, int i, int x, int y, int t, float fx, float fy,
 	int r)
 {
-	float side = float(r);
-	float a = p.vx * side + p.vy;
-	float b = p.vx - side * p.vy;
-	float h = std::max(std::fabs(a), std::fabs(b));
-	a = a / h;
-	b = b / h;
-	return RefusesPlainly(sim, p, i, x, y, t, fx + b, fy + a) &&
-		RefusesPlainly(sim, p, i, x, y, t, fx + side * a, fy - side * b);
+	DiagonalTargets targets(p, fx, fy, r);
+	return RefusesPlainly(sim, p, i, x, y, t, targets.firstX, targets.firstY) &&
+		RefusesPlainly(sim, p, i, x, y, t, targets.secondX, targets.secondY);
 }
 
 // Whether the sideways moves of a liquid whose free point lies on its pixel end without a move, as its stage would
