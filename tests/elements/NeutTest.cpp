@@ -157,16 +157,7 @@ TEST_F(Neutrons, WaterIceAndSnowSlowThemOncePerNeighbour)
 // The neutron reacts with all nine pixels around and under it, and with no pixel further off.
 TEST_F(Neutrons, IceSlowsThemOnAnyOfTheNinePixelsButNotFromTwoAway)
 {
-	struct Case
-	{
-		int dx;
-		int dy;
-		bool slows;
-	};
-	const Case cases[] = {{-1, -1, true}, {0, -1, true}, {1, -1, true}, {-1, 0, true}, {0, 0, true}, {1, 0, true},
-		{-1, 1, true}, {0, 1, true}, {1, 1, true}, {2, 0, false}, {2, -1, false}, {2, 1, false}, {-2, 0, false},
-		{0, 2, false}, {0, -2, false}};
-	for (const Case& row : cases)
+	for (const test::element::OffsetFromCentre& row : test::element::SQUARE_OF_ONE_AND_BEYOND)
 	{
 		SCOPED_TRACE(testing::Message() << row.dx << ", " << row.dy);
 		sim->ClearSim();
@@ -175,8 +166,8 @@ TEST_F(Neutrons, IceSlowsThemOnAnyOfTheNinePixelsButNotFromTwoAway)
 		sim->parts[neutron].vx = 2.0f;
 		sim->parts[neutron].vy = -1.0f;
 		Update(neutron);
-		EXPECT_EQ(sim->parts[neutron].vx, row.slows ? float(2.0f * 0.995) : 2.0f);
-		EXPECT_EQ(sim->parts[neutron].vy, row.slows ? float(-1.0f * 0.995) : -1.0f);
+		EXPECT_EQ(sim->parts[neutron].vx, row.inSquareOfOne ? float(2.0f * 0.995) : 2.0f);
+		EXPECT_EQ(sim->parts[neutron].vy, row.inSquareOfOne ? float(-1.0f * 0.995) : -1.0f);
 	}
 }
 

@@ -294,16 +294,7 @@ TEST_F(Light, OnlyAScatteringFilterBesideThePhotonJittersIt)
 // The photon looks at all nine pixels around and under it, and at no pixel further off.
 TEST_F(Light, AScatteringFilterOnAnyOfTheNinePixelsJittersItButNotFromTwoAway)
 {
-	struct Case
-	{
-		int dx;
-		int dy;
-		bool jitters;
-	};
-	const Case cases[] = {{-1, -1, true}, {0, -1, true}, {1, -1, true}, {-1, 0, true}, {0, 0, true}, {1, 0, true},
-		{-1, 1, true}, {0, 1, true}, {1, 1, true}, {2, 0, false}, {2, -1, false}, {2, 1, false}, {-2, 0, false},
-		{0, 2, false}, {0, -2, false}};
-	for (const Case& row : cases)
+	for (const test::element::OffsetFromCentre& row : test::element::SQUARE_OF_ONE_AND_BEYOND)
 	{
 		SCOPED_TRACE(testing::Message() << row.dx << ", " << row.dy);
 		sim->ClearSim();
@@ -313,7 +304,7 @@ TEST_F(Light, AScatteringFilterOnAnyOfTheNinePixelsJittersItButNotFromTwoAway)
 		photon.vy = 0.0f;
 		RandomGenerator replay = test::element::SeedInstance(3);
 		UpdateOf(photon);
-		if (!row.jitters)
+		if (!row.inSquareOfOne)
 		{
 			EXPECT_EQ(RandomGenerator::Instance(), replay);
 			EXPECT_EQ(photon.vx, 1.0f);

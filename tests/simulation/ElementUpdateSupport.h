@@ -12,6 +12,18 @@
 // Kept in a namespace of their own so that they never meet helpers of the same name in other support headers.
 namespace test::element
 {
+// The nine pixels of the square around and under a particle, each inside it, and the pixels two away along each
+// axis and beside them, outside it: for rules that look at the square of one and no further.
+struct OffsetFromCentre
+{
+	int dx;
+	int dy;
+	bool inSquareOfOne;
+};
+inline constexpr OffsetFromCentre SQUARE_OF_ONE_AND_BEYOND[] = {{-1, -1, true}, {0, -1, true}, {1, -1, true},
+	{-1, 0, true}, {0, 0, true}, {1, 0, true}, {-1, 1, true}, {0, 1, true}, {1, 1, true}, {2, 0, false},
+	{2, -1, false}, {2, 1, false}, {-2, 0, false}, {0, 2, false}, {0, -2, false}};
+
 // A new particle of element t at (x, y); fails the test when creation refuses.
 inline int Place(Simulation& sim, int t, int x, int y, int v = -1)
 {
