@@ -514,13 +514,20 @@ bool WallStopsPlainly(const Simulation& sim, int wall, int t, int px, int py)
 
 namespace
 {
+// Whether (px, py) is the pixel (x, y), by one branch: energy particles going straight up or down keep their column
+// and leave the row, and a test of the column first would guess wrong for them at random.
+bool IsSamePixel(int px, int py, int x, int y)
+{
+	return ((px ^ x) | (py ^ y)) == 0;
+}
+
 // AttemptMove into a pixel with neither a wall nor a particle, where no meeting has anything to do: a shared
 // pixel takes the mover, and so does a swap with nobody, but for a particle leaving a closed energy hole. -1
 // leaves the move to AttemptMove: a pixel that is not open, a matrix that refuses or decides at move time, and
 // the elements whose swap has rules of its own.
 int MoveIntoOpenPixel(const Simulation& sim, int i, int x, int y, int px, int py)
 {
-	if ((px == x && py == y) || !Simulation::InBounds(px, py))
+	if (IsSamePixel(px, py, x, y) || !Simulation::InBounds(px, py))
 	{
 		return 1;
 	}
@@ -616,7 +623,7 @@ int MoveIntoOpenPixel(const Simulation& sim, int i, int x, int y, int px, int py
 	}
 	sim.parts[i].x = nx;
 	sim.parts[i].y = ny;
-	if (px == x && py == y)
+	if (IsSamePixel(px, py, x, y))
 	{
 		return result;
 	}
@@ -655,7 +662,7 @@ int MoveIntoOpenPixel(const Simulation& sim, int i, int x, int y, int px, int py
 	}
 	sim.parts[i].x = nx;
 	sim.parts[i].y = ny;
-	if (px == x && py == y)
+	if (IsSamePixel(px, py, x, y))
 	{
 		return result;
 	}

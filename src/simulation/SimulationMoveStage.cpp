@@ -396,7 +396,8 @@ public:
 			p.flags &= ~(FLAG_STAGNANT | FLAG_SKIPMOVE);
 			return;
 		}
-		if (t == PT_PHOT && sim.EvalMove(PT_PHOT, nx, ny) && IsGlassAt(nx, ny) != IsGlassAt(x, y) && !Refract())
+		// The move's evaluation only reads, so the cheaper test of a glass surface goes first.
+		if (t == PT_PHOT && IsGlassAt(nx, ny) != IsGlassAt(x, y) && sim.EvalMove(PT_PHOT, nx, ny) && !Refract())
 		{
 			return;
 		}
