@@ -206,9 +206,12 @@ private:
 		return false;
 	}
 
+	// For a pixel on the field, whose cell is found by shifts.
 	bool IsClosedEnergyHole(int px, int py) const
 	{
-		return sim.wallMap[py / CELL][px / CELL] == WL_EHOLE && !sim.electricityMap[py / CELL][px / CELL];
+		unsigned cx = unsigned(px) / CELL;
+		unsigned cy = unsigned(py) / CELL;
+		return sim.wallMap[cy][cx] == WL_EHOLE && !sim.electricityMap[cy][cx];
 	}
 
 	Simulation& sim;
