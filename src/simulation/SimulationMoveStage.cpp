@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <type_traits>
 
 #include "common/RandomGenerator.h"
 #include "simulation/Gravity.h"
@@ -935,13 +936,19 @@ struct LocalGravity
 
 // The walks of the straight spread reach at most LONG_SPREAD pixels to one side. Those of one row are told as the
 // bits of one 32-pixel window, found from eight 4-lane loads, so that a walk past several pixels reads the map once.
+// Most walks end within a few pixels, or reach no further than a liquid at rest does: a window of the 16 pixels
+// next to the particle, half the loads, tells those.
 constexpr int WINDOW_PIXELS = 32;
+constexpr int NEAR_WINDOW_PIXELS = 16;
 static_assert(LONG_SPREAD <= WINDOW_PIXELS && XRES >= WINDOW_PIXELS && XRES % CELL == 0);
+static_assert(SHORT_SPREAD <= NEAR_WINDOW_PIXELS && NEAR_WINDOW_PIXELS % (4 * CELL) == 0);
 
-// The window of a walk over [first, end), at most WINDOW_PIXELS pixels within the field: placed within the row.
+// The window of width pixels for a walk over [first, end), at most that long and within the field: placed within
+// the row.
+template<int width = WINDOW_PIXELS>
 int WindowBase(int first)
 {
-	return std::min(first, XRES - WINDOW_PIXELS);
+	return std::min(first, XRES - width);
 }
 
 // The bits of [first, end) in the window from base.
@@ -965,18 +972,21 @@ constexpr std::array<uint32_t, 256> CELL_PIXELS = []
 	return pixels;
 }();
 
-// The pixels of the window from base where a cell wall stands in either of the rows whose walls are a and b, as
-// bits. The window covers eight cells, and a ninth where it does not start at a cell's edge.
+// The pixels of the window of width pixels from base where a cell wall stands in either of the rows whose walls
+// are a and b, as bits. The window covers width / CELL cells, and one more where it does not start at a cell's edge.
+template<int width>
 [[gnu::always_inline]] inline uint32_t WalledPixels(const uint8_t* a, const uint8_t* b, int base)
 {
+	using Cells = std::conditional_t<width == WINDOW_PIXELS, uint64_t, uint32_t>;
+	constexpr unsigned CELLS = width / CELL;
+	static_assert(CELLS == sizeof(Cells), "the whole cells of the window load as one word");
 	unsigned firstCell = unsigned(base) / CELL;
-	unsigned lastCell = unsigned(base + WINDOW_PIXELS - 1) / CELL;
-	uint64_t cellsA;
-	uint64_t cellsB;
-	static_assert(WINDOW_PIXELS / CELL == sizeof cellsA, "the first eight cells of the window load as one word");
+	unsigned lastCell = unsigned(base + width - 1) / CELL;
+	Cells cellsA;
+	Cells cellsB;
 	std::memcpy(&cellsA, a + firstCell, sizeof cellsA);
 	std::memcpy(&cellsB, b + firstCell, sizeof cellsB);
-	uint64_t cells = cellsA | cellsB;
+	Cells cells = cellsA | cellsB;
 	unsigned last = a[lastCell] | b[lastCell];
 	// Walls are rare inside a field.
 	if (!cells && !last) [[likely]]
@@ -984,9 +994,9 @@ constexpr std::array<uint32_t, 256> CELL_PIXELS = []
 		return 0;
 	}
 	__m128i open = _mm_cmpeq_epi8(_mm_cvtsi64_si128(int64_t(cells)), _mm_setzero_si128());
-	unsigned walledCells = ~unsigned(_mm_movemask_epi8(open)) & 0xFFu;
-	uint64_t ninth = lastCell == firstCell + 8 && last ? uint64_t((1u << CELL) - 1) << WINDOW_PIXELS : 0;
-	return uint32_t((CELL_PIXELS[walledCells] | ninth) >> (unsigned(base) % CELL));
+	unsigned walledCells = ~unsigned(_mm_movemask_epi8(open)) & ((1u << CELLS) - 1);
+	uint64_t beyond = lastCell == firstCell + CELLS && last ? uint64_t((1u << CELL) - 1) << width : 0;
+	return uint32_t((CELL_PIXELS[walledCells] | beyond) >> (unsigned(base) % CELL));
 }
 
 // All ones in each lane of the four pixels from px on where both rows hold element t (own, in every lane) by
@@ -999,8 +1009,10 @@ constexpr std::array<uint32_t, 256> CELL_PIXELS = []
 	return _mm_cmpeq_epi32(_mm_and_si128(differences, _mm_set1_epi32(PMAPMASK)), _mm_setzero_si128());
 }
 
-// The pixels of the window from base that are not open pixels of element t in both rows a and b (which may be one
-// row), as bits: the map's type bits, as RowView::IsOwnOpen reads them. own holds t in every lane.
+// The pixels of the window of width pixels from base that are not open pixels of element t in both rows a and b
+// (which may be one row), as bits: the map's type bits, as RowView::IsOwnOpen reads them. own holds t in every
+// lane. The bits above the window's width are set.
+template<int width = WINDOW_PIXELS>
 [[gnu::always_inline]] inline uint32_t ClosedPixels(RowView a, RowView b, int base, __m128i own)
 {
 	const uint32_t* pa = a.pixels + base;
@@ -1008,10 +1020,14 @@ constexpr std::array<uint32_t, 256> CELL_PIXELS = []
 	// Signed saturation keeps each lane's all ones or zero, so the packed bytes stand for the pixels in order.
 	__m128i low = _mm_packs_epi16(_mm_packs_epi32(OwnInBoth(pa, pb, 0, own), OwnInBoth(pa, pb, 4, own)),
 		_mm_packs_epi32(OwnInBoth(pa, pb, 8, own), OwnInBoth(pa, pb, 12, own)));
-	__m128i high = _mm_packs_epi16(_mm_packs_epi32(OwnInBoth(pa, pb, 16, own), OwnInBoth(pa, pb, 20, own)),
-		_mm_packs_epi32(OwnInBoth(pa, pb, 24, own), OwnInBoth(pa, pb, 28, own)));
-	uint32_t ownPixels = uint32_t(_mm_movemask_epi8(low)) | uint32_t(_mm_movemask_epi8(high)) << 16;
-	return ~ownPixels | WalledPixels(a.walls, b.walls, base);
+	uint32_t ownPixels = uint32_t(_mm_movemask_epi8(low));
+	if constexpr (width == WINDOW_PIXELS)
+	{
+		__m128i high = _mm_packs_epi16(_mm_packs_epi32(OwnInBoth(pa, pb, 16, own), OwnInBoth(pa, pb, 20, own)),
+			_mm_packs_epi32(OwnInBoth(pa, pb, 24, own), OwnInBoth(pa, pb, 28, own)));
+		ownPixels |= uint32_t(_mm_movemask_epi8(high)) << 16;
+	}
+	return ~ownPixels | WalledPixels<width>(a.walls, b.walls, base);
 }
 
 // The first closed pixel a walk by step r meets in the bits closed of its window, -1 or WINDOW_PIXELS for none.
@@ -1107,7 +1123,8 @@ uint32_t ClosedBefore(uint32_t closed, int stop, int r)
 // changed its element, a photon made matter by a script, and a target in a wall cell need RefusesMovePlainly.
 // typeKnown: no element code has run since the loop read the mover's type, so it is still t and need not be read.
 template<bool typeKnown>
-bool TellsRefusalPlainly(const Simulation& sim, const Particle& p, int x, int y, int t, int px, int py, bool& refused)
+[[gnu::always_inline]] inline bool TellsRefusalPlainly(const Simulation& sim, const Particle& p, int x, int y, int t,
+	int px, int py, bool& refused)
 {
 	if ((!typeKnown && p.type != t) || t == PT_PHOT)
 	{
@@ -1141,8 +1158,10 @@ bool IsOpenEmpty(RowView row, int px)
 
 // Whether a move of the particle at (x, y), still of the falling element t its stage found, to the position (a, b)
 // is refused with nothing happening, as MoveParticle would find: on plain values where they tell, as the target
-// tests of the straight moves do.
-bool RefusesPlainly(const Simulation& sim, const Particle& p, int i, int x, int y, int t, float a, float b)
+// tests of the straight moves do. Always inline: the walks below call it for many pixels, and a call would have
+// their callers keep the trace on the stack around each.
+[[gnu::always_inline]] inline bool RefusesPlainly(const Simulation& sim, const Particle& p, int i, int x, int y, int t,
+	float a, float b)
 {
 	bool refused;
 	if (TellsRefusalPlainly<true>(sim, p, x, y, t, PixelOf(a), PixelOf(b), refused))
@@ -1182,14 +1201,30 @@ bool WalkEndsPlainly(const Simulation& sim, const Particle& p, int i, int x, int
 	}
 	int sideFirst = r > 0 ? from : first;
 	int sideEnd = r > 0 ? end : from + 1;
-	int base = WindowBase(sideFirst);
-	uint32_t span = WindowSpan(base, sideFirst, sideEnd);
 	__m128i own = _mm_set1_epi32(t);
-	uint32_t freeClosed = ClosedPixels(freeRow, freeRow, base, own) & span;
-	uint32_t targetClosed = ny == y ? freeClosed : ClosedPixels(targetRow, targetRow, base, own) & span;
+	// The near window holds the walk's first pixels. Where the free row stops the walk within them, or the walk
+	// ends there, the pixels before the stop lie in it too, and the far window is not needed.
+	int nearFirst = r > 0 ? sideFirst : std::max(sideFirst, sideEnd - NEAR_WINDOW_PIXELS);
+	int nearEnd = r > 0 ? std::min(sideEnd, sideFirst + NEAR_WINDOW_PIXELS) : sideEnd;
+	int base = WindowBase<NEAR_WINDOW_PIXELS>(nearFirst);
+	uint32_t span = WindowSpan(base, nearFirst, nearEnd);
+	uint32_t freeClosed = ClosedPixels<NEAR_WINDOW_PIXELS>(freeRow, freeRow, base, own) & span;
+	uint32_t targetClosed;
+	if (freeClosed || (nearFirst == sideFirst && nearEnd == sideEnd))
+	{
+		targetClosed =
+			ny == y ? freeClosed : ClosedPixels<NEAR_WINDOW_PIXELS>(targetRow, targetRow, base, own) & span;
+	}
+	else
+	{
+		base = WindowBase(sideFirst);
+		span = WindowSpan(base, sideFirst, sideEnd);
+		freeClosed = ClosedPixels(freeRow, freeRow, base, own) & span;
+		targetClosed = ny == y ? freeClosed : ClosedPixels(targetRow, targetRow, base, own) & span;
+	}
 	int stop = FirstClosed(freeClosed, r);
 	bool wallsRefuse = EmptyWallRefusesPlainly(sim, t);
-	auto refuses = [&](RowView row, int j, float position)
+	auto refuses = [&](RowView row, int j, float position) __attribute__((always_inline))
 	{
 		return (wallsRefuse && row.IsEmptyWall(j)) || RefusesPlainly(sim, p, i, x, y, t, float(j), position);
 	};

@@ -55,7 +55,7 @@ void Element::Element_DEUT()
 namespace
 {
 constexpr float WHOLE_UNITS_FLOAT = 10000.0f;
-constexpr int64_t WHOLE_UNITS = 10000;
+constexpr uint32_t WHOLE_UNITS = 10000;
 constexpr float TEMPERATURE_OFFSET = 2.0f;
 constexpr int BALANCE_AT_ZERO = 4999;
 constexpr float GRAVITY_FACTOR_LIMIT = 5.0f;
@@ -79,8 +79,9 @@ int Balance(Simulation* sim, const Particle& self, int x, int y, RandomGenerator
 		offset = self.temp + TEMPERATURE_OFFSET;
 		balance = TruncateToInt(WHOLE_UNITS_FLOAT / offset - 1.0f);
 	}
-	int64_t divisor = std::max<int64_t>(TruncateToInt(offset), 1);
-	if (random.Chance(int32_t(WHOLE_UNITS % divisor), uint32_t(divisor)))
+	// The divisor is a positive 32-bit value, so the remainder is taken in 32 bits, a shorter division than in 64.
+	uint32_t divisor = uint32_t(std::max<int32_t>(TruncateToInt(offset), 1));
+	if (random.Chance(int32_t(WHOLE_UNITS % divisor), divisor))
 	{
 		balance++;
 	}
