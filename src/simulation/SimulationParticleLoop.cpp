@@ -555,7 +555,11 @@ void Simulation::UpdateDirectly(int i, int x, int y, int t, NeighbourCounts arou
 void Simulation::UpdatePipeDirectly(int i, int x, int y, int t, NeighbourCounts around, bool moves,
 	const ElementSteps* steps, RandomGenerator& random)
 {
-	if (moves || around.other)
+	// Whether a neighbour of another element lies beside the pipe holds along whole rows of a field, where whether
+	// its load moves follows no pattern: the row's test comes first, and the load's, opaque to the optimiser, stays
+	// one branch instead of one for each of its two bits.
+	asm("" : "+r"(moves));
+	if (around.other || moves)
 	{
 		around.empty = EmptyNeighboursBeside(pmap.get(), around.other, x, y);
 		Element_PIPE::moveAndExchange(this, i, x, y, around.empty, around.other, moves);
