@@ -3,10 +3,12 @@
 #include "simulation/elements/PIPE.h"
 
 #include <algorithm>
+#include <array>
 
 #include "common/RandomGenerator.h"
 #include "common/Truncation.h"
 #include "simulation/MenuSection.h"
+#include "simulation/NeighbourRows.h"
 #include "simulation/Simulation.h"
 #include "simulation/WallType.h"
 #include "simulation/elements/SOAP.h"
@@ -95,6 +97,15 @@ constexpr int COLOUR_SHADE = 50;
 
 constexpr int PIPE_DX[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
 constexpr int PIPE_DY[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+// Where each of those neighbours lies in the position map from the pixel's own entry.
+constexpr std::array<int, 8> PIPE_ENTRY_OFFSETS = [] {
+	std::array<int, 8> offsets{};
+	for (int k = 0; k < 8; k++)
+	{
+		offsets[k] = PIPE_DY[k] * XRES + PIPE_DX[k];
+	}
+	return offsets;
+}();
 // previous(c) and next(c) of the colour cycle 1 -> 2 -> 3 -> 1; an uncoloured sender has no previous colour.
 constexpr int PREVIOUS_COLOUR[4] = {-1, 3, 1, 2};
 constexpr int NEXT_COLOUR[4] = {-1, 2, 3, 1};
@@ -104,9 +115,18 @@ int ColourOf(const Particle& pipe)
 	return int((uint32_t(pipe.tmp) & COLOUR_BITS) >> COLOUR_SHIFT);
 }
 
+// Indexed by the element of a map entry, one load where two comparisons would take five instructions.
+constexpr std::array<bool, PT_NUM> PIPE_ELEMENTS = [] {
+	std::array<bool, PT_NUM> pipe{};
+	pipe[PT_PIPE] = true;
+	pipe[PT_PPIP] = true;
+	return pipe;
+}();
+
+// t is an element number of a map entry, below PT_NUM.
 bool IsPipe(int t)
 {
-	return (t == PT_PIPE) | (t == PT_PPIP);
+	return PIPE_ELEMENTS[t];
 }
 
 bool IsMovable(const Simulation& sim, int t)
@@ -240,15 +260,14 @@ void OutputTarget(const Particle& pipe, int& x, int& y)
 void RandomTries(Simulation& sim, int s, int count, int origin)
 {
 	uint32_t v = RandomGenerator::Instance()();
-	int x = Rounded(sim.parts[s].x);
-	int y = Rounded(sim.parts[s].y);
+	const uint32_t* centre = MapEntry(sim.pmap.get(), Rounded(sim.parts[s].x), Rounded(sim.parts[s].y));
 	Particle discard = {};
 	// Unrolled, the loop's own end is no branch to guess either.
 #pragma GCC unroll 3
 	for (int t = 0; t < 3; t++)
 	{
 		int k = (v >> (3 * t)) & 7;
-		uint32_t entry = sim.pmap[y + PIPE_DY[k]][x + PIPE_DX[k]];
+		uint32_t entry = centre[PIPE_ENTRY_OFFSETS[k]];
 		int r = PmapIndex(entry);
 		bool receives = Receives(sim, sim.parts[s], entry);
 		// Only a pass that makes the chain's first move sends the load on: from the second move on the transfer
