@@ -561,8 +561,15 @@ void Simulation::UpdatePipeDirectly(int i, int x, int y, int t, NeighbourCounts 
 	asm("" : "+r"(moves));
 	if (around.other || moves)
 	{
-		around.empty = EmptyNeighboursBeside(pmap.get(), around.other, x, y);
-		Element_PIPE::moveAndExchange(this, i, x, y, around.empty, around.other, moves);
+		if (around.other)
+		{
+			around.empty = EmptyNeighboursBeside(pmap.get(), around.other, x, y);
+			Element_PIPE::moveAndExchange(this, i, x, y, around.empty, around.other, moves);
+		}
+		else
+		{
+			Element_PIPE::moveLoad(this, i);
+		}
 		if (!parts[i].type)
 		{
 			return;

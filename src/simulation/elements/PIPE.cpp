@@ -157,13 +157,19 @@ bool HasBits(const Particle& pipe, uint32_t bits)
 // Whether the particle of a map entry receives from sender: a pipe particle that carries nothing and is not of
 // the colour before the sender's. The tests fall on random fields, so they are made together, without a branch
 // each; the record is read whatever the entry holds, as an empty pixel's entry names record 0, which always exists.
-bool Receives(const Simulation& sim, const Particle& sender, uint32_t entry)
+// previousColour is PREVIOUS_COLOUR of the sender's colour.
+bool ReceivesAfter(const Simulation& sim, int previousColour, uint32_t entry)
 {
 	const Particle& receiver = sim.parts[PmapIndex(entry)];
 	bool pipe = IsPipe(PmapType(entry));
 	bool empty = !(receiver.ctype & LOAD_MASK);
-	bool allowed = ColourOf(receiver) != PREVIOUS_COLOUR[ColourOf(sender)];
+	bool allowed = ColourOf(receiver) != previousColour;
 	return pipe & empty & allowed;
+}
+
+bool Receives(const Simulation& sim, const Particle& sender, uint32_t entry)
+{
+	return ReceivesAfter(sim, PREVIOUS_COLOUR[ColourOf(sender)], entry);
 }
 
 // The particle index of a receiver for sender, else -1.
@@ -262,6 +268,8 @@ void RandomTries(Simulation& sim, int s, int count, int origin)
 	uint32_t v = RandomGenerator::Instance()();
 	const uint32_t* centre = MapEntry(sim.pmap.get(), Rounded(sim.parts[s].x), Rounded(sim.parts[s].y));
 	Particle discard = {};
+	// A pass changes no colour, so the sender's is read again only after element code may have run.
+	int previousColour = PREVIOUS_COLOUR[ColourOf(sim.parts[s])];
 	// Unrolled, the loop's own end is no branch to guess either.
 #pragma GCC unroll 3
 	for (int t = 0; t < 3; t++)
@@ -269,14 +277,16 @@ void RandomTries(Simulation& sim, int s, int count, int origin)
 		int k = (v >> (3 * t)) & 7;
 		uint32_t entry = centre[PIPE_ENTRY_OFFSETS[k]];
 		int r = PmapIndex(entry);
-		bool receives = Receives(sim, sim.parts[s], entry);
+		bool receives = ReceivesAfter(sim, previousColour, entry);
 		// Only a pass that makes the chain's first move sends the load on: from the second move on the transfer
 		// returns at once. So every other pass, whose outcome is random, is made without a branch.
 		if (receives & (count <= 0))
 		{
 			Pass(sim, s, r, origin);
 			count++;
+			// The transfer may create the load's particle, whose callbacks may change any record.
 			Element_PIPE::transferToNeighbour(&sim, r, count, origin);
+			previousColour = PREVIOUS_COLOUR[ColourOf(sim.parts[s])];
 			continue;
 		}
 		PassWhere(sim, s, r, origin, receives, discard);
@@ -607,6 +617,11 @@ int Element_PIPE::update(Simulation* sim, int i, int x, int y, int s, int nt, Pa
 		Move(*sim, i);
 	}
 	Exchange(*sim, i, x, y, s, nt);
+}
+
+[[gnu::noinline]] void Element_PIPE::moveLoad(Simulation* sim, int i)
+{
+	Move(*sim, i);
 }
 
 void Element_PIPE::transferToNeighbour(Simulation* sim, int a, int count, int origin)

@@ -60,6 +60,9 @@ public:
 		bool& moves);
 	// Moves the load where moves, then exchanges with a neighbour of another element (of which there are nt).
 	static void moveAndExchange(Simulation* sim, int i, int x, int y, int s, int nt, bool moves);
+	// moveAndExchange where the load moves and no neighbour is of another element, which leaves nothing to
+	// exchange: its call goes straight on to the move.
+	static void moveLoad(Simulation* sim, int i);
 	// Shows the load as its own element would look, else the pipe's colour of the pattern.
 	static int graphics(Renderer* renderer, Particle* particle, int x, int y, int& pixelMode, int& cola, int& colr,
 		int& colg, int& colb, int& firea, int& firer, int& fireg, int& fireb);
