@@ -267,7 +267,9 @@ void RandomTries(Simulation& sim, int s, int count, int origin)
 {
 	uint32_t v = RandomGenerator::Instance()();
 	const uint32_t* centre = MapEntry(sim.pmap.get(), Rounded(sim.parts[s].x), Rounded(sim.parts[s].y));
-	Particle discard = {};
+	// Written and never read, but for the skip mark, which a pass ors in.
+	Particle discard;
+	discard.flags = 0;
 	// A pass changes no colour, so the sender's is read again only after element code may have run.
 	int previousColour = PREVIOUS_COLOUR[ColourOf(sim.parts[s])];
 	// Unrolled, the loop's own end is no branch to guess either.
