@@ -381,6 +381,8 @@ private:
 	// step. The loop draws it as soon as the particle's earlier draws are done: nothing up to the heat step draws,
 	// and the heat step branches on it, a branch no history predicts, whose wrong guesses are then found out sooner.
 	static bool DrawConduction(const Element& element, uint8_t heat, RandomGenerator& random);
+	// Whether that draw takes a number from the generator, found by the draw itself on a generator of its own.
+	static bool ConductionDrawTakesNumber(const Element& element, uint8_t heat);
 	// Heat conduction and state transitions; true when the particle was removed. part is particle i, element the
 	// record of t, both as the loop holds them, heat is HeatSteps(t), which the loop finds once per call, and conducts
 	// is DrawConduction; around holds the counts of its neighbours.

@@ -68,6 +68,9 @@ constexpr uint8_t MOTION_FALLS_TO_CENTRE = 0x4;  // own gravity toward the centr
 constexpr uint8_t MOTION_PULLED = 0x8;  // by the gravity field
 constexpr uint8_t MOTION_SPONGE = 0x10;  // loses no velocity while movable
 constexpr uint8_t MOTION_DIFFUSES = 0x20;
+// Not a step of motion: set alone, for an element that takes none of them and whose conduction draw takes its
+// number but can never pass (a HeatConduct of 0), so that the loop takes the number without the draw's test.
+constexpr uint8_t MOTION_NONE_NEVER_CONDUCTS = 0x40;
 
 // While Newtonian gravity is off its field is +0 in every cell, and adding +0 times a finite factor changes no
 // own gravity but a radial -0, so the pull is left out there.
@@ -99,6 +102,13 @@ uint8_t MotionSteps(const Element& element, int t, int gravityMode, bool fieldRu
 	return uint8_t((IsZero(element.HotAir) ? 0 : MOTION_HOT_AIR) |
 		OwnGravitySteps(element, gravityMode, fieldRunning) | (t == PT_SPNG ? MOTION_SPONGE : 0) |
 		(IsZero(element.Diffusion) ? 0 : MOTION_DIFFUSES));
+}
+
+// MotionSteps with the mark of an element that takes none of them and whose conduction draw takes a number
+// (takesNumber) that can never pass.
+uint8_t MarkedMotionSteps(uint8_t motion, const Element& element, bool takesNumber)
+{
+	return motion == 0 && element.HeatConduct == 0 && takesNumber ? MOTION_NONE_NEVER_CONDUCTS : motion;
 }
 
 // The air velocity of a cell after the particle's exchange with it.
@@ -303,7 +313,7 @@ bool UpdatesDirectly(const Element& element, uint8_t stages, bool fieldRunning)
 	return !(stages & STAGE_PRESSURE) || PressureActsOnlyAboveHigh(element, fieldRunning);
 }
 
-// motion is MotionSteps of the element.
+// motion is MotionSteps of the element, perhaps marked as never conducting.
 uint8_t MiddleStages(const Element& element, int t, bool scripted, bool legacy, bool sparking, bool fieldRunning,
 	uint8_t motion)
 {
@@ -315,7 +325,7 @@ uint8_t MiddleStages(const Element& element, int t, bool scripted, bool legacy, 
 		return stages;
 	}
 	// Without any of the steps of motion, the particle's own gravity is +0, which the pipes' own way passes on as such.
-	bool pipe = element.Update == &Element_PIPE::update && motion == 0;
+	bool pipe = element.Update == &Element_PIPE::update && (motion & ~MOTION_NONE_NEVER_CONDUCTS) == 0;
 	return uint8_t(stages | STAGE_DIRECT_UPDATE | (pipe ? STAGE_PIPE_UPDATE : 0));
 }
 
@@ -375,9 +385,11 @@ void Simulation::UpdateParticles(int start, int end)
 	bool fieldRunning = gravity->IsEnabled();
 	for (int t = 0; t < PT_NUM; t++)
 	{
-		uint8_t motion = MotionSteps(elements[t], t, gravityMode, fieldRunning);
+		uint8_t heat = HeatSteps(t);
+		uint8_t motion = MarkedMotionSteps(MotionSteps(elements[t], t, gravityMode, fieldRunning), elements[t],
+			ConductionDrawTakesNumber(elements[t], heat));
 		steps[t] = {motion, MiddleStages(elements[t], t, scripted, legacyEnable, sparking, fieldRunning, motion),
-			MovementClass(t), HeatSteps(t)};
+			MovementClass(t), heat};
 	}
 	// A copy the optimiser cannot merge with this: the loop then keeps the pointer in a register of its own
 	// instead of reading it back from the stack for every map and table. The index is pointer wide, which spares
@@ -398,6 +410,14 @@ void Simulation::UpdateParticles(int start, int end)
 	{
 		framerender--;
 	}
+}
+
+bool Simulation::ConductionDrawTakesNumber(const Element& element, uint8_t heat)
+{
+	const RandomGenerator before(1, 1);
+	RandomGenerator probe = before;
+	DrawConduction(element, heat, probe);
+	return probe != before;
 }
 
 template<bool inLoop>
@@ -432,11 +452,25 @@ void Simulation::UpdateParticle(int i, const ElementSteps* steps, RandomGenerato
 	const Element* records = elements.data();
 	// Most particles of a full field only fall, and most of the rest, solids, take none of the steps: told by one
 	// comparison each, their steps take no test of the other bits.
-	OwnAcceleration own = motion == MOTION_FALLS ?
-		ExchangeAndAccelerate(*this, records[t], t, MOTION_FALLS, part, x, y, cell, random) :
-		motion == 0 ? ExchangeAndAccelerate(*this, records[t], t, 0, part, x, y, cell, random) :
-					  ExchangeAndAccelerate(*this, records[t], t, motion, part, x, y, cell, random);
-	bool conducts = DrawConduction(records[t], steps[t].heat, random);
+	OwnAcceleration own;
+	bool conducts;
+	if (motion == MOTION_FALLS)
+	{
+		own = ExchangeAndAccelerate(*this, records[t], t, MOTION_FALLS, part, x, y, cell, random);
+		conducts = DrawConduction(records[t], steps[t].heat, random);
+	}
+	else if (motion == MOTION_NONE_NEVER_CONDUCTS)
+	{
+		own = ExchangeAndAccelerate(*this, records[t], t, 0, part, x, y, cell, random);
+		random.Next64();
+		conducts = false;
+	}
+	else
+	{
+		own = motion == 0 ? ExchangeAndAccelerate(*this, records[t], t, 0, part, x, y, cell, random) :
+							ExchangeAndAccelerate(*this, records[t], t, motion, part, x, y, cell, random);
+		conducts = DrawConduction(records[t], steps[t].heat, random);
+	}
 	NeighbourCounts around = {OtherNeighbours(ReadNeighbourRows(pmap.get(), x, y), t), UNCOUNTED};
 	UpdateFromHeat<inLoop>(i, x, y, cell, t, conducts, around, own.x, own.y, steps, random);
 }
@@ -521,10 +555,21 @@ void Simulation::UpdateDirectly(int i, int x, int y, int t, NeighbourCounts arou
 void Simulation::UpdatePipeDirectly(int i, int x, int y, int t, NeighbourCounts around, bool moves,
 	const ElementSteps* steps, RandomGenerator& random)
 {
-	if (moves || around.other)
+	// Whether a neighbour of another element lies beside the pipe holds along whole rows of a field, where whether
+	// its load moves follows no pattern: the row's test comes first, and the load's, opaque to the optimiser, stays
+	// one branch instead of one for each of its two bits.
+	asm("" : "+r"(moves));
+	if (around.other || moves)
 	{
-		around.empty = EmptyNeighboursBeside(pmap.get(), around.other, x, y);
-		Element_PIPE::moveAndExchange(this, i, x, y, around.empty, around.other, moves);
+		if (around.other)
+		{
+			around.empty = EmptyNeighboursBeside(pmap.get(), around.other, x, y);
+			Element_PIPE::moveAndExchange(this, i, x, y, around.empty, around.other, moves);
+		}
+		else
+		{
+			Element_PIPE::moveLoad(this, i);
+		}
 		if (!parts[i].type)
 		{
 			return;

@@ -398,6 +398,21 @@ TEST_F(Pipe, TakesTheContentOfAStorageAndTheStorageStays)
 	}
 }
 
+// A storage whose record a script made movable is taken whole, as any loose particle, and its content with it.
+TEST_F(Pipe, TakesAMovableStorageAsALooseParticle)
+{
+	test::DefineElement(*sim, PT_STOR, TYPE_PART);
+	int i = PlacePipe(X, Y, COLOUR_1);
+	int storage = support::Place(*sim, PT_STOR, X + 1, Y);
+	sim->parts[storage].tmp = PT_DUST;
+	WallIn(X, Y);
+	support::SeedInstance(support::SeedWhere([](RandomGenerator& random) { return (random() & 7) == 6; }));
+	support::RunUpdate(*sim, i);
+	EXPECT_EQ(sim->parts[i].ctype, PT_STOR);
+	EXPECT_EQ(sim->parts[i].pavg0, float(PT_DUST));
+	EXPECT_EQ(sim->parts[storage].type, 0);
+}
+
 TEST_F(Pipe, ATakenSoapLeavesItsChain)
 {
 	test::DefineElement(*sim, PT_SOAP, TYPE_LIQUID);

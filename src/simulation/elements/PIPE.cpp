@@ -3,10 +3,12 @@
 #include "simulation/elements/PIPE.h"
 
 #include <algorithm>
+#include <array>
 
 #include "common/RandomGenerator.h"
 #include "common/Truncation.h"
 #include "simulation/MenuSection.h"
+#include "simulation/NeighbourRows.h"
 #include "simulation/Simulation.h"
 #include "simulation/WallType.h"
 #include "simulation/elements/SOAP.h"
@@ -95,6 +97,15 @@ constexpr int COLOUR_SHADE = 50;
 
 constexpr int PIPE_DX[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
 constexpr int PIPE_DY[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+// Where each of those neighbours lies in the position map from the pixel's own entry.
+constexpr std::array<int, 8> PIPE_ENTRY_OFFSETS = [] {
+	std::array<int, 8> offsets{};
+	for (int k = 0; k < 8; k++)
+	{
+		offsets[k] = PIPE_DY[k] * XRES + PIPE_DX[k];
+	}
+	return offsets;
+}();
 // previous(c) and next(c) of the colour cycle 1 -> 2 -> 3 -> 1; an uncoloured sender has no previous colour.
 constexpr int PREVIOUS_COLOUR[4] = {-1, 3, 1, 2};
 constexpr int NEXT_COLOUR[4] = {-1, 2, 3, 1};
@@ -104,9 +115,18 @@ int ColourOf(const Particle& pipe)
 	return int((uint32_t(pipe.tmp) & COLOUR_BITS) >> COLOUR_SHIFT);
 }
 
+// Indexed by the element of a map entry, one load where two comparisons would take five instructions.
+constexpr std::array<bool, PT_NUM> PIPE_ELEMENTS = [] {
+	std::array<bool, PT_NUM> pipe{};
+	pipe[PT_PIPE] = true;
+	pipe[PT_PPIP] = true;
+	return pipe;
+}();
+
+// t is an element number of a map entry, below PT_NUM.
 bool IsPipe(int t)
 {
-	return (t == PT_PIPE) | (t == PT_PPIP);
+	return PIPE_ELEMENTS[t];
 }
 
 bool IsMovable(const Simulation& sim, int t)
@@ -137,13 +157,19 @@ bool HasBits(const Particle& pipe, uint32_t bits)
 // Whether the particle of a map entry receives from sender: a pipe particle that carries nothing and is not of
 // the colour before the sender's. The tests fall on random fields, so they are made together, without a branch
 // each; the record is read whatever the entry holds, as an empty pixel's entry names record 0, which always exists.
-bool Receives(const Simulation& sim, const Particle& sender, uint32_t entry)
+// previousColour is PREVIOUS_COLOUR of the sender's colour.
+bool ReceivesAfter(const Simulation& sim, int previousColour, uint32_t entry)
 {
 	const Particle& receiver = sim.parts[PmapIndex(entry)];
 	bool pipe = IsPipe(PmapType(entry));
 	bool empty = !(receiver.ctype & LOAD_MASK);
-	bool allowed = ColourOf(receiver) != PREVIOUS_COLOUR[ColourOf(sender)];
+	bool allowed = ColourOf(receiver) != previousColour;
 	return pipe & empty & allowed;
+}
+
+bool Receives(const Simulation& sim, const Particle& sender, uint32_t entry)
+{
+	return ReceivesAfter(sim, PREVIOUS_COLOUR[ColourOf(sender)], entry);
 }
 
 // The particle index of a receiver for sender, else -1.
@@ -240,24 +266,29 @@ void OutputTarget(const Particle& pipe, int& x, int& y)
 void RandomTries(Simulation& sim, int s, int count, int origin)
 {
 	uint32_t v = RandomGenerator::Instance()();
-	int x = Rounded(sim.parts[s].x);
-	int y = Rounded(sim.parts[s].y);
-	Particle discard = {};
+	const uint32_t* centre = MapEntry(sim.pmap.get(), Rounded(sim.parts[s].x), Rounded(sim.parts[s].y));
+	// Written and never read, but for the skip mark, which a pass ors in.
+	Particle discard;
+	discard.flags = 0;
+	// A pass changes no colour, so the sender's is read again only after element code may have run.
+	int previousColour = PREVIOUS_COLOUR[ColourOf(sim.parts[s])];
 	// Unrolled, the loop's own end is no branch to guess either.
 #pragma GCC unroll 3
 	for (int t = 0; t < 3; t++)
 	{
 		int k = (v >> (3 * t)) & 7;
-		uint32_t entry = sim.pmap[y + PIPE_DY[k]][x + PIPE_DX[k]];
+		uint32_t entry = centre[PIPE_ENTRY_OFFSETS[k]];
 		int r = PmapIndex(entry);
-		bool receives = Receives(sim, sim.parts[s], entry);
+		bool receives = ReceivesAfter(sim, previousColour, entry);
 		// Only a pass that makes the chain's first move sends the load on: from the second move on the transfer
 		// returns at once. So every other pass, whose outcome is random, is made without a branch.
 		if (receives & (count <= 0))
 		{
 			Pass(sim, s, r, origin);
 			count++;
+			// The transfer may create the load's particle, whose callbacks may change any record.
 			Element_PIPE::transferToNeighbour(&sim, r, count, origin);
+			previousColour = PREVIOUS_COLOUR[ColourOf(sim.parts[s])];
 			continue;
 		}
 		PassWhere(sim, s, r, origin, receives, discard);
@@ -588,6 +619,11 @@ int Element_PIPE::update(Simulation* sim, int i, int x, int y, int s, int nt, Pa
 		Move(*sim, i);
 	}
 	Exchange(*sim, i, x, y, s, nt);
+}
+
+[[gnu::noinline]] void Element_PIPE::moveLoad(Simulation* sim, int i)
+{
+	Move(*sim, i);
 }
 
 void Element_PIPE::transferToNeighbour(Simulation* sim, int a, int count, int origin)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "simulation/Element.h"
+#include "simulation/NeighbourRows.h"
 
 // The parts of a pipe particle's state that the quick test of its update reads.
 namespace pipes
@@ -23,10 +24,13 @@ constexpr int PREFETCH_AHEAD = 4;
 // later: untouched since the last frame, each would be waited for from memory. Every active pipe particle fetches,
 // loaded or not, since which of the next will try is not known yet; a fetch changes nothing and never faults.
 // Always inline: the compiler takes a function of loads and fetches alone for one without effect and drops its call.
+// The entries are found from the pixel's own as every look at the map near a particle finds them, so that the
+// particle loop's offset of the pixel serves here too.
 [[gnu::always_inline]] inline void PrefetchAhead(const Particle* parts, PositionMapRows pmap, int x, int y)
 {
-	__builtin_prefetch(&parts[PmapIndex(pmap[y + 1][x + PREFETCH_AHEAD])]);
-	__builtin_prefetch(&parts[PmapIndex(pmap[y + 2][x + PREFETCH_AHEAD])]);
+	const uint32_t* ahead = MapEntry(pmap, x, y) + PREFETCH_AHEAD;
+	__builtin_prefetch(&parts[PmapIndex(ahead[XRES])]);
+	__builtin_prefetch(&parts[PmapIndex(ahead[2 * XRES])]);
 }
 
 // Whether the update must run past its quick part: triggers pending, paused, not yet running or at the life of its
@@ -60,6 +64,9 @@ public:
 		bool& moves);
 	// Moves the load where moves, then exchanges with a neighbour of another element (of which there are nt).
 	static void moveAndExchange(Simulation* sim, int i, int x, int y, int s, int nt, bool moves);
+	// moveAndExchange where the load moves and no neighbour is of another element, which leaves nothing to
+	// exchange: its call goes straight on to the move.
+	static void moveLoad(Simulation* sim, int i);
 	// Shows the load as its own element would look, else the pipe's colour of the pattern.
 	static int graphics(Renderer* renderer, Particle* particle, int x, int y, int& pixelMode, int& cola, int& colr,
 		int& colg, int& colb, int& firea, int& firer, int& fireg, int& fireb);
