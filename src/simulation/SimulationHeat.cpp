@@ -514,14 +514,25 @@ int ConductionChanceWithOwnRules(Simulation& sim, const Element& element, Partic
 	return element.HeatConduct;
 }
 
+// The count of particles keeping their heat in a cell after one more: up by one until the stopping bit is set.
+constexpr std::array<uint8_t, 256> HELD_HEAT_AFTER_ONE_MORE = [] {
+	std::array<uint8_t, 256> after{};
+	for (int held = 0; held < 256; held++)
+	{
+		after[held] = uint8_t(held + ((held & BLOCK_AIR_HEAT_BIT) == 0));
+	}
+	return after;
+}();
+
 // A particle that keeps its heat counts toward its cell stopping ambient heat, up to the stopping bit. cell
 // indexes the cell map read as one run of cells, row after row; ownRules as in ConductHeat.
 template<bool ownRules>
 void HoldHeat(Simulation& sim, Particle& part, int t, int cell)
 {
-	// Counted without a branch: whether a cell has reached the bit yet follows no pattern a guess could learn.
+	// Counted without a branch, by one look in a table: whether a cell has reached the bit yet follows no pattern
+	// a guess could learn.
 	uint8_t& heldHeat = Cells(sim.air->blockAirHeat)[cell];
-	heldHeat = uint8_t(heldHeat + ((heldHeat & BLOCK_AIR_HEAT_BIT) == 0));
+	heldHeat = HELD_HEAT_AFTER_ONE_MORE[heldHeat];
 	// Most held temperatures are within range; those stay untouched.
 	if (!IsStoredWithinTemperatureRange(part.temp))
 	{
@@ -556,16 +567,23 @@ constexpr int NEIGHBOURS = 8;
 // summed: column by column from the left and each column from the top.
 constexpr int HEAT_ORDER_OFFSETS[NEIGHBOURS] = {-XRES - 1, -1, XRES - 1, -XRES, XRES, -XRES + 1, 1, XRES + 1};
 
-// The temperatures of the particles in the eight neighbour pixels of (x, y), in heat order; every neighbour holds
-// one. Each is found from its own map entry by scalar loads: the sum waits on them, and this is its shortest way
-// there (building the particles' offsets four at a time took fewer instructions but made the sum wait longer).
-void NeighbourTemperatures(Particle* parts, PositionMapRows pmap, int x, int y, float* (&temps)[NEIGHBOURS])
+// Where the records of the particles in the eight neighbour pixels of (x, y) lie in the particle array, in heat
+// order; every neighbour holds one. Each is found from its own map entry by scalar loads: the sum waits on them,
+// and this is its shortest way there (building the particles' offsets four at a time took fewer instructions but
+// made the sum wait longer). Kept as offsets, each temperature is read and written straight from the array.
+void NeighbourRecordOffsets(PositionMapRows pmap, int x, int y, uint64_t (&offsets)[NEIGHBOURS])
 {
 	const uint32_t* centre = MapEntry(pmap, x, y);
 	for (int n = 0; n < NEIGHBOURS; n++)
 	{
-		temps[n] = &parts[centre[HEAT_ORDER_OFFSETS[n]] >> PMAPBITS].temp;
+		offsets[n] = RecordOffset<Particle>(centre[HEAT_ORDER_OFFSETS[n]]);
 	}
+}
+
+// The temperature of the record at recordOffset in the particle array.
+float& TemperatureAt(Particle* parts, uint64_t recordOffset)
+{
+	return *reinterpret_cast<float*>(reinterpret_cast<char*>(parts) + recordOffset + offsetof(Particle, temp));
 }
 
 // ShareHeat when every neighbour takes part. Always inline: both copies of the heat step take it, and left to
@@ -573,18 +591,18 @@ void NeighbourTemperatures(Particle* parts, PositionMapRows pmap, int x, int y, 
 [[gnu::always_inline]] inline float ShareHeatWithAll(Particle* parts, Particle& part, PositionMapRows pmap, int x,
 	int y)
 {
-	float* temps[NEIGHBOURS];
-	NeighbourTemperatures(parts, pmap, x, y, temps);
+	uint64_t offsets[NEIGHBOURS];
+	NeighbourRecordOffsets(pmap, x, y, offsets);
 	float neighbourHeat = 0.0f;
-	for (float* temp : temps)
+	for (uint64_t offset : offsets)
 	{
-		neighbourHeat += *temp;
+		neighbourHeat += TemperatureAt(parts, offset);
 	}
 	float pt = MeanTemperature(part.temp, neighbourHeat, NEIGHBOURS);
 	part.temp = pt;
-	for (float* temp : temps)
+	for (uint64_t offset : offsets)
 	{
-		*temp = pt;
+		TemperatureAt(parts, offset) = pt;
 	}
 	return pt;
 }
