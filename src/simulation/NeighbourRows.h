@@ -26,17 +26,6 @@ inline const uint32_t* MapEntry(PositionMapRows pmap, int x, int y)
 	return reinterpret_cast<const uint32_t*>(reinterpret_cast<const char*>(pmap) + byteOffset);
 }
 
-// Where the record a map entry names lies in its array, in bytes. The record size is hidden from the optimiser,
-// which would otherwise build the offset from three shifts and adds where one multiplication does; the hidden size
-// is found once for all lookups near it.
-template<typename Record>
-uint64_t RecordOffset(uint32_t entry)
-{
-	uint64_t recordSize = sizeof(Record);
-	asm("" : "+r"(recordSize));
-	return uint64_t(entry >> PMAPBITS) * recordSize;
-}
-
 // x + 2 still lies inside the row.
 inline NeighbourRows ReadNeighbourRows(PositionMapRows pmap, int x, int y)
 {

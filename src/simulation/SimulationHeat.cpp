@@ -567,23 +567,16 @@ constexpr int NEIGHBOURS = 8;
 // summed: column by column from the left and each column from the top.
 constexpr int HEAT_ORDER_OFFSETS[NEIGHBOURS] = {-XRES - 1, -1, XRES - 1, -XRES, XRES, -XRES + 1, 1, XRES + 1};
 
-// Where the records of the particles in the eight neighbour pixels of (x, y) lie in the particle array, in heat
-// order; every neighbour holds one. Each is found from its own map entry by scalar loads: the sum waits on them,
-// and this is its shortest way there (building the particles' offsets four at a time took fewer instructions but
-// made the sum wait longer). Kept as offsets, each temperature is read and written straight from the array.
-void NeighbourRecordOffsets(PositionMapRows pmap, int x, int y, uint64_t (&offsets)[NEIGHBOURS])
+// The temperatures of the particles in the eight neighbour pixels of (x, y), in heat order; every neighbour holds
+// one. Each is found from its own map entry by scalar loads: the sum waits on them, and this is its shortest way
+// there (building the particles' offsets four at a time took fewer instructions but made the sum wait longer).
+void NeighbourTemperatures(Particle* parts, PositionMapRows pmap, int x, int y, float* (&temps)[NEIGHBOURS])
 {
 	const uint32_t* centre = MapEntry(pmap, x, y);
 	for (int n = 0; n < NEIGHBOURS; n++)
 	{
-		offsets[n] = RecordOffset<Particle>(centre[HEAT_ORDER_OFFSETS[n]]);
+		temps[n] = &parts[centre[HEAT_ORDER_OFFSETS[n]] >> PMAPBITS].temp;
 	}
-}
-
-// The temperature of the record at recordOffset in the particle array.
-float& TemperatureAt(Particle* parts, uint64_t recordOffset)
-{
-	return *reinterpret_cast<float*>(reinterpret_cast<char*>(parts) + recordOffset + offsetof(Particle, temp));
 }
 
 // ShareHeat when every neighbour takes part. Always inline: both copies of the heat step take it, and left to
@@ -591,18 +584,18 @@ float& TemperatureAt(Particle* parts, uint64_t recordOffset)
 [[gnu::always_inline]] inline float ShareHeatWithAll(Particle* parts, Particle& part, PositionMapRows pmap, int x,
 	int y)
 {
-	uint64_t offsets[NEIGHBOURS];
-	NeighbourRecordOffsets(pmap, x, y, offsets);
+	float* temps[NEIGHBOURS];
+	NeighbourTemperatures(parts, pmap, x, y, temps);
 	float neighbourHeat = 0.0f;
-	for (uint64_t offset : offsets)
+	for (float* temp : temps)
 	{
-		neighbourHeat += TemperatureAt(parts, offset);
+		neighbourHeat += *temp;
 	}
 	float pt = MeanTemperature(part.temp, neighbourHeat, NEIGHBOURS);
 	part.temp = pt;
-	for (uint64_t offset : offsets)
+	for (float* temp : temps)
 	{
-		TemperatureAt(parts, offset) = pt;
+		*temp = pt;
 	}
 	return pt;
 }
