@@ -514,14 +514,25 @@ int ConductionChanceWithOwnRules(Simulation& sim, const Element& element, Partic
 	return element.HeatConduct;
 }
 
+// The count of particles keeping their heat in a cell after one more: up by one until the stopping bit is set.
+constexpr std::array<uint8_t, 256> HELD_HEAT_AFTER_ONE_MORE = [] {
+	std::array<uint8_t, 256> after{};
+	for (int held = 0; held < 256; held++)
+	{
+		after[held] = uint8_t(held + ((held & BLOCK_AIR_HEAT_BIT) == 0));
+	}
+	return after;
+}();
+
 // A particle that keeps its heat counts toward its cell stopping ambient heat, up to the stopping bit. cell
 // indexes the cell map read as one run of cells, row after row; ownRules as in ConductHeat.
 template<bool ownRules>
 void HoldHeat(Simulation& sim, Particle& part, int t, int cell)
 {
-	// Counted without a branch: whether a cell has reached the bit yet follows no pattern a guess could learn.
+	// Counted without a branch, by one look in a table: whether a cell has reached the bit yet follows no pattern
+	// a guess could learn.
 	uint8_t& heldHeat = Cells(sim.air->blockAirHeat)[cell];
-	heldHeat = uint8_t(heldHeat + ((heldHeat & BLOCK_AIR_HEAT_BIT) == 0));
+	heldHeat = HELD_HEAT_AFTER_ONE_MORE[heldHeat];
 	// Most held temperatures are within range; those stay untouched.
 	if (!IsStoredWithinTemperatureRange(part.temp))
 	{
