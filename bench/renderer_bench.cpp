@@ -19,6 +19,7 @@
 namespace
 {
 constexpr int DEFAULT_MODES = -1;
+constexpr int BLOB_DISPLAY = 5;
 constexpr int HEAT_DISPLAY = 6;
 constexpr int FANCY_DISPLAY = 7;
 // Not a preset: the default render modes with blur added, so that water is drawn blurred.
@@ -84,6 +85,10 @@ void BM_FireDefault(benchmark::State &state)
 void BM_FireHeatDisplay(benchmark::State &state)
 {
 	RenderFrame(state, PT_FIRE, HEAT_DISPLAY);
+}
+void BM_FireBlobDisplay(benchmark::State &state)
+{
+	RenderFrame(state, PT_FIRE, BLOB_DISPLAY);
 }
 void BM_FireFancyDisplay(benchmark::State &state)
 {
@@ -166,6 +171,7 @@ BENCHMARK(BM_WaterBlurred)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WaterHeatDisplay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FireDefault)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FireHeatDisplay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FireBlobDisplay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FireFancyDisplay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlasmaFancyDisplay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlowFancyDisplay)->Unit(benchmark::kMillisecond);

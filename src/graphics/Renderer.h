@@ -25,7 +25,7 @@ struct Particle;
 struct StickFigure;
 namespace renderer
 {
-template<typename Look>
+template<typename Look, typename Drawn>
 class RoutineMemo;
 }
 
@@ -228,8 +228,24 @@ private:
 		int cola, colr, colg, colb;
 		int firea, firer, fireg, fireb;
 	};
+	// What a fire mode of FIRE_ADD alone adds to each fire plane, by the look's fire colour and alpha.
+	struct FirePlaneAdds
+	{
+		int red, green, blue;
+	};
+	// What the particle pass draws of a look that the memo keeps: the look, and for a flame in the blob display its
+	// blob's products and its fire planes' adds, worked out once for all the particles that share the look.
+	struct DrawnLook
+	{
+		ParticleLook look;
+		renderer::BlobRun::Products blob;
+		FirePlaneAdds fire;
+	};
+	using Memo = renderer::RoutineMemo<ParticleLook, DrawnLook>;
 	// The looks of the routines it knows, by the particle fields they depend on; refilled every frame.
-	std::unique_ptr<renderer::RoutineMemo<ParticleLook>> routineMemo;
+	std::unique_ptr<Memo> routineMemo;
+	// The element the particle pass last found the memo to stand in for, 0 for none; see RenderParticles.
+	int memoElement = 0;
 	// A particle drawn as a blob blends its sides and corners at these alphas.
 	static constexpr int PARTICLE_BLOB_SIDE_ALPHA = 223;
 	static constexpr int PARTICLE_BLOB_CORNER_ALPHA = 112;
@@ -306,14 +322,29 @@ private:
 	// A blob of DrawPlainPixel: a flat pixel with its eight neighbours blended, joined to blobRun where it can be.
 	void DrawPlainBlob(int nx, int ny, int r, int g, int b)
 	{
-		// The run began inside the screen's top, left and bottom edges, so that along its row only the right edge
-		// can end it.
-		if (nx + 1 + renderer::QUAD_OVERHANG < WINDOWW && blobRun.Continues(nx, ny))
+		if (ContinuesBlobRun(nx, ny))
 		{
 			blobRun.Append(r, g, b);
 			return;
 		}
 		StartPlainBlob(nx, ny, r, g, b);
+	}
+	// The same with the blob's products, which are of the colour.
+	[[gnu::always_inline]] void DrawPlainBlob(int nx, int ny, int r, int g, int b,
+		const renderer::BlobRun::Products &products)
+	{
+		if (ContinuesBlobRun(nx, ny))
+		{
+			blobRun.Append(products);
+			return;
+		}
+		StartPlainBlob(nx, ny, r, g, b);
+	}
+	bool ContinuesBlobRun(int nx, int ny) const
+	{
+		// The run began inside the screen's top, left and bottom edges, so that along its row only the right edge
+		// can end it.
+		return nx + 1 + renderer::QUAD_OVERHANG < WINDOWW && blobRun.Continues(nx, ny);
 	}
 	// DrawPlainBlob for a blob that does not continue the run: draws the run, then starts another with the blob,
 	// or draws the blob alone where it comes too near the screen's edges for a run.
@@ -378,16 +409,25 @@ private:
 	// and its position on the screen.
 	[[gnu::always_inline]] void AddToFirePlanes(int nx, int ny, const ParticleLook &look)
 	{
-		int added = int(unsigned(look.firea) / 8);
 		// Glow has no fire alpha: it adds nothing.
-		if (!added)
+		if (!(unsigned(look.firea) / 8))
 		{
 			return;
 		}
+		AddToFirePlanes(nx, ny, FirePlaneAddsOf(look));
+	}
+	static FirePlaneAdds FirePlaneAddsOf(const ParticleLook &look)
+	{
+		int added = int(unsigned(look.firea) / 8);
+		return { (look.firer * added) >> 8, (look.fireg * added) >> 8, (look.fireb * added) >> 8 };
+	}
+	// Adds of 0 or more, at a position on the screen.
+	[[gnu::always_inline]] void AddToFirePlanes(int nx, int ny, FirePlaneAdds adds)
+	{
 		unsigned cx = unsigned(nx) / CELL, cy = unsigned(ny) / CELL;
-		fireRed[cy][cx] = uint8_t(std::min(255, fireRed[cy][cx] + ((look.firer * added) >> 8)));
-		fireGreen[cy][cx] = uint8_t(std::min(255, fireGreen[cy][cx] + ((look.fireg * added) >> 8)));
-		fireBlue[cy][cx] = uint8_t(std::min(255, fireBlue[cy][cx] + ((look.fireb * added) >> 8)));
+		fireRed[cy][cx] = uint8_t(std::min(255, fireRed[cy][cx] + adds.red));
+		fireGreen[cy][cx] = uint8_t(std::min(255, fireGreen[cy][cx] + adds.green));
+		fireBlue[cy][cx] = uint8_t(std::min(255, fireBlue[cy][cx] + adds.blue));
 	}
 
 	// Frame pass

@@ -124,10 +124,11 @@ void Renderer::RenderParticles()
 	// Most particles of most frames are flat pixels in their kept colours. Such a particle is drawn here,
 	// with exactly the result of the full steps, which it would pass through unchanged; the field has up to
 	// 235,008 of them.
+	// drawnFlat and drawnKept take particles whose element keeps its look in graphicsCache, drawnFromMemo the others.
 	bool plainFrame = colourMode == COLOUR_DEFAULT && !highlightElement;
 	auto drawnFlat = [&](const Particle &particle, int type, int nx, int ny) {
 		const GraphicsCacheEntry &entry = graphicsCache[type];
-		if (!entry.ready || (elements[type].Properties & PROP_HOT_GLOW) ||
+		if ((elements[type].Properties & PROP_HOT_GLOW) ||
 			(decorationsShown && (particle.dcolour >> 24)))
 		{
 			return false;
@@ -159,7 +160,7 @@ void Renderer::RenderParticles()
 	ParticleLook lastKeptLook{};
 	auto drawnKept = [&](const Particle &particle, int i, int type, int nx, int ny) {
 		const GraphicsCacheEntry &entry = graphicsCache[type];
-		if (!entry.ready || (elements[type].Properties & PROP_HOT_GLOW) ||
+		if ((elements[type].Properties & PROP_HOT_GLOW) ||
 			(decorationsShown && (particle.dcolour >> 24)))
 		{
 			return false;
@@ -179,21 +180,40 @@ void Renderer::RenderParticles()
 	// the full steps then make the same of the routine's look for the same temperature or life.
 	bool memoFrame = !highlightElement &&
 		(colourMode == COLOUR_DEFAULT || colourMode == COLOUR_GRAD || colourMode == COLOUR_LIFE);
+	// What it decides of an element alone, for the first of a run of its particles: whether the memo stands in for
+	// its routine under this frame's colour mode and hot glow, whether a decoration may change its look, and its table
+	// by life. That holds while memoElement names the element: a script's routine, which may change the modes or the
+	// element, forgets it.
+	memoElement = 0;
+	struct
+	{
+		bool decorated;
+		uint32_t colourMode;
+		Memo::LifeSlot *lives;
+	} memoDecision{};
 	auto drawnFromMemo = [&](const Particle &particle, int i, int type, int nx, int ny) {
-		if (graphicsCache[type].ready || !routineMemo->Knows(type) ||
-			(colourMode != COLOUR_LIFE &&
-				((elements[type].Properties & PROP_HOT_GLOW) || (decorationsShown && (particle.dcolour >> 24)))))
+		if (type != memoElement)
+		{
+			if (!routineMemo->Knows(type) || (colourMode != COLOUR_LIFE && (elements[type].Properties & PROP_HOT_GLOW)))
+			{
+				return false;
+			}
+			memoElement = type;
+			memoDecision = { colourMode != COLOUR_LIFE && decorationsShown, colourMode, routineMemo->LifeTable(type) };
+		}
+		if (memoDecision.decorated && (particle.dcolour >> 24))
 		{
 			return false;
 		}
 		bool known = false;
-		auto *kept = routineMemo->Find(type, particle, known);
+		auto *kept = memoDecision.lives ? routineMemo->FindInLifeTable(memoDecision.lives, type, particle, known)
+										: routineMemo->Find(type, particle, known);
 		if (!known)
 		{
 			kept->routine = StartingLook(type);
 			CallGraphicsRoutine(i, type, nx, ny, kept->routine);
 		}
-		int argument = DrawnLookArgument(particle, colourMode);
+		int argument = DrawnLookArgument(particle, memoDecision.colourMode);
 		if (!kept->drawnReady || kept->drawnArgument != argument)
 		{
 			ParticleLook look = kept->routine;
@@ -207,19 +227,19 @@ void Renderer::RenderParticles()
 				ApplyHeatGradient(particle, look);
 			}
 			ClampColours(look);
-			kept->drawn = look;
+			kept->drawn = { look, blobRun.ProductsOf(look.colr, look.colg, look.colb), FirePlaneAddsOf(look) };
 			kept->drawnArgument = argument;
 			kept->drawnReady = true;
 		}
-		const ParticleLook &drawn = kept->drawn;
+		const DrawnLook &drawn = kept->drawn;
 		// A flame in the blob display, drawn as DrawPlainPixel would.
-		if (drawn.pixelMode == (PMODE_BLOB | FIRE_ADD))
+		if (drawn.look.pixelMode == (PMODE_BLOB | FIRE_ADD))
 		{
-			DrawPlainBlob(nx, ny, drawn.colr, drawn.colg, drawn.colb);
-			AddToFirePlanes(nx, ny, drawn);
+			DrawPlainBlob(nx, ny, drawn.look.colr, drawn.look.colg, drawn.look.colb, drawn.blob);
+			AddToFirePlanes(nx, ny, drawn.fire);
 			return true;
 		}
-		drawLook(i, type, nx, ny, drawn);
+		drawLook(i, type, nx, ny, drawn.look);
 		return true;
 	};
 	// In the heat display a particle with a kept look takes the heat colour at alpha 255, which a flat pixel, a
@@ -289,10 +309,13 @@ void Renderer::RenderParticles()
 		}
 		// drawnFlat leaves particles to drawnKept while glows wait in glowRun: drawnKept draws them first, then the
 		// same flat pixel.
-		if ((plainFrame && ((glowRun.Empty() && drawnFlat(particle, type, nx, ny)) ||
-								drawnKept(particle, i, type, nx, ny))) ||
-			(memoFrame && drawnFromMemo(particle, i, type, nx, ny)) ||
-			(heatFrame && drawnInHeat(particle, i, type, nx, ny)))
+		if (graphicsCache[type].ready ? plainFrame && ((glowRun.Empty() && drawnFlat(particle, type, nx, ny)) ||
+												 drawnKept(particle, i, type, nx, ny))
+									  : memoFrame && drawnFromMemo(particle, i, type, nx, ny))
+		{
+			continue;
+		}
+		if (heatFrame && drawnInHeat(particle, i, type, nx, ny))
 		{
 			continue;
 		}
@@ -403,6 +426,7 @@ void Renderer::CallGraphicsRoutine(int i, int type, int nx, int ny, ParticleLook
 	int keep = 1;
 	if (scriptGraphics && scriptGraphics->IsSet(type))
 	{
+		memoElement = 0;
 		keep = scriptGraphics->LuaElementGraphics(this, particle, nx, ny, look.pixelMode, look.cola, look.colr,
 			look.colg, look.colb, look.firea, look.firer, look.fireg, look.fireb, i);
 	}
