@@ -233,12 +233,14 @@ private:
 	{
 		int red, green, blue;
 	};
-	// What the particle pass draws of a look that the memo keeps: the look, and for a flame in the blob display its
-	// blob's products and its fire planes' adds, worked out once for all the particles that share the look.
+	// What the particle pass draws of a look that the memo keeps: the look, and for a flame in the blob display or
+	// plasma in the glowing modes its blob's products or its glow's words and its fire planes' adds, worked out once
+	// for all the particles that share the look.
 	struct DrawnLook
 	{
 		ParticleLook look;
 		renderer::BlobRun::Products blob;
+		renderer::GlowRun::Glow glow;
 		FirePlaneAdds fire;
 	};
 	using Memo = renderer::RoutineMemo<ParticleLook, DrawnLook>;
@@ -375,6 +377,22 @@ private:
 	// Joins a glow of GLOW_RUN_MODES to glowRun, and feeds the fire planes, where glowRunsAllowed and the glow lies
 	// far enough inside the screen; false, with nothing drawn, otherwise.
 	bool JoinGlowRun(int nx, int ny, const ParticleLook &look);
+	// The same for the glow alone, without the fire planes.
+	[[gnu::always_inline]] bool JoinGlowRun(int nx, int ny, const renderer::GlowRun::Glow &glow)
+	{
+		if (!glowRunsAllowed || !renderer::GlowRun::Fits(nx, ny, WINDOWW, WINDOWH))
+		{
+			return false;
+		}
+		if (!glowRun.Continues(nx, ny))
+		{
+			StartGlowRun(nx, ny);
+		}
+		glowRun.Append(glow);
+		return true;
+	}
+	// Draws the runs waiting, then starts glowRun at (nx, ny).
+	void StartGlowRun(int nx, int ny);
 	// What the fire modes of a look feed into the fire planes.
 	void DrawFireModes(int nx, int ny, const ParticleLook &look)
 	{

@@ -227,7 +227,9 @@ void Renderer::RenderParticles()
 				ApplyHeatGradient(particle, look);
 			}
 			ClampColours(look);
-			kept->drawn = { look, blobRun.ProductsOf(look.colr, look.colg, look.colb), FirePlaneAddsOf(look) };
+			kept->drawn = { look, blobRun.ProductsOf(look.colr, look.colg, look.colb),
+				renderer::GlowRun::GlowOf(look.colr, look.colg, look.colb, look.cola, look.pixelMode & PMODE_ADD),
+				FirePlaneAddsOf(look) };
 			kept->drawnArgument = argument;
 			kept->drawnReady = true;
 		}
@@ -236,6 +238,12 @@ void Renderer::RenderParticles()
 		if (drawn.look.pixelMode == (PMODE_BLOB | FIRE_ADD))
 		{
 			DrawPlainBlob(nx, ny, drawn.look.colr, drawn.look.colg, drawn.look.colb, drawn.blob);
+			AddToFirePlanes(nx, ny, drawn.fire);
+			return true;
+		}
+		// Plasma in the glowing modes, drawn as DrawEffects would where it joins the run of glows.
+		if (drawn.look.pixelMode == (PMODE_GLOW | PMODE_ADD | FIRE_ADD) && JoinGlowRun(nx, ny, drawn.glow))
+		{
 			AddToFirePlanes(nx, ny, drawn.fire);
 			return true;
 		}
