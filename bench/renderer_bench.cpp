@@ -102,6 +102,14 @@ void BM_GlowFancyDisplay(benchmark::State &state)
 {
 	RenderFrame(state, PT_GLOW, FANCY_DISPLAY);
 }
+void BM_GlowHeatDisplay(benchmark::State &state)
+{
+	RenderFrame(state, PT_GLOW, HEAT_DISPLAY);
+}
+void BM_LifeHeatDisplay(benchmark::State &state)
+{
+	RenderFrame(state, PT_LIFE, HEAT_DISPLAY);
+}
 
 // The median of a number of frames, in milliseconds.
 double MedianFrameMs(Renderer &renderer, Canvas &canvas, int frames)
@@ -175,5 +183,7 @@ BENCHMARK(BM_FireBlobDisplay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FireFancyDisplay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlasmaFancyDisplay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlowFancyDisplay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlowHeatDisplay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LifeHeatDisplay)->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_EveryPresetOnFullFields)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -246,8 +246,13 @@ private:
 	using Memo = renderer::RoutineMemo<ParticleLook, DrawnLook>;
 	// The looks of the routines it knows, by the particle fields they depend on; refilled every frame.
 	std::unique_ptr<Memo> routineMemo;
-	// The element the particle pass last found the memo to stand in for, 0 for none; see RenderParticles.
-	int memoElement = 0;
+	// The elements whose decisions the particle pass keeps for a run of their particles, 0 for none: the one it last
+	// drew from the memo, and the one whose routine's pixel mode it last took in the heat display. See RenderParticles.
+	struct
+	{
+		int memo;
+		int heat;
+	} runElements{};
 	// A particle drawn as a blob blends its sides and corners at these alphas.
 	static constexpr int PARTICLE_BLOB_SIDE_ALPHA = 223;
 	static constexpr int PARTICLE_BLOB_CORNER_ALPHA = 112;

@@ -182,9 +182,9 @@ void Renderer::RenderParticles()
 		(colourMode == COLOUR_DEFAULT || colourMode == COLOUR_GRAD || colourMode == COLOUR_LIFE);
 	// What it decides of an element alone, for the first of a run of its particles: whether the memo stands in for
 	// its routine under this frame's colour mode and hot glow, whether a decoration may change its look, and its table
-	// by life. That holds while memoElement names the element: a script's routine, which may change the modes or the
-	// element, forgets it.
-	memoElement = 0;
+	// by life. That holds while runElements.memo names the element: a script's routine, which may change the modes or
+	// the element, forgets it.
+	runElements = {};
 	struct
 	{
 		bool decorated;
@@ -192,13 +192,13 @@ void Renderer::RenderParticles()
 		Memo::LifeSlot *lives;
 	} memoDecision{};
 	auto drawnFromMemo = [&](const Particle &particle, int i, int type, int nx, int ny) {
-		if (type != memoElement)
+		if (type != runElements.memo)
 		{
 			if (!routineMemo->Knows(type) || (colourMode != COLOUR_LIFE && (elements[type].Properties & PROP_HOT_GLOW)))
 			{
 				return false;
 			}
-			memoElement = type;
+			runElements.memo = type;
 			memoDecision = { colourMode != COLOUR_LIFE && decorationsShown, colourMode, routineMemo->LifeTable(type) };
 		}
 		if (memoDecision.decorated && (particle.dcolour >> 24))
@@ -255,7 +255,17 @@ void Renderer::RenderParticles()
 	// are not shown. So does a particle whose routine the memo knows: the routine draws nothing itself, and the
 	// look it gives for the mode stays in the memo for the full steps, should the mode need them.
 	bool heatFrame = colourMode == COLOUR_HEAT && !highlightElement;
-	ModeMemo heatMode{};
+	// The last pixel mode asked for, and whether it draws as the heat colour itself.
+	struct
+	{
+		int argument;
+		bool plain;
+		bool valid;
+	} heatMode{};
+	// The pixel mode of the routine's look for the last key of the element that runElements.heat names: the memo's
+	// look for it, as long as the element's routine is not replaced.
+	renderer::RoutineKey heatRoutineKey{};
+	int heatRoutineMode = 0;
 	struct
 	{
 		int temperature;
@@ -271,9 +281,16 @@ void Renderer::RenderParticles()
 		}
 		else if (routineMemo->Knows(type))
 		{
-			ParticleLook look = StartingLook(type);
-			ApplyGraphicsRoutine(i, type, nx, ny, look);
-			requested = look.pixelMode;
+			renderer::RoutineKey key = routineMemo->Key(type, particle);
+			if (type != runElements.heat || key != heatRoutineKey)
+			{
+				ParticleLook look = StartingLook(type);
+				ApplyGraphicsRoutine(i, type, nx, ny, look);
+				runElements.heat = type;
+				heatRoutineKey = key;
+				heatRoutineMode = look.pixelMode;
+			}
+			requested = heatRoutineMode;
 		}
 		else
 		{
@@ -283,10 +300,11 @@ void Renderer::RenderParticles()
 		{
 			int mode = ModeUnderRenderFlags(requested, flags);
 			FixModeForColour(mode);
-			heatMode = { requested, mode, true };
+			int drawn = mode & ~OPTIONS;
+			heatMode = { requested, drawn == PMODE_FLAT || drawn == PMODE_BLEND || drawn == (PMODE_FLAT | PMODE_BLEND),
+				true };
 		}
-		int drawn = heatMode.mode & ~OPTIONS;
-		if (drawn != PMODE_FLAT && drawn != PMODE_BLEND && drawn != (PMODE_FLAT | PMODE_BLEND))
+		if (!heatMode.plain)
 		{
 			return false;
 		}
@@ -434,7 +452,7 @@ void Renderer::CallGraphicsRoutine(int i, int type, int nx, int ny, ParticleLook
 	int keep = 1;
 	if (scriptGraphics && scriptGraphics->IsSet(type))
 	{
-		memoElement = 0;
+		runElements = {};
 		keep = scriptGraphics->LuaElementGraphics(this, particle, nx, ny, look.pixelMode, look.cola, look.colr,
 			look.colg, look.colb, look.firea, look.firer, look.fireg, look.fireb, i);
 	}

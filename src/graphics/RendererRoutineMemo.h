@@ -86,6 +86,11 @@ public:
 	{
 		return inputs[type] != RoutineInputs::Unknown;
 	}
+	// The key that the look of a particle of an element it knows is kept by.
+	RoutineKey Key(int type, const Particle &particle) const
+	{
+		return KeyOf(inputs[type], particle);
+	}
 
 	// The routine's look, and what the renderer draws of it when nothing but the frame's modes and one more
 	// number of the particle's (its argument) act on it.
