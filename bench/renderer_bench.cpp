@@ -102,6 +102,10 @@ void BM_GlowFancyDisplay(benchmark::State &state)
 {
 	RenderFrame(state, PT_GLOW, FANCY_DISPLAY);
 }
+void BM_GlowBlobDisplay(benchmark::State &state)
+{
+	RenderFrame(state, PT_GLOW, BLOB_DISPLAY);
+}
 void BM_GlowHeatDisplay(benchmark::State &state)
 {
 	RenderFrame(state, PT_GLOW, HEAT_DISPLAY);
@@ -183,6 +187,7 @@ BENCHMARK(BM_FireBlobDisplay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FireFancyDisplay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlasmaFancyDisplay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlowFancyDisplay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlowBlobDisplay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlowHeatDisplay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LifeHeatDisplay)->Unit(benchmark::kMillisecond);
 }

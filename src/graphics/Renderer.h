@@ -244,6 +244,21 @@ private:
 		FirePlaneAdds fire;
 	};
 	using Memo = renderer::RoutineMemo<ParticleLook, DrawnLook>;
+	// Works out what the particle pass draws of the look besides, for the looks it draws that way.
+	void FillDrawnExtras(DrawnLook &drawn) const
+	{
+		const ParticleLook &look = drawn.look;
+		if (look.pixelMode == (PMODE_BLOB | FIRE_ADD))
+		{
+			drawn.blob = blobRun.ProductsOf(look.colr, look.colg, look.colb);
+			drawn.fire = FirePlaneAddsOf(look);
+		}
+		else if (look.pixelMode == (PMODE_GLOW | PMODE_ADD | FIRE_ADD))
+		{
+			drawn.glow = renderer::GlowRun::GlowOf(look.colr, look.colg, look.colb, look.cola, true);
+			drawn.fire = FirePlaneAddsOf(look);
+		}
+	}
 	// The looks of the routines it knows, by the particle fields they depend on; refilled every frame.
 	std::unique_ptr<Memo> routineMemo;
 	// The elements whose decisions the particle pass keeps for a run of their particles, 0 for none: the one it last
@@ -443,6 +458,14 @@ private:
 	{
 		int added = int(unsigned(look.firea) / 8);
 		return { (look.firer * added) >> 8, (look.fireg * added) >> 8, (look.fireb * added) >> 8 };
+	}
+	// The same with the adds worked out, for a look that adds anything.
+	[[gnu::always_inline]] void AddToFirePlanes(int nx, int ny, const ParticleLook &look, FirePlaneAdds adds)
+	{
+		if (unsigned(look.firea) / 8)
+		{
+			AddToFirePlanes(nx, ny, adds);
+		}
 	}
 	// Adds of 0 or more, at a position on the screen.
 	[[gnu::always_inline]] void AddToFirePlanes(int nx, int ny, FirePlaneAdds adds)

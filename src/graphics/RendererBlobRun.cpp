@@ -68,6 +68,11 @@ BlobRun::Products BlobRun::ProductsOf(int r, int g, int b) const
 	return products;
 }
 
+void BlobRun::Append(int r, int g, int b)
+{
+	Append(ProductsOf(r, g, b));
+}
+
 void BlobRun::DrawRow(uint32_t *line, const Step &first, const Step &middle, const Step &last) const
 {
 	// Pixel k of the run at line[k]; pairs from k = −1 up to k = count, the last pair's second pixel possibly one

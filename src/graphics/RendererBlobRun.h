@@ -40,10 +40,7 @@ public:
 	// Empties the run; its first blob will lie at (x, y).
 	void Start(int x, int y);
 	// The next blob: a flat pixel of the colour (channels 0..255) with its neighbours blended.
-	void Append(int r, int g, int b)
-	{
-		Append(ProductsOf(r, g, b));
-	}
+	void Append(int r, int g, int b);
 	// The same for the colour that products are of.
 	void Append(const Products &products)
 	{

@@ -227,9 +227,8 @@ void Renderer::RenderParticles()
 				ApplyHeatGradient(particle, look);
 			}
 			ClampColours(look);
-			kept->drawn = { look, blobRun.ProductsOf(look.colr, look.colg, look.colb),
-				renderer::GlowRun::GlowOf(look.colr, look.colg, look.colb, look.cola, look.pixelMode & PMODE_ADD),
-				FirePlaneAddsOf(look) };
+			kept->drawn.look = look;
+			FillDrawnExtras(kept->drawn);
 			kept->drawnArgument = argument;
 			kept->drawnReady = true;
 		}
@@ -238,13 +237,13 @@ void Renderer::RenderParticles()
 		if (drawn.look.pixelMode == (PMODE_BLOB | FIRE_ADD))
 		{
 			DrawPlainBlob(nx, ny, drawn.look.colr, drawn.look.colg, drawn.look.colb, drawn.blob);
-			AddToFirePlanes(nx, ny, drawn.fire);
+			AddToFirePlanes(nx, ny, drawn.look, drawn.fire);
 			return true;
 		}
 		// Plasma in the glowing modes, drawn as DrawEffects would where it joins the run of glows.
 		if (drawn.look.pixelMode == (PMODE_GLOW | PMODE_ADD | FIRE_ADD) && JoinGlowRun(nx, ny, drawn.glow))
 		{
-			AddToFirePlanes(nx, ny, drawn.fire);
+			AddToFirePlanes(nx, ny, drawn.look, drawn.fire);
 			return true;
 		}
 		drawLook(i, type, nx, ny, drawn.look);
@@ -262,8 +261,8 @@ void Renderer::RenderParticles()
 		bool plain;
 		bool valid;
 	} heatMode{};
-	// The pixel mode of the routine's look for the last key of the element that runElements.heat names: the memo's
-	// look for it, as long as the element's routine is not replaced.
+	// The pixel mode of the routine's look for the last key of the element that runElements.heat names, where the
+	// memo would hash the key: the memo's look for it, as long as the element's routine is not replaced.
 	renderer::RoutineKey heatRoutineKey{};
 	int heatRoutineMode = 0;
 	struct
@@ -278,6 +277,13 @@ void Renderer::RenderParticles()
 		if (entry.ready)
 		{
 			requested = entry.pixelMode;
+		}
+		else if (routineMemo->LifeTable(type))
+		{
+			// By life the memo finds the look at once; lives vary from particle to particle.
+			ParticleLook look = StartingLook(type);
+			ApplyGraphicsRoutine(i, type, nx, ny, look);
+			requested = look.pixelMode;
 		}
 		else if (routineMemo->Knows(type))
 		{
