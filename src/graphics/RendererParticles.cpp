@@ -105,7 +105,8 @@ bool Renderer::IsStickFigure(int type)
 	return type == PT_STKM || type == PT_STKM2 || type == PT_FIGH;
 }
 
-void Renderer::RenderParticles()
+// Paired into one vector, the two coordinates' conversions would cost every particle a store and reloads.
+__attribute__((optimize("no-tree-slp-vectorize"))) void Renderer::RenderParticles()
 {
 	if (!simulation)
 	{
