@@ -105,8 +105,7 @@ bool Renderer::IsStickFigure(int type)
 	return type == PT_STKM || type == PT_STKM2 || type == PT_FIGH;
 }
 
-// Paired into one vector, the two coordinates' conversions would cost every particle a store and reloads.
-__attribute__((optimize("no-tree-slp-vectorize"))) void Renderer::RenderParticles()
+void Renderer::RenderParticles()
 {
 	if (!simulation)
 	{
