@@ -233,9 +233,9 @@ private:
 	{
 		int red, green, blue;
 	};
-	// What the particle pass draws of a look that the memo keeps: the look, and for a flame in the blob display or
-	// plasma in the glowing modes its blob's products or its glow's words and its fire planes' adds, worked out once
-	// for all the particles that share the look.
+	// What the particle pass draws of a look that the memo keeps: the look, and for a flame in the blob display,
+	// plasma in the glowing modes or a flat pixel that feeds the fire planes (glow) its blob's products or its glow's
+	// words and its fire planes' adds, worked out once for all the particles that share the look.
 	struct DrawnLook
 	{
 		ParticleLook look;
@@ -256,6 +256,10 @@ private:
 		else if (look.pixelMode == (PMODE_GLOW | PMODE_ADD | FIRE_ADD))
 		{
 			drawn.glow = renderer::GlowRun::GlowOf(look.colr, look.colg, look.colb, look.cola, true);
+			drawn.fire = FirePlaneAddsOf(look);
+		}
+		else if (look.pixelMode == (PMODE_FLAT | FIRE_ADD))
+		{
 			drawn.fire = FirePlaneAddsOf(look);
 		}
 	}

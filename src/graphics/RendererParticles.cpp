@@ -246,6 +246,14 @@ void Renderer::RenderParticles()
 			AddToFirePlanes(nx, ny, drawn.look, drawn.fire);
 			return true;
 		}
+		// Glow in the fire modes, drawn as DrawPlainPixel would.
+		if (drawn.look.pixelMode == (PMODE_FLAT | FIRE_ADD))
+		{
+			DrawGlowRun();
+			pixels[ny * WINDOWW + nx] = PixelRgb(drawn.look.colr, drawn.look.colg, drawn.look.colb);
+			AddToFirePlanes(nx, ny, drawn.look, drawn.fire);
+			return true;
+		}
 		drawLook(i, type, nx, ny, drawn.look);
 		return true;
 	};

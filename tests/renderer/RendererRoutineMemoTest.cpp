@@ -217,4 +217,38 @@ TEST(RendererRoutineMemo, AScriptSwitchingDecorationsMidFrameIsSeenByTheParticle
 		}
 	}
 }
+
+// Rows where flames, plasma and glow follow one another, in runs of one to four, drawn for two frames in one preset
+// with each element's routine its own or one the memo does not know; the picture of the second.
+std::vector<uint32_t> MixedRowsFrame(bool ownRoutines, int preset)
+{
+	test::Scene scene;
+	for (const Case &routine : { cases[0], cases[1], cases[2] })
+	{
+		if (!ownRoutines)
+		{
+			scene.simulation->elements[routine.element].Graphics = routine.unknown;
+		}
+	}
+	const int elements[] = { PT_PLSM, PT_GLOW, PT_PLSM, PT_PLSM, PT_FIRE, PT_GLOW, PT_GLOW, PT_PLSM, PT_FIRE, PT_FIRE,
+		PT_GLOW, PT_PLSM, PT_PLSM, PT_PLSM, PT_PLSM, PT_GLOW };
+	for (int y = 20; y < 60; y += 13)
+	{
+		for (int x = 10; x < 300; ++x)
+		{
+			Particle &particle = scene.simulation->parts[test::PlaceParticle(*scene.simulation,
+				elements[(x + y) % std::size(elements)], float(x), float(y))];
+			particle.life = 60 + (x * 7) % 90;
+		}
+	}
+	return SecondFrame(scene, preset);
+}
+
+TEST(RendererRoutineMemo, RowsOfFlamesPlasmaAndGlowMatchTheRoutines)
+{
+	for (int preset = 0; preset < PRESET_COUNT; ++preset)
+	{
+		EXPECT_EQ(MixedRowsFrame(true, preset), MixedRowsFrame(false, preset)) << "preset " << preset;
+	}
+}
 }
