@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <xmmintrin.h>
 
 namespace renderer
 {
@@ -18,9 +17,7 @@ inline bool FieldCoordinate(float v, int limit, int &coordinate)
 	{
 		return false;
 	}
-	// One conversion of its own: the compiler would pair a particle's two into one vector, which costs the particle
-	// pass a store and reloads for every particle.
-	coordinate = _mm_cvttss_si32(_mm_set_ss(v));
+	coordinate = int(v);
 	return true;
 }
 
