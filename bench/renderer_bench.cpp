@@ -19,6 +19,7 @@
 namespace
 {
 constexpr int DEFAULT_MODES = -1;
+constexpr int BLOB_DISPLAY = 5;
 constexpr int HEAT_DISPLAY = 6;
 constexpr int FANCY_DISPLAY = 7;
 // Not a preset: the default render modes with blur added, so that water is drawn blurred.
@@ -85,6 +86,10 @@ void BM_FireHeatDisplay(benchmark::State &state)
 {
 	RenderFrame(state, PT_FIRE, HEAT_DISPLAY);
 }
+void BM_FireBlobDisplay(benchmark::State &state)
+{
+	RenderFrame(state, PT_FIRE, BLOB_DISPLAY);
+}
 void BM_FireFancyDisplay(benchmark::State &state)
 {
 	RenderFrame(state, PT_FIRE, FANCY_DISPLAY);
@@ -96,6 +101,18 @@ void BM_PlasmaFancyDisplay(benchmark::State &state)
 void BM_GlowFancyDisplay(benchmark::State &state)
 {
 	RenderFrame(state, PT_GLOW, FANCY_DISPLAY);
+}
+void BM_GlowBlobDisplay(benchmark::State &state)
+{
+	RenderFrame(state, PT_GLOW, BLOB_DISPLAY);
+}
+void BM_GlowHeatDisplay(benchmark::State &state)
+{
+	RenderFrame(state, PT_GLOW, HEAT_DISPLAY);
+}
+void BM_LifeHeatDisplay(benchmark::State &state)
+{
+	RenderFrame(state, PT_LIFE, HEAT_DISPLAY);
 }
 
 // The median of a number of frames, in milliseconds.
@@ -166,8 +183,12 @@ BENCHMARK(BM_WaterBlurred)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WaterHeatDisplay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FireDefault)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FireHeatDisplay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FireBlobDisplay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FireFancyDisplay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlasmaFancyDisplay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlowFancyDisplay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlowBlobDisplay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlowHeatDisplay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LifeHeatDisplay)->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_EveryPresetOnFullFields)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -112,7 +112,7 @@ Renderer::Renderer(Canvas *canvas, Simulation *simulation) :
 	simulation(simulation),
 	canvas(canvas),
 	graphicsCache(new GraphicsCacheEntry[PT_NUM]()),
-	routineMemo(std::make_unique<renderer::RoutineMemo<ParticleLook>>()),
+	routineMemo(std::make_unique<Memo>()),
 	target(canvas),
 	persistentBuffer(new uint32_t[PERSISTENT_PIXELS]()),
 	warpBuffer(std::make_unique<Canvas>()),

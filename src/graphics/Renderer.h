@@ -25,7 +25,7 @@ struct Particle;
 struct StickFigure;
 namespace renderer
 {
-template<typename Look>
+template<typename Look, typename Drawn>
 class RoutineMemo;
 }
 
@@ -228,8 +228,50 @@ private:
 		int cola, colr, colg, colb;
 		int firea, firer, fireg, fireb;
 	};
+	// What a fire mode of FIRE_ADD alone adds to each fire plane, by the look's fire colour and alpha.
+	struct FirePlaneAdds
+	{
+		int red, green, blue;
+	};
+	// What the particle pass draws of a look that the memo keeps: the look, and for a flame in the blob display,
+	// plasma in the glowing modes or a flat pixel that feeds the fire planes (glow) its blob's products or its glow's
+	// words and its fire planes' adds, worked out once for all the particles that share the look.
+	struct DrawnLook
+	{
+		ParticleLook look;
+		renderer::BlobRun::Products blob;
+		renderer::GlowRun::Glow glow;
+		FirePlaneAdds fire;
+	};
+	using Memo = renderer::RoutineMemo<ParticleLook, DrawnLook>;
+	// Works out what the particle pass draws of the look besides, for the looks it draws that way.
+	void FillDrawnExtras(DrawnLook &drawn) const
+	{
+		const ParticleLook &look = drawn.look;
+		if (look.pixelMode == (PMODE_BLOB | FIRE_ADD))
+		{
+			drawn.blob = blobRun.ProductsOf(look.colr, look.colg, look.colb);
+			drawn.fire = FirePlaneAddsOf(look);
+		}
+		else if (look.pixelMode == (PMODE_GLOW | PMODE_ADD | FIRE_ADD))
+		{
+			drawn.glow = renderer::GlowRun::GlowOf(look.colr, look.colg, look.colb, look.cola, true);
+			drawn.fire = FirePlaneAddsOf(look);
+		}
+		else if (look.pixelMode == (PMODE_FLAT | FIRE_ADD))
+		{
+			drawn.fire = FirePlaneAddsOf(look);
+		}
+	}
 	// The looks of the routines it knows, by the particle fields they depend on; refilled every frame.
-	std::unique_ptr<renderer::RoutineMemo<ParticleLook>> routineMemo;
+	std::unique_ptr<Memo> routineMemo;
+	// The elements whose decisions the particle pass keeps for a run of their particles, 0 for none: the one it last
+	// drew from the memo, and the one whose routine's pixel mode it last took in the heat display. See RenderParticles.
+	struct
+	{
+		int memo;
+		int heat;
+	} runElements{};
 	// A particle drawn as a blob blends its sides and corners at these alphas.
 	static constexpr int PARTICLE_BLOB_SIDE_ALPHA = 223;
 	static constexpr int PARTICLE_BLOB_CORNER_ALPHA = 112;
@@ -306,14 +348,29 @@ private:
 	// A blob of DrawPlainPixel: a flat pixel with its eight neighbours blended, joined to blobRun where it can be.
 	void DrawPlainBlob(int nx, int ny, int r, int g, int b)
 	{
-		// The run began inside the screen's top, left and bottom edges, so that along its row only the right edge
-		// can end it.
-		if (nx + 1 + renderer::QUAD_OVERHANG < WINDOWW && blobRun.Continues(nx, ny))
+		if (ContinuesBlobRun(nx, ny))
 		{
 			blobRun.Append(r, g, b);
 			return;
 		}
 		StartPlainBlob(nx, ny, r, g, b);
+	}
+	// The same with the blob's products, which are of the colour.
+	[[gnu::always_inline]] void DrawPlainBlob(int nx, int ny, int r, int g, int b,
+		const renderer::BlobRun::Products &products)
+	{
+		if (ContinuesBlobRun(nx, ny))
+		{
+			blobRun.Append(products);
+			return;
+		}
+		StartPlainBlob(nx, ny, r, g, b);
+	}
+	bool ContinuesBlobRun(int nx, int ny) const
+	{
+		// The run began inside the screen's top, left and bottom edges, so that along its row only the right edge
+		// can end it.
+		return nx + 1 + renderer::QUAD_OVERHANG < WINDOWW && blobRun.Continues(nx, ny);
 	}
 	// DrawPlainBlob for a blob that does not continue the run: draws the run, then starts another with the blob,
 	// or draws the blob alone where it comes too near the screen's edges for a run.
@@ -344,6 +401,22 @@ private:
 	// Joins a glow of GLOW_RUN_MODES to glowRun, and feeds the fire planes, where glowRunsAllowed and the glow lies
 	// far enough inside the screen; false, with nothing drawn, otherwise.
 	bool JoinGlowRun(int nx, int ny, const ParticleLook &look);
+	// The same for the glow alone, without the fire planes.
+	[[gnu::always_inline]] bool JoinGlowRun(int nx, int ny, const renderer::GlowRun::Glow &glow)
+	{
+		if (!glowRunsAllowed || !renderer::GlowRun::Fits(nx, ny, WINDOWW, WINDOWH))
+		{
+			return false;
+		}
+		if (!glowRun.Continues(nx, ny))
+		{
+			StartGlowRun(nx, ny);
+		}
+		glowRun.Append(glow);
+		return true;
+	}
+	// Draws the runs waiting, then starts glowRun at (nx, ny).
+	void StartGlowRun(int nx, int ny);
 	// What the fire modes of a look feed into the fire planes.
 	void DrawFireModes(int nx, int ny, const ParticleLook &look)
 	{
@@ -378,16 +451,33 @@ private:
 	// and its position on the screen.
 	[[gnu::always_inline]] void AddToFirePlanes(int nx, int ny, const ParticleLook &look)
 	{
-		int added = int(unsigned(look.firea) / 8);
 		// Glow has no fire alpha: it adds nothing.
-		if (!added)
+		if (!(unsigned(look.firea) / 8))
 		{
 			return;
 		}
+		AddToFirePlanes(nx, ny, FirePlaneAddsOf(look));
+	}
+	static FirePlaneAdds FirePlaneAddsOf(const ParticleLook &look)
+	{
+		int added = int(unsigned(look.firea) / 8);
+		return { (look.firer * added) >> 8, (look.fireg * added) >> 8, (look.fireb * added) >> 8 };
+	}
+	// The same with the adds worked out, for a look that adds anything.
+	[[gnu::always_inline]] void AddToFirePlanes(int nx, int ny, const ParticleLook &look, FirePlaneAdds adds)
+	{
+		if (unsigned(look.firea) / 8)
+		{
+			AddToFirePlanes(nx, ny, adds);
+		}
+	}
+	// Adds of 0 or more, at a position on the screen.
+	[[gnu::always_inline]] void AddToFirePlanes(int nx, int ny, FirePlaneAdds adds)
+	{
 		unsigned cx = unsigned(nx) / CELL, cy = unsigned(ny) / CELL;
-		fireRed[cy][cx] = uint8_t(std::min(255, fireRed[cy][cx] + ((look.firer * added) >> 8)));
-		fireGreen[cy][cx] = uint8_t(std::min(255, fireGreen[cy][cx] + ((look.fireg * added) >> 8)));
-		fireBlue[cy][cx] = uint8_t(std::min(255, fireBlue[cy][cx] + ((look.fireb * added) >> 8)));
+		fireRed[cy][cx] = uint8_t(std::min(255, fireRed[cy][cx] + adds.red));
+		fireGreen[cy][cx] = uint8_t(std::min(255, fireGreen[cy][cx] + adds.green));
+		fireBlue[cy][cx] = uint8_t(std::min(255, fireBlue[cy][cx] + adds.blue));
 	}
 
 	// Frame pass

@@ -57,15 +57,20 @@ void BlobRun::Start(int x, int y)
 	row = y;
 }
 
-void BlobRun::Append(int r, int g, int b)
+BlobRun::Products BlobRun::ProductsOf(int r, int g, int b) const
 {
 	// Channels of 0..255 fill their words of two moves: blue, green, red, then zeros.
 	const __m128i colour = _mm_unpacklo_epi32(_mm_cvtsi32_si128(b | (g << 16)), _mm_cvtsi32_si128(r));
-	int entry = count + PAD;
-	StoreLanes(side.product[entry], _mm_mullo_epi16(colour, _mm_set1_epi16(short(sideAlpha))));
-	StoreLanes(corner.product[entry], _mm_mullo_epi16(colour, _mm_set1_epi16(short(cornerAlpha))));
-	StoreLanes(flat.product[entry], _mm_slli_epi16(colour, 8));
-	++count;
+	Products products;
+	StoreLanes(products.side, _mm_mullo_epi16(colour, _mm_set1_epi16(short(sideAlpha))));
+	StoreLanes(products.corner, _mm_mullo_epi16(colour, _mm_set1_epi16(short(cornerAlpha))));
+	StoreLanes(products.flat, _mm_slli_epi16(colour, 8));
+	return products;
+}
+
+void BlobRun::Append(int r, int g, int b)
+{
+	Append(ProductsOf(r, g, b));
 }
 
 void BlobRun::DrawRow(uint32_t *line, const Step &first, const Step &middle, const Step &last) const

@@ -2,6 +2,7 @@
 // right, with no other draw between them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace renderer
@@ -26,10 +27,29 @@ public:
 	{
 		return count > 0 && count < CAPACITY && y == row && x == left + count;
 	}
+	// A blob's products for the side, corner and flat steps, which its colour alone decides: worked out once for a
+	// colour, appended to any number of runs.
+	struct Products
+	{
+		uint16_t side[4];
+		uint16_t corner[4];
+		uint16_t flat[4];
+	};
+	Products ProductsOf(int r, int g, int b) const;
+
 	// Empties the run; its first blob will lie at (x, y).
 	void Start(int x, int y);
 	// The next blob: a flat pixel of the colour (channels 0..255) with its neighbours blended.
 	void Append(int r, int g, int b);
+	// The same for the colour that products are of.
+	void Append(const Products &products)
+	{
+		int entry = count + PAD;
+		std::copy_n(products.side, 4, side.product[entry]);
+		std::copy_n(products.corner, 4, corner.product[entry]);
+		std::copy_n(products.flat, 4, flat.product[entry]);
+		++count;
+	}
 	// Draws the run into pixels (rows of WINDOWW) and empties it. Its blobs must lie one pixel or more inside the
 	// screen's top, left and bottom edges, and QUAD_OVERHANG pixels inside its right edge. Four pixels at a time in
 	// AVX2's lanes where wideLanes, else two in SSE2's, with the same results.

@@ -85,15 +85,6 @@ void GlowRun::Start(int x, int y)
 	row = y;
 }
 
-void GlowRun::Append(int r, int g, int b, int alpha, bool added)
-{
-	int place = count++;
-	colours[place] = uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
-	alphas[place] = uint32_t(alpha);
-	addedAlphas[place] = added ? uint32_t(alpha) : 0u;
-	unadded[place] = added ? 0u : 0xFFFFFFFFu;
-}
-
 namespace
 {
 // Lane j of the load at entry 8 − n (n in 0..8) is all ones where j < n.

@@ -35,11 +35,35 @@ public:
 	{
 		return x >= EDGE_MARGIN && y >= 0 && x + RIGHT_MARGIN < width && y + EDGE_MARGIN < height;
 	}
+	// A glow's words in the run, which its colour, alpha and added pixel alone decide: worked out once for a look,
+	// appended to any number of runs.
+	struct Glow
+	{
+		uint32_t colour, alpha, addedAlpha, unadded;
+	};
+	// The glow of the colour (channels 0..255) at alpha (0..255): AddGlow's adds, after an added pixel at alpha on its
+	// centre where added.
+	static Glow GlowOf(int r, int g, int b, int alpha, bool added)
+	{
+		return { uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b), uint32_t(alpha), added ? uint32_t(alpha) : 0u,
+			added ? 0u : 0xFFFFFFFFu };
+	}
+
 	// Empties the run; its first glow will lie at (x, y).
 	void Start(int x, int y);
-	// The next glow, of the colour (channels 0..255) at alpha (0..255): AddGlow's adds, after an added pixel at
-	// alpha on its centre where added.
-	void Append(int r, int g, int b, int alpha, bool added);
+	// The next glow.
+	void Append(const Glow &glow)
+	{
+		int place = count++;
+		colours[place] = glow.colour;
+		alphas[place] = glow.alpha;
+		addedAlphas[place] = glow.addedAlpha;
+		unadded[place] = glow.unadded;
+	}
+	void Append(int r, int g, int b, int alpha, bool added)
+	{
+		Append(GlowOf(r, g, b, alpha, added));
+	}
 	// Draws the run into pixels (rows of WINDOWW) in AVX2's lanes and empties it. Its glows must be Fits.
 	void Draw(uint32_t *pixels);
 

@@ -223,18 +223,19 @@ void Renderer::DrawWaitingGlows()
 
 bool Renderer::JoinGlowRun(int nx, int ny, const ParticleLook &look)
 {
-	if (!glowRunsAllowed || !renderer::GlowRun::Fits(nx, ny, WINDOWW, WINDOWH))
+	if (!JoinGlowRun(nx, ny,
+			renderer::GlowRun::GlowOf(look.colr, look.colg, look.colb, look.cola, look.pixelMode & PMODE_ADD)))
 	{
 		return false;
 	}
-	if (!glowRun.Continues(nx, ny))
-	{
-		DrawPendingRuns();
-		glowRun.Start(nx, ny);
-	}
-	glowRun.Append(look.colr, look.colg, look.colb, look.cola, look.pixelMode & PMODE_ADD);
 	DrawFireModes(nx, ny, look);
 	return true;
+}
+
+void Renderer::StartGlowRun(int nx, int ny)
+{
+	DrawPendingRuns();
+	glowRun.Start(nx, ny);
 }
 
 void Renderer::DrawSoapLink(const Particle &particle, int nx, int ny, const ParticleLook &look)

@@ -124,10 +124,11 @@ void Renderer::RenderParticles()
 	// Most particles of most frames are flat pixels in their kept colours. Such a particle is drawn here,
 	// with exactly the result of the full steps, which it would pass through unchanged; the field has up to
 	// 235,008 of them.
+	// drawnFlat and drawnKept take particles whose element keeps its look in graphicsCache, drawnFromMemo the others.
 	bool plainFrame = colourMode == COLOUR_DEFAULT && !highlightElement;
 	auto drawnFlat = [&](const Particle &particle, int type, int nx, int ny) {
 		const GraphicsCacheEntry &entry = graphicsCache[type];
-		if (!entry.ready || (elements[type].Properties & PROP_HOT_GLOW) ||
+		if ((elements[type].Properties & PROP_HOT_GLOW) ||
 			(decorationsShown && (particle.dcolour >> 24)))
 		{
 			return false;
@@ -159,7 +160,7 @@ void Renderer::RenderParticles()
 	ParticleLook lastKeptLook{};
 	auto drawnKept = [&](const Particle &particle, int i, int type, int nx, int ny) {
 		const GraphicsCacheEntry &entry = graphicsCache[type];
-		if (!entry.ready || (elements[type].Properties & PROP_HOT_GLOW) ||
+		if ((elements[type].Properties & PROP_HOT_GLOW) ||
 			(decorationsShown && (particle.dcolour >> 24)))
 		{
 			return false;
@@ -179,21 +180,40 @@ void Renderer::RenderParticles()
 	// the full steps then make the same of the routine's look for the same temperature or life.
 	bool memoFrame = !highlightElement &&
 		(colourMode == COLOUR_DEFAULT || colourMode == COLOUR_GRAD || colourMode == COLOUR_LIFE);
+	// What it decides of an element alone, for the first of a run of its particles: whether the memo stands in for
+	// its routine under this frame's colour mode and hot glow, whether a decoration may change its look, and its table
+	// by life. That holds while runElements.memo names the element: a script's routine, which may change the modes or
+	// the element, forgets it.
+	runElements = {};
+	struct
+	{
+		bool decorated;
+		uint32_t colourMode;
+		Memo::LifeSlot *lives;
+	} memoDecision{};
 	auto drawnFromMemo = [&](const Particle &particle, int i, int type, int nx, int ny) {
-		if (graphicsCache[type].ready || !routineMemo->Knows(type) ||
-			(colourMode != COLOUR_LIFE &&
-				((elements[type].Properties & PROP_HOT_GLOW) || (decorationsShown && (particle.dcolour >> 24)))))
+		if (type != runElements.memo)
+		{
+			if (!routineMemo->Knows(type) || (colourMode != COLOUR_LIFE && (elements[type].Properties & PROP_HOT_GLOW)))
+			{
+				return false;
+			}
+			runElements.memo = type;
+			memoDecision = { colourMode != COLOUR_LIFE && decorationsShown, colourMode, routineMemo->LifeTable(type) };
+		}
+		if (memoDecision.decorated && (particle.dcolour >> 24))
 		{
 			return false;
 		}
 		bool known = false;
-		auto *kept = routineMemo->Find(type, particle, known);
+		auto *kept = memoDecision.lives ? routineMemo->FindInLifeTable(memoDecision.lives, type, particle, known)
+										: routineMemo->Find(type, particle, known);
 		if (!known)
 		{
 			kept->routine = StartingLook(type);
 			CallGraphicsRoutine(i, type, nx, ny, kept->routine);
 		}
-		int argument = DrawnLookArgument(particle, colourMode);
+		int argument = DrawnLookArgument(particle, memoDecision.colourMode);
 		if (!kept->drawnReady || kept->drawnArgument != argument)
 		{
 			ParticleLook look = kept->routine;
@@ -207,19 +227,34 @@ void Renderer::RenderParticles()
 				ApplyHeatGradient(particle, look);
 			}
 			ClampColours(look);
-			kept->drawn = look;
+			kept->drawn.look = look;
+			FillDrawnExtras(kept->drawn);
 			kept->drawnArgument = argument;
 			kept->drawnReady = true;
 		}
-		const ParticleLook &drawn = kept->drawn;
+		const DrawnLook &drawn = kept->drawn;
 		// A flame in the blob display, drawn as DrawPlainPixel would.
-		if (drawn.pixelMode == (PMODE_BLOB | FIRE_ADD))
+		if (drawn.look.pixelMode == (PMODE_BLOB | FIRE_ADD))
 		{
-			DrawPlainBlob(nx, ny, drawn.colr, drawn.colg, drawn.colb);
-			AddToFirePlanes(nx, ny, drawn);
+			DrawPlainBlob(nx, ny, drawn.look.colr, drawn.look.colg, drawn.look.colb, drawn.blob);
+			AddToFirePlanes(nx, ny, drawn.look, drawn.fire);
 			return true;
 		}
-		drawLook(i, type, nx, ny, drawn);
+		// Plasma in the glowing modes, drawn as DrawEffects would where it joins the run of glows.
+		if (drawn.look.pixelMode == (PMODE_GLOW | PMODE_ADD | FIRE_ADD) && JoinGlowRun(nx, ny, drawn.glow))
+		{
+			AddToFirePlanes(nx, ny, drawn.look, drawn.fire);
+			return true;
+		}
+		// Glow in the fire modes, drawn as DrawPlainPixel would.
+		if (drawn.look.pixelMode == (PMODE_FLAT | FIRE_ADD))
+		{
+			DrawGlowRun();
+			pixels[ny * WINDOWW + nx] = PixelRgb(drawn.look.colr, drawn.look.colg, drawn.look.colb);
+			AddToFirePlanes(nx, ny, drawn.look, drawn.fire);
+			return true;
+		}
+		drawLook(i, type, nx, ny, drawn.look);
 		return true;
 	};
 	// In the heat display a particle with a kept look takes the heat colour at alpha 255, which a flat pixel, a
@@ -227,7 +262,17 @@ void Renderer::RenderParticles()
 	// are not shown. So does a particle whose routine the memo knows: the routine draws nothing itself, and the
 	// look it gives for the mode stays in the memo for the full steps, should the mode need them.
 	bool heatFrame = colourMode == COLOUR_HEAT && !highlightElement;
-	ModeMemo heatMode{};
+	// The last pixel mode asked for, and whether it draws as the heat colour itself.
+	struct
+	{
+		int argument;
+		bool plain;
+		bool valid;
+	} heatMode{};
+	// The pixel mode of the routine's look for the last key of the element that runElements.heat names, where the
+	// memo would hash the key: the memo's look for it, as long as the element's routine is not replaced.
+	renderer::RoutineKey heatRoutineKey{};
+	int heatRoutineMode = 0;
 	struct
 	{
 		int temperature;
@@ -241,11 +286,25 @@ void Renderer::RenderParticles()
 		{
 			requested = entry.pixelMode;
 		}
-		else if (routineMemo->Knows(type))
+		else if (routineMemo->LifeTable(type))
 		{
+			// By life the memo finds the look at once; lives vary from particle to particle.
 			ParticleLook look = StartingLook(type);
 			ApplyGraphicsRoutine(i, type, nx, ny, look);
 			requested = look.pixelMode;
+		}
+		else if (routineMemo->Knows(type))
+		{
+			renderer::RoutineKey key = routineMemo->Key(type, particle);
+			if (type != runElements.heat || key != heatRoutineKey)
+			{
+				ParticleLook look = StartingLook(type);
+				ApplyGraphicsRoutine(i, type, nx, ny, look);
+				runElements.heat = type;
+				heatRoutineKey = key;
+				heatRoutineMode = look.pixelMode;
+			}
+			requested = heatRoutineMode;
 		}
 		else
 		{
@@ -255,10 +314,11 @@ void Renderer::RenderParticles()
 		{
 			int mode = ModeUnderRenderFlags(requested, flags);
 			FixModeForColour(mode);
-			heatMode = { requested, mode, true };
+			int drawn = mode & ~OPTIONS;
+			heatMode = { requested, drawn == PMODE_FLAT || drawn == PMODE_BLEND || drawn == (PMODE_FLAT | PMODE_BLEND),
+				true };
 		}
-		int drawn = heatMode.mode & ~OPTIONS;
-		if (drawn != PMODE_FLAT && drawn != PMODE_BLEND && drawn != (PMODE_FLAT | PMODE_BLEND))
+		if (!heatMode.plain)
 		{
 			return false;
 		}
@@ -289,10 +349,13 @@ void Renderer::RenderParticles()
 		}
 		// drawnFlat leaves particles to drawnKept while glows wait in glowRun: drawnKept draws them first, then the
 		// same flat pixel.
-		if ((plainFrame && ((glowRun.Empty() && drawnFlat(particle, type, nx, ny)) ||
-								drawnKept(particle, i, type, nx, ny))) ||
-			(memoFrame && drawnFromMemo(particle, i, type, nx, ny)) ||
-			(heatFrame && drawnInHeat(particle, i, type, nx, ny)))
+		if (graphicsCache[type].ready ? plainFrame && ((glowRun.Empty() && drawnFlat(particle, type, nx, ny)) ||
+												 drawnKept(particle, i, type, nx, ny))
+									  : memoFrame && drawnFromMemo(particle, i, type, nx, ny))
+		{
+			continue;
+		}
+		if (heatFrame && drawnInHeat(particle, i, type, nx, ny))
 		{
 			continue;
 		}
@@ -403,6 +466,7 @@ void Renderer::CallGraphicsRoutine(int i, int type, int nx, int ny, ParticleLook
 	int keep = 1;
 	if (scriptGraphics && scriptGraphics->IsSet(type))
 	{
+		runElements = {};
 		keep = scriptGraphics->LuaElementGraphics(this, particle, nx, ny, look.pixelMode, look.cola, look.colr,
 			look.colg, look.colb, look.firea, look.firer, look.fireg, look.fireb, i);
 	}

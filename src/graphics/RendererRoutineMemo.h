@@ -49,9 +49,9 @@ inline RoutineKey KeyOf(RoutineInputs inputs, const Particle &particle)
 	return {};
 }
 
-// Look is the renderer's record of a routine's nine outputs. One slot per hash of type and key: a clash costs
-// only another call of the routine.
-template<typename Look>
+// Look is the renderer's record of a routine's nine outputs, Drawn its record of what it draws of them. One slot per
+// hash of type and key: a clash costs only another call of the routine.
+template<typename Look, typename Drawn>
 class RoutineMemo
 {
 public:
@@ -86,15 +86,26 @@ public:
 	{
 		return inputs[type] != RoutineInputs::Unknown;
 	}
+	// The key that the look of a particle of an element it knows is kept by.
+	RoutineKey Key(int type, const Particle &particle) const
+	{
+		return KeyOf(inputs[type], particle);
+	}
 
 	// The routine's look, and what the renderer draws of it when nothing but the frame's modes and one more
 	// number of the particle's (its argument) act on it.
 	struct Entry
 	{
 		Look routine;
-		Look drawn;
+		Drawn drawn;
 		int drawnArgument;
 		bool drawnReady;
+	};
+	// An entry of an element's table by life, which holds this frame's look where frame is the memo's.
+	struct LifeSlot
+	{
+		uint32_t frame;
+		Entry entry;
 	};
 
 	// The entry of the particle's look, or null when its routine must be called every time; hit says whether
@@ -109,15 +120,42 @@ public:
 		}
 		if (kind == RoutineInputs::Life && uint32_t(particle.life) < uint32_t(LIVES_BY_INDEX))
 		{
-			LifeSlot &slot = byLife[type][particle.life];
-			hit = slot.frame == frame;
-			if (!hit)
-			{
-				slot.frame = frame;
-				slot.entry.drawnReady = false;
-			}
-			return &slot.entry;
+			return FindByLife(byLife[type].get(), particle.life, hit);
 		}
+		return FindByKey(kind, type, particle, hit);
+	}
+
+	// The table by life of an element whose routine depends on its life alone, else null: taken once for a run of
+	// its particles, it lets Find skip asking which fields the element's routine reads.
+	LifeSlot *LifeTable(int type) const
+	{
+		return inputs[type] == RoutineInputs::Life ? byLife[type].get() : nullptr;
+	}
+	// Find for a particle of the element whose LifeTable (not null) is table.
+	Entry *FindInLifeTable(LifeSlot *table, int type, const Particle &particle, bool &hit)
+	{
+		if (uint32_t(particle.life) < uint32_t(LIVES_BY_INDEX))
+		{
+			return FindByLife(table, particle.life, hit);
+		}
+		return FindByKey(RoutineInputs::Life, type, particle, hit);
+	}
+
+private:
+	Entry *FindByLife(LifeSlot *table, int life, bool &hit)
+	{
+		LifeSlot &slot = table[life];
+		hit = slot.frame == frame;
+		if (!hit)
+		{
+			slot.frame = frame;
+			slot.entry.drawnReady = false;
+		}
+		return &slot.entry;
+	}
+
+	Entry *FindByKey(RoutineInputs kind, int type, const Particle &particle, bool &hit)
+	{
 		RoutineKey key = KeyOf(kind, particle);
 		uint32_t hash = key.first * 0x9E3779B1u ^ key.second * 0x85EBCA77u ^ key.third * 0xC2B2AE3Du ^
 			uint32_t(type) * 0x27D4EB2Fu;
@@ -133,7 +171,6 @@ public:
 		return &slot.entry;
 	}
 
-private:
 	static constexpr int SLOT_BITS = 10;
 	struct Slot
 	{
@@ -146,11 +183,6 @@ private:
 	// A look by life alone, for the lives flames and plasma have, lies in its element's table by life: no hash,
 	// no key to compare, and no clash.
 	static constexpr int LIVES_BY_INDEX = 1024;
-	struct LifeSlot
-	{
-		uint32_t frame;
-		Entry entry;
-	};
 	std::array<std::unique_ptr<LifeSlot[]>, PT_NUM> byLife{};
 	std::array<RoutineInputs, PT_NUM> inputs{};
 	uint32_t frame = 0;

@@ -165,4 +165,90 @@ TEST(RendererRoutineMemo, AScriptFunctionIsCalledForEveryParticle)
 		}
 	}
 }
+
+// A script's function that turns the decorations on and off each time it is called, as a script may.
+struct DecorationSwitchingHook : ElementGraphicsHook
+{
+	int element = 0;
+	bool IsSet(int t) const override
+	{
+		return t == element;
+	}
+	int LuaElementGraphics(Renderer *renderer, Particle *, int, int, int &, int &, int &, int &, int &, int &, int &,
+		int &, int &, int) override
+	{
+		renderer->decorationsShown = !renderer->decorationsShown;
+		return 0;
+	}
+};
+
+// Runs of flames or plasma, some decorated, between particles whose script function switches the decorations, drawn
+// for two frames in one preset; the picture of the second.
+std::vector<uint32_t> SwitchedDecorationsFrame(int element, GraphicsCallback routine, int preset)
+{
+	test::Scene scene;
+	DecorationSwitchingHook hook;
+	hook.element = PT_DUST;
+	scene.renderer->scriptGraphics = &hook;
+	scene.simulation->elements[element].Graphics = routine;
+	// The first particle switches them off, so that the first flame finds them off, and every frame switches them an
+	// even number of times.
+	for (int x = 18; x < 198; ++x)
+	{
+		bool switching = x % 9 == 0;
+		Particle &particle = scene.simulation->parts[test::PlaceParticle(*scene.simulation, switching ? PT_DUST : element,
+			float(x), 50.0f)];
+		particle.life = 100 + x % 3;
+		particle.dcolour = x % 4 == 1 ? 0xFF2060A0 : 0;
+	}
+	return SecondFrame(scene, preset);
+}
+
+TEST(RendererRoutineMemo, AScriptSwitchingDecorationsMidFrameIsSeenByTheParticlesAfterIt)
+{
+	for (const Case &routine : { cases[0], cases[1] })
+	{
+		for (int preset : { 4, 5, 7 })
+		{
+			GraphicsCallback own = test::Scene().simulation->elements[routine.element].Graphics;
+			EXPECT_EQ(SwitchedDecorationsFrame(routine.element, own, preset),
+				SwitchedDecorationsFrame(routine.element, routine.unknown, preset))
+				<< "element " << routine.element << ", preset " << preset;
+		}
+	}
+}
+
+// Rows where flames, plasma and glow follow one another, in runs of one to four, drawn for two frames in one preset
+// with each element's routine its own or one the memo does not know; the picture of the second.
+std::vector<uint32_t> MixedRowsFrame(bool ownRoutines, int preset)
+{
+	test::Scene scene;
+	for (const Case &routine : { cases[0], cases[1], cases[2] })
+	{
+		if (!ownRoutines)
+		{
+			scene.simulation->elements[routine.element].Graphics = routine.unknown;
+		}
+	}
+	const int elements[] = { PT_PLSM, PT_GLOW, PT_PLSM, PT_PLSM, PT_FIRE, PT_GLOW, PT_GLOW, PT_PLSM, PT_FIRE, PT_FIRE,
+		PT_GLOW, PT_PLSM, PT_PLSM, PT_PLSM, PT_PLSM, PT_GLOW };
+	for (int y = 20; y < 60; y += 13)
+	{
+		for (int x = 10; x < 300; ++x)
+		{
+			Particle &particle = scene.simulation->parts[test::PlaceParticle(*scene.simulation,
+				elements[(x + y) % std::size(elements)], float(x), float(y))];
+			particle.life = 60 + (x * 7) % 90;
+		}
+	}
+	return SecondFrame(scene, preset);
+}
+
+TEST(RendererRoutineMemo, RowsOfFlamesPlasmaAndGlowMatchTheRoutines)
+{
+	for (int preset = 0; preset < PRESET_COUNT; ++preset)
+	{
+		EXPECT_EQ(MixedRowsFrame(true, preset), MixedRowsFrame(false, preset)) << "preset " << preset;
+	}
+}
 }
