@@ -314,9 +314,19 @@ int PhotonEffects(Simulation& sim, int i, int x, int y, int nx, int ny, unsigned
 // ---------------------------------------------------------------------------------------------------------
 // [the three move classes]
 
+// The movers that meet what they share a pixel with; every other mover only takes the pixel.
+bool HasSharedEffects(int m)
+{
+	return m == PT_BIZR || m == PT_BIZRG || m == PT_ELEC || m == PT_PROT || m == PT_NEUT || m == PT_PHOT;
+}
+
 int SharedMove(Simulation& sim, int i, int x, int y, int nx, int ny, unsigned occupant)
 {
 	Particle& mover = sim.parts[i];
+	if (!HasSharedEffects(mover.type))
+	{
+		return 1;
+	}
 	int k = PmapType(occupant);
 	switch (mover.type)
 	{
@@ -584,14 +594,13 @@ int MoveIntoOpenPixel(const Simulation& sim, int i, int x, int y, int px, int py
 // The map entries particle i leaves at (x, y), where each still names it.
 [[gnu::always_inline]] inline void LeavePixel(Simulation& sim, int i, int x, int y)
 {
-	if (sim.pmap[y][x] && PmapIndex(sim.pmap[y][x]) == i)
-	{
-		sim.pmap[y][x] = 0;
-	}
-	// Whether another energy particle has taken the pixel since is a toss-up in a crowd: the entry is written back
-	// either way, cleared when it is still the mover's, which takes no branch.
+	// Whether another particle has taken the pixel since is a toss-up in a crowd that passes through itself, and so
+	// is whether another energy particle has: each entry is written back either way, cleared when it is still the
+	// mover's, which takes no branch. An empty entry names slot 0 and is written back empty.
+	uint32_t own = sim.pmap[y][x];
+	sim.pmap[y][x] = PmapIndex(own) == i ? 0 : own;
 	uint32_t photon = sim.photons[y][x];
-	sim.photons[y][x] = photon && PmapIndex(photon) == i ? 0 : photon;
+	sim.photons[y][x] = PmapIndex(photon) == i ? 0 : photon;
 }
 
 // The entry particle i takes at (px, py), in the map of its kind.
@@ -682,6 +691,36 @@ int MoveIntoOpenPixel(const Simulation& sim, int i, int x, int y, int px, int py
 	int moveClass = sim.EvalMoveInBounds(t, px, py, &occupant);
 	return moveClass == BLOCKED && !HasBlockedEffects(sim, t, occupant);
 }
+
+// The elements whose swap with an empty pixel has rules of their own (SwappedMove).
+bool HasOwnSwap(const Simulation& sim, int t)
+{
+	return t == PT_CNCT || t == PT_GBMB || (t == PT_NEUT && (sim.elements[0].Properties & PROP_NEUTABSORB));
+}
+
+// Whether a move of t (within the table) from (x, y) on the field into a pixel of the inner field, which has no wall
+// and the map entry r, only takes the pixel, as the full way finds it: the matrix lets a mover without shared effects
+// share it, empty or not, or swaps the mover into an empty pixel by no rules of its own and from outside a closed
+// energy hole.
+bool OnlyTakesPixel(const Simulation& sim, int t, int x, int y, uint32_t r, int moveClass)
+{
+	if (moveClass == SHARE)
+	{
+		return !HasSharedEffects(t);
+	}
+	return moveClass == SWAP && !r && !HasOwnSwap(sim, t) && !IsClosedEnergyHole(sim, x, y);
+}
+
+// A move that OnlyTakesPixel, as the full way completes it. Out of line, so that the refusals decided before it save
+// no registers.
+[[gnu::noinline]] int TakePixel(Simulation& sim, int i, int x, int y, float nx, float ny)
+{
+	sim.parts[i].x = nx;
+	sim.parts[i].y = ny;
+	LeavePixel(sim, i, x, y);
+	EnterPixel(sim, i, PixelOf(nx), PixelOf(ny));
+	return 1;
+}
 }
 
 // Most moves in a packed field stay within the mover's own pixel or meet a particle or a wall that blocks them
@@ -720,9 +759,22 @@ int Simulation::MoveParticle(int i, int x, int y, float nx, float ny)
 		}
 		return MoveWithEverything(*this, i, x, y, nx, ny);
 	}
-	if (IsPlainlyBlocked(*this, uint32_t(t), px, py))
+	// IsPlainlyBlocked on the class read once.
+	uint32_t r = pmap[py][px];
+	uint64_t k = OccupantElement(*this, px, py);
+	int moveClass = can_move[t][k];
+	if (moveClass == BLOCKED)
 	{
-		return 0;
+		if (k != PT_WOOD && t != PT_PHOT && !(elements[t].Properties & TYPE_ENERGY))
+		{
+			return 0;
+		}
+	}
+	// Thunder passes through thunder and gases into the empty pixels of their cloud: most such moves only take the
+	// pixel.
+	else if (IsInner(int(px), int(py)) && InBounds(x, y) && OnlyTakesPixel(*this, t, x, y, r, moveClass))
+	{
+		return TakePixel(*this, i, x, y, nx, ny);
 	}
 	return MoveWithEverything(*this, i, x, y, nx, ny);
 }

@@ -1461,49 +1461,94 @@ void MoveFalling(Simulation& sim, uint8_t movement, int i, int x, int y, int t, 
 // ---------------------------------------------------------------------------------------------------------
 // [elements without falldown]
 
-// MoveParticle for a particle of element t, which is no energy, as the stage of elements without falldown found
-// it: amid its own kind a gas is refused most of its moves with nothing happening, which plain values tell
-// without the call.
-int MoveWithoutEnergy(Simulation& sim, Particle& p, int i, int x, int y, int t, float a, float b)
+// Whether a move of the particle p at (x, y), of the element t that is no energy as its stage found, to the pixel
+// (px, py) is refused with nothing happening, as MoveParticle would find: the particle is still of that element, the
+// pixel lies on the field where no loop edge wraps it, off the particle's own pixel and out of walls, and the matrix
+// blocks t at its occupant outright. Plain values tell most of a gas's moves amid its own kind without the call.
+[[gnu::always_inline]] inline bool GlanceRefusedPlainly(const Simulation& sim, const Particle& p, int x, int y, int t,
+	int px, int py)
 {
-	bool refused;
-	if (TellsRefusalPlainly<false>(sim, p, x, y, t, PixelOf(a), PixelOf(b), refused) && refused)
+	// SSE converts a position whose pixel does not fit an int to the lowest int, which lies off the field.
+	uint32_t column = uint32_t(px);
+	uint32_t row = uint32_t(py);
+	if (p.type != t || t == PT_PHOT || !IsPlainTarget(sim, column, row))
+	{
+		return false;
+	}
+	if ((row == uint32_t(y) && column == uint32_t(x)) || WallAt(sim, column, row))
+	{
+		return false;
+	}
+	return MatrixBlocksPlainly(sim, uint32_t(t), OccupantElement(sim, column, row));
+}
+
+// MoveParticle for a particle of element t, which is no energy, as the stage of elements without falldown found
+// it, but for the moves plain values refuse; plainlyRefused tells the caller that no call was made.
+[[gnu::always_inline]] inline int MoveWithoutEnergy(Simulation& sim, Particle& p, int i, int x, int y, int t, float a,
+	float b, bool& plainlyRefused)
+{
+	plainlyRefused = GlanceRefusedPlainly(sim, p, x, y, t, PixelOf(a), PixelOf(b));
+	if (plainlyRefused)
 	{
 		return 0;
 	}
 	return sim.MoveParticle(i, x, y, a, b);
 }
 
+// Whether the position (a, b) lies on the pixel (px, py).
+bool LiesOn(float a, float b, int px, int py)
+{
+	return PixelOf(a) == px && PixelOf(b) == py;
+}
+
 // Solids and gases glance off: the target mirrored in x, then in y, each keeping two pixels at most. Gases are most
-// of them and move most frames, so this runs on plain values rather than on a stage.
-void GlanceOff(Simulation& sim, int i, int x, int y, int t, TracePoints trace)
+// of them and move most frames, so this runs on plain values rather than on a stage. A target in the particle's
+// column mirrors in x onto the target's own pixel, and one in its row in y: where plain values refused that pixel
+// with nothing happening, they refuse it again, and the try is left out.
+[[gnu::always_inline]] inline void GlanceOff(Simulation& sim, int i, int x, int y, int t, TracePoints trace)
 {
 	Particle& p = sim.parts[i];
-	if (MoveWithoutEnergy(sim, p, i, x, y, t, trace.tx, trace.ty) || !p.type)
+	bool targetRefusedPlainly;
+	if (MoveWithoutEnergy(sim, p, i, x, y, t, trace.tx, trace.ty, targetRefusedPlainly) || !p.type)
 	{
 		return;
 	}
-	int cx = std::clamp(PixelOf(trace.tx), x - 2, x + 2);
-	int cy = std::clamp(PixelOf(trace.ty), y - 2, y + 2);
+	int tx = PixelOf(trace.tx);
+	int ty = PixelOf(trace.ty);
+	int cx = std::clamp(tx, x - 2, x + 2);
+	int cy = std::clamp(ty, y - 2, y + 2);
 	const Element& element = sim.elements[t];
-	if (MoveWithoutEnergy(sim, p, i, x, y, t, float(2 * x - cx) + 0.25f, float(cy) + 0.25f))
+	bool refusedPlainly;
+	float mirroredX = float(2 * x - cx) + 0.25f;
+	float keptY = float(cy) + 0.25f;
+	if (!(targetRefusedPlainly && tx == x && LiesOn(mirroredX, keptY, tx, ty)))
 	{
-		p.vx *= element.Collision;
-		return;
+		if (MoveWithoutEnergy(sim, p, i, x, y, t, mirroredX, keptY, refusedPlainly))
+		{
+			p.vx *= element.Collision;
+			return;
+		}
+		targetRefusedPlainly &= refusedPlainly;
+		if (!p.type)
+		{
+			return;
+		}
 	}
-	if (!p.type)
+	float keptX = float(cx) + 0.25f;
+	float mirroredY = float(2 * y - cy) + 0.25f;
+	if (!(targetRefusedPlainly && ty == y && LiesOn(keptX, mirroredY, tx, ty)))
 	{
-		return;
+		if (MoveWithoutEnergy(sim, p, i, x, y, t, keptX, mirroredY, refusedPlainly))
+		{
+			p.vy *= element.Collision;
+			return;
+		}
+		if (!p.type)
+		{
+			return;
+		}
 	}
-	if (MoveWithoutEnergy(sim, p, i, x, y, t, float(cx) + 0.25f, float(2 * y - cy) + 0.25f))
-	{
-		p.vy *= element.Collision;
-		return;
-	}
-	if (p.type)
-	{
-		DampVelocity(p, element);
-	}
+	DampVelocity(p, element);
 }
 
 // Stick figures, energy particles and elements without falldown are rare in a full field; out of line,

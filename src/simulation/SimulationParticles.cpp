@@ -3,6 +3,7 @@
 
 #include "common/RandomGenerator.h"
 #include "common/StringBuilder.h"
+#include "simulation/MovementSupport.h"
 #include "simulation/Simulation.h"
 #include "simulation/SparkWarming.h"
 
@@ -30,6 +31,20 @@ bool EqualIgnoringAsciiCase(const ByteString& left, const ByteString& right)
 	return left.size() == right.size() &&
 		std::equal(left.begin(), left.end(), right.begin(), [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
 }
+
+// Whether the move matrix alone refuses a plain creation of t (within the table) at the pixel (x, y) on the field,
+// as TakeSlot finds through EvalMove: the pixel is taken, its cell has no wall, and the meeting neither shares the
+// pixel nor is left to move time.
+bool OccupantRefusesCreation(const Simulation& sim, int x, int y, int t)
+{
+	uint32_t r = sim.pmap[y][x];
+	if (!r || sim.wallMap[unsigned(y) / CELL][unsigned(x) / CELL])
+	{
+		return false;
+	}
+	int moveClass = sim.can_move[t][sim.parts[PmapIndex(r)].type & PMAPMASK];
+	return moveClass == movement::BLOCKED || moveClass == movement::SWAP;
+}
 }
 
 int Simulation::CreatePartSimple(int x, int y, int t, int v)
@@ -47,6 +62,12 @@ int Simulation::CreatePart(int p, int x, int y, int t, int v)
 	if (t == PT_SPRK)
 	{
 		return SparkAt(p, x, y, v);
+	}
+	// Elements that make their own matter every frame mostly aim at a taken pixel: refused before anything else
+	// is looked at, where no creation callback of the element would have been asked first.
+	if (p == -1 && !elements[t].CreateAllowed && OccupantRefusesCreation(*this, x, y, t))
+	{
+		return -1;
 	}
 	if (p == -2)
 	{

@@ -11,6 +11,7 @@
 #include "simulation/AirModel.h"
 #include "simulation/MenuSection.h"
 #include "simulation/elements/RPEL.h"
+#include "simulation/elements/RPELOffset.h"
 #include "simulation/elements/TTAN.h"
 
 namespace
@@ -47,6 +48,26 @@ TEST(RepellerTitaniumRecords, MatchTheDefinitionBlocks)
 			0.0f, 0, 0, 0, 1, 50, 0x3FFFFFFF, 100, 251, -257.0f, NT, 257.0f, NT, -1.0f, NT, 1941.0f, PT_LAVA,
 			&Element_TTAN::update, &Element::defaultGraphics, nullptr, 295.15f, 0, 0 },
 	});
+}
+
+// The offsets drawn by multiplication are Between's: at the ends of the draw's range, around the multiples of the span
+// where the remainder wraps, and over a long run of the generator.
+TEST(Repeller, OffsetsAreTheGeneratorsDrawsBetweenTheReach)
+{
+	const uint32_t draws[] = {0u, 1u, 20u, 21u, 22u, 0x7FFFFFFFu, 0x80000000u, 204522251u * 21u, 204522251u * 21u - 1u,
+		204522251u * 21u + 1u, 204522252u * 21u - 1u, 204522252u * 21u, 0xFFFFFFFEu, 0xFFFFFFFFu};
+	for (uint32_t draw : draws)
+	{
+		RandomGenerator fixed(draw, 0);
+		EXPECT_EQ(repeller::OffsetOfDraw<10>(draw), fixed.Between(-10, 10)) << draw;
+		EXPECT_EQ(repeller::OffsetOfDraw<1>(draw), int32_t(draw % 3) - 1) << draw;
+	}
+	RandomGenerator random(0x9E3779B97F4A7C15ull, 0x0123456789ABCDEFull);
+	RandomGenerator replay = random;
+	for (int k = 0; k < 1000000; k++)
+	{
+		ASSERT_EQ(repeller::OffsetOfDraw<10>(random.Next32()), replay.Between(-10, 10)) << "draw " << k;
+	}
 }
 
 // How many of the repeller's 11 trials land on offset (dx, dy).

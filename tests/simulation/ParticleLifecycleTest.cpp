@@ -231,6 +231,66 @@ TEST_F(ParticleLifecycle, BrushModeOnAnOccupiedPixelRunsTheOccupantsCtypeDraw)
 	EXPECT_EQ(sim->pmap[50][51], PmapEntry(metal, PT_METL));
 }
 
+// A plain creation into a taken pixel is admitted just where a move there would share it: the matrix's class for
+// the element the occupant's record holds (a script may have written the type past the map), which a wall cell
+// can overrule either way. A refusal still asks the element's creation callback first.
+TEST_F(ParticleLifecycle, CreationIntoATakenPixelIsAdmittedOnlyWhereAMoveWouldShareIt)
+{
+	constexpr int BLOCKED = 0, SWAP = 1, SHARE = 2, DECIDED_AT_MOVE_TIME = 3;
+	struct Case
+	{
+		const char* name;
+		int moveClass;
+		int wall;
+		bool typeWrittenPastTheMap;
+		bool admitted;
+	};
+	const Case cases[] = {
+		{"blocked", BLOCKED, WL_ERASE, false, false},
+		{"swapped", SWAP, WL_ERASE, false, false},
+		{"shared", SHARE, WL_ERASE, false, true},
+		{"decided at move time, a plain occupant swaps", DECIDED_AT_MOVE_TIME, WL_ERASE, false, false},
+		{"blocked, but a closed energy hole lets it share", BLOCKED, WL_EHOLE, false, true},
+		{"swapped, but a closed energy hole lets it share", SWAP, WL_EHOLE, false, true},
+		{"shared, but the wall stops it", SHARE, WL_WALL, false, false},
+		{"blocked by the record's element, shared by the map's", BLOCKED, WL_ERASE, true, false},
+		{"shared by the record's element, blocked by the map's", SHARE, WL_ERASE, true, true},
+	};
+	static int asked;
+	asked = 0;
+	CreateAllowedCallback counting = [](Simulation*, int, int, int, int) { return ++asked > 0; };
+	int x = 20;
+	for (CreateAllowedCallback createAllowed : {CreateAllowedCallback(nullptr), counting})
+	{
+		sim->elements[PT_DUST].CreateAllowed = createAllowed;
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(testing::Message() << c.name << (createAllowed ? ", with a creation callback" : ""));
+			x += 2 * CELL;
+			int y = 60;
+			int occupant = sim->CreatePart(-3, x, y, PT_WATR);
+			ASSERT_GE(occupant, 0);
+			int recorded = PT_WATR;
+			if (c.typeWrittenPastTheMap)
+			{
+				sim->parts[occupant].type = PT_PHOT;
+				recorded = PT_PHOT;
+			}
+			sim->can_move[PT_DUST][PT_WATR] = uint8_t(c.moveClass == SHARE ? BLOCKED : SHARE);
+			sim->can_move[PT_DUST][recorded] = uint8_t(c.moveClass);
+			sim->wallMap[y / CELL][x / CELL] = uint8_t(c.wall);
+			int before = asked;
+			int created = sim->CreatePart(-1, x, y, PT_DUST);
+			EXPECT_EQ(created >= 0, c.admitted);
+			EXPECT_EQ(asked, before + (createAllowed ? 1 : 0));
+			if (created >= 0)
+			{
+				EXPECT_EQ(sim->pmap[y][x], PmapEntry(created, PT_DUST)) << "the new particle takes the map entry";
+			}
+		}
+	}
+}
+
 TEST_F(ParticleLifecycle, WallsDecideOnEmptyPixels)
 {
 	sim->wallMap[10][10] = WL_WALL;

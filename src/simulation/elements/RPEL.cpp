@@ -5,6 +5,7 @@
 #include "common/RandomGenerator.h"
 #include "simulation/MenuSection.h"
 #include "simulation/Simulation.h"
+#include "simulation/elements/RPELOffset.h"
 
 void Element::Element_RPEL()
 {
@@ -60,8 +61,8 @@ int Element_RPEL::update(Simulation* sim, int i, int x, int y, int, int, Particl
 	const Particle& self = parts[i];
 	for (int trial = 0; trial < TRIALS; trial++)
 	{
-		int rx = random.Between(-REACH, REACH);
-		int ry = random.Between(-REACH, REACH);
+		int rx = repeller::OffsetOfDraw<REACH>(random.Next32());
+		int ry = repeller::OffsetOfDraw<REACH>(random.Next32());
 		if (!Simulation::InBounds(x + rx, y + ry) || (!rx && !ry))
 		{
 			continue;
