@@ -2,7 +2,9 @@
 // fire, walls and moving air, fields filled edge to edge with one element, and battery-fed metal wires.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "common/RandomGenerator.h"
 #include "simulation/Simulation.h"
@@ -65,6 +67,72 @@ inline void BuildMixedScene(Simulation& sim)
 			sim.velocityXMap[cy][cx] = -3.0f;
 		}
 	}
+}
+
+// A cloud from the top left corner of the field to (right, bottom), so that its particles meet the edges, driven
+// by gusts of air: cells walled at random from walls, one in wallOneIn, with random air and pressure, and a
+// particle of a kind drawn from kinds (0 for none) in each pixel, at a random velocity of up to speed per axis.
+struct Cloud
+{
+	int32_t seed;
+	int32_t stream;
+	int right;
+	int bottom;
+	std::vector<int> walls;
+	int wallOneIn;
+	float gust;
+	std::vector<int> kinds;
+	float speed;
+};
+
+inline void BuildCloud(Simulation& sim, int edgeMode, const Cloud& c)
+{
+	RandomGenerator::Instance().Seed(c.seed);
+	RandomGenerator cloud(c.seed, c.stream);
+	sim.SetEdgeMode(edgeMode);
+	for (int cy = 1; cy <= c.bottom / CELL; cy++)
+	{
+		for (int cx = 1; cx <= c.right / CELL; cx++)
+		{
+			if (cloud.Chance(1, c.wallOneIn))
+			{
+				sim.wallMap[cy][cx] = uint8_t(c.walls[size_t(cloud.Between(0, int(c.walls.size()) - 1))]);
+			}
+			sim.velocityXMap[cy][cx] = cloud.Uniform01() * 2.0f * c.gust - c.gust;
+			sim.velocityYMap[cy][cx] = cloud.Uniform01() * 2.0f * c.gust - c.gust;
+			sim.pressureMap[cy][cx] = float(cloud.Between(-20, 20));
+		}
+	}
+	for (int y = FIELD_FIRST; y <= c.bottom; y++)
+	{
+		for (int x = FIELD_FIRST; x <= c.right; x++)
+		{
+			int kind = c.kinds[size_t(cloud.Between(0, int(c.kinds.size()) - 1))];
+			if (kind == 0)
+			{
+				continue;
+			}
+			int i = sim.CreatePart(-1, x, y, kind);
+			if (i < 0)
+			{
+				continue;
+			}
+			Particle& particle = sim.parts[i];
+			particle.vx = cloud.Uniform01() * (2.0f * c.speed) - c.speed;
+			particle.vy = cloud.Uniform01() * (2.0f * c.speed) - c.speed;
+		}
+	}
+}
+
+// The particles of element t among the records.
+inline int CountOf(const Simulation& sim, int t)
+{
+	int n = 0;
+	for (int i = 0; i <= sim.lastParticleIndex; i++)
+	{
+		n += sim.parts[i].type == t;
+	}
+	return n;
 }
 
 // Whole frames as the game steps them, without drawing.
