@@ -210,6 +210,53 @@ int EnterPlainRun(const Particle* particles, int first, int last, const int64_t 
 	return int(particle - particles);
 }
 
+// Energy particles whose life only counts down (photons, neutrons, electrons, embers) are never plain, yet while
+// the life rules run without a recount, their life is above 1 and no stasis wall holds them, the rebuild only
+// enters them into the energy map and counts their life down. Per element, whether its particles may take the
+// quick run for energy particles; the life and the wall are tested per particle. Energy particles never count
+// for stacking, whatever their role says.
+constexpr uint8_t COUNTDOWN_ENERGY_ROLE = ENTERS_ENERGY_MAP | TAKES_LIFE_RULES | LIFE_RULES_NEED_LIFE;
+
+void FindCountdownEnergy(const Element* records, const uint8_t (&roles)[PT_NUM], bool lifeRules, bool recount,
+	bool (&countdown)[PT_NUM])
+{
+	countdown[0] = false;
+	for (int t = 1; t < PT_NUM; t++)
+	{
+		countdown[t] = lifeRules && !recount && (roles[t] & ~COUNTS_FOR_STACKING) == COUNTDOWN_ENERGY_ROLE &&
+			(records[t].Properties & PROP_LIFE_DEC);
+	}
+}
+
+// Enters the counting-down energy particles from slot first on into the energy map (flat, XRES entries a row)
+// and counts their life down; gives the slot of the first particle that does more, or last + 1. A stasis wall
+// holds a particle only while closed: either way the general path takes it. Out of line, and entered only at a
+// particle of such an element: in the rebuild's loop its registers would cost every other particle.
+[[gnu::noinline]] int EnterCountdownEnergyRun(Particle* particles, int first, int last,
+	const bool (&countdown)[PT_NUM], uint32_t* energy, const uint8_t (*walls)[XCELLS])
+{
+	int i = first;
+	for (; i <= last; i++)
+	{
+		Particle& particle = particles[i];
+		size_t t = uint32_t(particle.type);
+		if (t >= size_t(PT_NUM) || !countdown[t] || particle.life <= 1)
+		{
+			break;
+		}
+		PrefetchAhead(&particle);
+		uint64_t x = WidePixelOf(particle.x);
+		uint64_t y = WidePixelOf(particle.y);
+		if (x >= uint64_t(XRES) || y >= uint64_t(YRES) || walls[y / CELL][x / CELL] == WL_STASIS)
+		{
+			break;
+		}
+		energy[y * XRES + x] = PmapEntry(i, int(t));
+		particle.life--;
+	}
+	return i;
+}
+
 // Entry of the chain that follows the last free slot below lastParticleIndex.
 int SlotAfter(int lastParticleIndex)
 {
@@ -530,11 +577,18 @@ void Simulation::RecalcParticleMaps(bool lifeUpdate)
 	FindRebuildRoles(elements.data(), roles);
 	int64_t plainLifeLimits[PT_NUM];
 	FindPlainLifeLimits(roles, lifeRules, recount, plainLifeLimits);
+	bool countdown[PT_NUM];
+	FindCountdownEnergy(elements.data(), roles, lifeRules, recount, countdown);
 	int last = lastParticleIndex;
-	// Runs of plain particles go through the quick loop; every other slot takes the rules below.
+	// Runs of plain particles and of counting-down energy particles go through the quick loops; every other slot
+	// takes the rules below.
 	for (int i = 0; i <= last; i++)
 	{
 		int runEnd = EnterPlainRun(particles, i, last, plainLifeLimits, &positions[0][0], &stacked[0][0]);
+		if (runEnd <= last && unsigned(particles[runEnd].type) < unsigned(PT_NUM) && countdown[particles[runEnd].type])
+		{
+			runEnd = EnterCountdownEnergyRun(particles, runEnd, last, countdown, &energy[0][0], wallMap);
+		}
 		if (runEnd > i)
 		{
 			lastOccupied = runEnd - 1;

@@ -628,6 +628,17 @@ void NeighbourTemperatures(Particle* parts, PositionMapRows pmap, int x, int y, 
 	return pt;
 }
 
+// Whether the eight neighbours of (x, y) are all empty pixels, as they always are for a photon among photons.
+bool NeighboursAllEmpty(PositionMapRows pmap, int x, int y)
+{
+	const __m128i outerNeighbours = _mm_set_epi32(0, -1, -1, -1);
+	const __m128i ownNeighbours = _mm_set_epi32(0, -1, 0, -1);
+	NeighbourRows rows = ReadNeighbourRows(pmap, x, y);
+	__m128i any = _mm_or_si128(_mm_and_si128(_mm_or_si128(rows.above, rows.below), outerNeighbours),
+		_mm_and_si128(rows.own, ownNeighbours));
+	return _mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) == 0xFFFF;
+}
+
 // The particle at (x, y) and its conducting neighbours all take their mean temperature, which is returned. The sum
 // runs in heat order; every write is the same value, so their order does not matter. surrounded: all eight
 // neighbours are of element t. ownRules as in ConductHeat.
@@ -638,6 +649,13 @@ float ShareHeat(Simulation& sim, Particle& part, const Element& element, int t, 
 	if (surrounded && sharingFreely == t)
 	{
 		return ShareHeatWithAll(sim.parts.get(), part, sim.pmap.get(), x, y);
+	}
+	// With no neighbour to share with, the mean is the particle's own temperature, with -0 made +0 and clamped.
+	if (NeighboursAllEmpty(sim.pmap.get(), x, y))
+	{
+		float pt = MeanTemperature(part.temp, 0.0f, 0);
+		part.temp = pt;
+		return pt;
 	}
 	return ShareHeatWithSome(sim, part, t, x, y, sharingFreely);
 }
