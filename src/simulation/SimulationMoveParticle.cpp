@@ -531,6 +531,12 @@ bool IsSamePixel(int px, int py, int x, int y)
 	return ((px ^ x) | (py ^ y)) == 0;
 }
 
+// The elements whose swap with an empty pixel has rules of their own (SwappedMove).
+bool HasOwnSwap(const Simulation& sim, int t)
+{
+	return t == PT_CNCT || t == PT_GBMB || (t == PT_NEUT && (sim.elements[0].Properties & PROP_NEUTABSORB));
+}
+
 // AttemptMove into a pixel with neither a wall nor a particle, where no meeting has anything to do: a shared
 // pixel takes the mover, and so does a swap with nobody, but for a particle leaving a closed energy hole. -1
 // leaves the move to AttemptMove: a pixel that is not open, a matrix that refuses or decides at move time, and
@@ -555,8 +561,7 @@ int MoveIntoOpenPixel(const Simulation& sim, int i, int x, int y, int px, int py
 	{
 		return 1;
 	}
-	bool ownSwap = t == PT_CNCT || t == PT_GBMB || (t == PT_NEUT && (sim.elements[0].Properties & PROP_NEUTABSORB));
-	if (moveClass != SWAP || ownSwap)
+	if (moveClass != SWAP || HasOwnSwap(sim, t))
 	{
 		return -1;
 	}
@@ -690,12 +695,6 @@ int MoveIntoOpenPixel(const Simulation& sim, int i, int x, int y, int px, int py
 	unsigned occupant = 0;
 	int moveClass = sim.EvalMoveInBounds(t, px, py, &occupant);
 	return moveClass == BLOCKED && !HasBlockedEffects(sim, t, occupant);
-}
-
-// The elements whose swap with an empty pixel has rules of their own (SwappedMove).
-bool HasOwnSwap(const Simulation& sim, int t)
-{
-	return t == PT_CNCT || t == PT_GBMB || (t == PT_NEUT && (sim.elements[0].Properties & PROP_NEUTABSORB));
 }
 
 // Whether a move of t (within the table) from (x, y) on the field into a pixel of the inner field, which has no wall

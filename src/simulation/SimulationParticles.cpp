@@ -37,12 +37,11 @@ bool EqualIgnoringAsciiCase(const ByteString& left, const ByteString& right)
 // pixel nor is left to move time.
 bool OccupantRefusesCreation(const Simulation& sim, int x, int y, int t)
 {
-	uint32_t r = sim.pmap[y][x];
-	if (!r || sim.wallMap[unsigned(y) / CELL][unsigned(x) / CELL])
+	if (!sim.pmap[y][x] || movement::WallAt(sim, uint64_t(x), uint64_t(y)))
 	{
 		return false;
 	}
-	int moveClass = sim.can_move[t][sim.parts[PmapIndex(r)].type & PMAPMASK];
+	int moveClass = sim.can_move[t][movement::OccupantElement(sim, uint64_t(x), uint64_t(y))];
 	return moveClass == movement::BLOCKED || moveClass == movement::SWAP;
 }
 }
