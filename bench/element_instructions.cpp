@@ -3,17 +3,21 @@
 // callgrind's instrumentation. Compare a run of DUST with the same frame counts.
 //
 // valgrind --tool=callgrind --instr-atstart=no element_instructions NAME MEASURED
+//
+// NAME running-pipes counts the pipe benchmark's field of running pipes instead, settled as the benchmark settles it.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include <valgrind/callgrind.h>
 
-#include "../tests/simulation/SimulationScenes.h"
+#include "RunningPipeField.h"
 
 namespace
 {
 constexpr int SETTLING_FRAMES = 100;
+constexpr char RUNNING_PIPES[] = "running-pipes";
 
 void StepFrame(Simulation& sim)
 {
@@ -41,19 +45,37 @@ void SettleField(Simulation& sim, int t)
 		StepFrame(sim);
 	}
 }
+
+std::unique_ptr<Simulation> SettledRunningPipes()
+{
+	std::unique_ptr<Simulation> sim = scene::RunningPipeField(PT_PIPE, true);
+	for (int frame = 0; frame < SETTLING_FRAMES; frame++)
+	{
+		StepFrame(*sim);
+	}
+	return sim;
+}
 }
 
 int main(int argc, char** argv)
 {
 	auto sim = std::make_unique<Simulation>();
-	int t = argc == 3 ? sim->ElementIdByName(argv[1]) : -1;
+	bool pipes = argc == 3 && std::strcmp(argv[1], RUNNING_PIPES) == 0;
+	int t = argc == 3 && !pipes ? sim->ElementIdByName(argv[1]) : -1;
 	int measured = argc == 3 ? std::atoi(argv[2]) : 0;
-	if (t <= 0 || measured <= 0)
+	if ((t <= 0 && !pipes) || measured <= 0)
 	{
-		std::fprintf(stderr, "usage: %s ELEMENT MEASURED\n", argv[0]);
+		std::fprintf(stderr, "usage: %s ELEMENT|%s MEASURED\n", argv[0], RUNNING_PIPES);
 		return 2;
 	}
-	SettleField(*sim, t);
+	if (pipes)
+	{
+		sim = SettledRunningPipes();
+	}
+	else
+	{
+		SettleField(*sim, t);
+	}
 	CALLGRIND_START_INSTRUMENTATION;
 	for (int frame = 0; frame < measured; frame++)
 	{

@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "../tests/simulation/SimulationScenes.h"
+#include "RunningPipeField.h"
 #include "simulation/elements/PPIP.h"
 
 namespace
@@ -19,10 +19,6 @@ constexpr int WARM_UP_FRAMES = 100;
 // Frames of each field per round: a fixed count, so that every round measures the same frames of both fields,
 // however fast the machine runs them.
 constexpr int MEASURED_FRAMES = 60;
-// Horizontal pipes this many pixels wide, with one empty row between them.
-constexpr int PIPE_WIDTH = 8;
-constexpr int COLOUR_SHIFT = 18;
-constexpr int LOADED_EVERY = 4;
 constexpr int LOAD_MASK = 0x1FF;
 // The marks the flood sets for PSCN, NSCN and INST sparks.
 constexpr uint32_t FLOOD_MARKS = 0x80000000u | 0x40000000u | 0x20000000u;
@@ -78,38 +74,6 @@ Field DustField()
 	return WarmedUp(std::move(sim));
 }
 
-// Pipes already built and running: the colour pattern runs along each pipe, so loads travel along x. Without
-// gaps the whole field is one region of pipe.
-std::unique_ptr<Simulation> PipeField(int t, bool gaps)
-{
-	std::unique_ptr<Simulation> sim = WalledField();
-	int placed = 0;
-	for (int y = scene::FIELD_FIRST; y <= scene::FIELD_LAST_Y; y++)
-	{
-		if (gaps && (y - scene::FIELD_FIRST) % (PIPE_WIDTH + 1) == PIPE_WIDTH)
-		{
-			continue;
-		}
-		for (int x = scene::FIELD_FIRST; x <= scene::FIELD_LAST_X; x++)
-		{
-			int i = sim->CreatePart(-1, x, y, t);
-			if (i < 0)
-			{
-				continue;
-			}
-			Particle& pipe = sim->parts[i];
-			pipe.life = 0;
-			pipe.tmp = (1 + x % 3) << COLOUR_SHIFT;
-			if (placed++ % LOADED_EVERY == 0)
-			{
-				pipe.ctype = PT_DUST;
-				pipe.temp = 300.0f;
-			}
-		}
-	}
-	return sim;
-}
-
 // The pipe particles that carry a load now: some loads leave through the gaps and are taken in again.
 int LoadedPipes(const Simulation& sim)
 {
@@ -155,7 +119,7 @@ void Report(benchmark::State& state, const std::vector<double>& times)
 void BM_FrameRunningPipes(benchmark::State& state)
 {
 	Field dust = DustField();
-	Field pipes = WarmedUp(PipeField(PT_PIPE, true));
+	Field pipes = WarmedUp(scene::RunningPipeField(PT_PIPE, true));
 	std::vector<double> dustTimes;
 	std::vector<double> pipeTimes;
 	bool dustFirst = true;
@@ -187,7 +151,7 @@ void BM_FrameRunningPipes(benchmark::State& state)
 // the whole field takes long enough that a few are plenty.
 void BM_PoweredPipeFlood(benchmark::State& state)
 {
-	std::unique_ptr<Simulation> sim = PipeField(PT_PPIP, false);
+	std::unique_ptr<Simulation> sim = scene::RunningPipeField(PT_PPIP, false);
 	std::vector<double> times;
 	for (auto _ : state)
 	{

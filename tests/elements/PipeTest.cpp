@@ -363,6 +363,82 @@ TEST_F(Pipe, TakesALooseParticleIntoAnEmptyPipe)
 	EXPECT_EQ(sim->parts[dust].type, 0);
 }
 
+// The exchange looks at one drawn neighbour, taking a photon from the photon layer only where the pixel holds no
+// particle: an empty pixel takes the load, a movable particle or photon goes into an empty pipe, and anything else
+// leaves both as they were.
+TEST_F(Pipe, ExchangeActsOnTheDrawnNeighbourAlone)
+{
+	test::DefineElement(*sim, PT_PHOT, TYPE_ENERGY);
+	enum class Target
+	{
+		Empty,
+		Photon,
+		PhotonUnderDust,
+		Sand,
+		Brick,
+	};
+	struct Case
+	{
+		Target target;
+		bool loaded;
+		int pipeCtype;  // afterwards
+		int particleThere;  // the element in the position map at the target afterwards, 0 for none
+		int photonThere;  // the element in the photon layer at the target afterwards, 0 for none
+	} cases[] = {
+		{ Target::Empty, true, 0, PT_DUST, 0 },
+		{ Target::Empty, false, 0, 0, 0 },
+		{ Target::Photon, false, PT_PHOT, 0, 0 },
+		{ Target::Photon, true, PT_DUST, 0, PT_PHOT },
+		{ Target::PhotonUnderDust, false, PT_DUST, 0, PT_PHOT },
+		{ Target::PhotonUnderDust, true, PT_DUST, PT_DUST, PT_PHOT },
+		{ Target::Sand, true, PT_DUST, PT_SAND, 0 },
+		{ Target::Sand, false, PT_SAND, 0, 0 },
+		{ Target::Brick, false, 0, PT_BRCK, 0 },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << int(c.target) << " loaded " << c.loaded);
+		int i = PlacePipe(X, Y, COLOUR_1);
+		if (c.loaded)
+		{
+			Load(i, PT_DUST, 300.0f, 0, 0.0f, 0.0f);
+			// Kept from moving, so that the exchange's is the only draw.
+			sim->parts[i].flags |= SKIP_MARK;
+		}
+		switch (c.target)
+		{
+		case Target::Empty:
+			break;
+		case Target::Photon:
+			support::Place(*sim, PT_PHOT, X + 1, Y);
+			break;
+		case Target::PhotonUnderDust:
+			support::Place(*sim, PT_PHOT, X + 1, Y);
+			support::Place(*sim, PT_DUST, X + 1, Y);
+			break;
+		case Target::Sand:
+			support::Place(*sim, PT_SAND, X + 1, Y);
+			break;
+		case Target::Brick:
+			support::Place(*sim, PT_BRCK, X + 1, Y);
+			break;
+		}
+		WallIn(X, Y);
+		if (c.target == Target::Empty || c.target == Target::Photon)
+		{
+			sim->KillPart(PmapIndex(sim->pmap[Y][X + 1]));
+		}
+		ASSERT_EQ(PmapType(sim->photons[Y][X + 1]) == PT_PHOT,
+			c.target == Target::Photon || c.target == Target::PhotonUnderDust);
+		support::SeedInstance(support::SeedWhere([](RandomGenerator& random) { return (random() & 7) == 6; }));
+		support::RunUpdate(*sim, i);
+		EXPECT_EQ(sim->parts[i].ctype, c.pipeCtype);
+		EXPECT_EQ(PmapType(sim->pmap[Y][X + 1]), c.particleThere);
+		EXPECT_EQ(PmapType(sim->photons[Y][X + 1]), c.photonThere);
+		sim->ClearSim();
+	}
+}
+
 TEST_F(Pipe, TakesTheContentOfAStorageAndTheStorageStays)
 {
 	test::DefineElement(*sim, PT_STOR, TYPE_SOLID);
