@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "common/RandomGenerator.h"
 #include "common/Truncation.h"
@@ -263,10 +264,69 @@ void OutputTarget(const Particle& pipe, int& x, int& y)
 	y = Rounded(pipe.y) + PIPE_DY[k];
 }
 
+uint32_t TryEntry(const uint32_t* centre, uint32_t v, int t)
+{
+	return centre[PIPE_ENTRY_OFFSETS[(v >> (3 * t)) & 7]];
+}
+
+// The random tries of a sender that has made no move yet, from its draw v, where none of the three meets a portal;
+// false, having changed nothing, where one does. Until a try finds a receiver the tries change nothing, so which
+// one is first is found from all three at once: one branch on whether any receives instead of one on each try's
+// random outcome. The tries after the pass read the map and records again, as the transfer may have changed them.
+bool FirstMoveTries(Simulation& sim, int s, const uint32_t* centre, uint32_t v, int origin)
+{
+	int previousColour = PREVIOUS_COLOUR[ColourOf(sim.parts[s])];
+	uint32_t receiving = 0;
+	bool portal = false;
+	for (int t = 0; t < 3; t++)
+	{
+		uint32_t entry = TryEntry(centre, v, t);
+		receiving |= uint32_t(ReceivesAfter(sim, previousColour, entry)) << t;
+		portal |= PmapType(entry) == PT_PRTI;
+	}
+	if (portal)
+	{
+		return false;
+	}
+	if (!receiving)
+	{
+		return true;
+	}
+	int first = std::countr_zero(receiving);
+	int r = PmapIndex(TryEntry(centre, v, first));
+	Pass(sim, s, r, origin);
+	// The transfer may create the load's particle, whose callbacks may change any record.
+	Element_PIPE::transferToNeighbour(&sim, r, 1, origin);
+	previousColour = PREVIOUS_COLOUR[ColourOf(sim.parts[s])];
+	// Written and never read, but for the skip mark, which a pass ors in.
+	Particle discard;
+	discard.flags = 0;
+	int count = 1;
+	// The first try never follows the pass; a try up to the first stands in with the discarded pass.
+#pragma GCC unroll 2
+	for (int t = 1; t < 3; t++)
+	{
+		uint32_t entry = TryEntry(centre, v, t);
+		bool after = t > first;
+		bool receives = ReceivesAfter(sim, previousColour, entry) & after;
+		PassWhere(sim, s, PmapIndex(entry), origin, receives, discard);
+		count += receives;
+		if (after & (PmapType(entry) == PT_PRTI) && PortalStore(sim, s, PmapIndex(entry), count))
+		{
+			count++;
+		}
+	}
+	return true;
+}
+
 void RandomTries(Simulation& sim, int s, int count, int origin)
 {
 	uint32_t v = RandomGenerator::Instance()();
 	const uint32_t* centre = MapEntry(sim.pmap.get(), Rounded(sim.parts[s].x), Rounded(sim.parts[s].y));
+	if (count <= 0 && FirstMoveTries(sim, s, centre, v, origin))
+	{
+		return;
+	}
 	// Written and never read, but for the skip mark, which a pass ors in.
 	Particle discard;
 	discard.flags = 0;
