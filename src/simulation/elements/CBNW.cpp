@@ -1,6 +1,8 @@
 // CBNW: carbonated water, which fizzes into CO2 under low pressure, near solids, at random and in chains.
 #include "simulation/elements/CBNW.h"
 
+#include <algorithm>
+
 #include "common/RandomGenerator.h"
 #include "common/Truncation.h"
 #include "simulation/MenuSection.h"
@@ -108,6 +110,16 @@ bool AmongItsOwnKind(const Simulation* sim, PositionMapRows pmap, int x, int y)
 		!(sim->elements[PT_CBNW].Properties & (TYPE_PART | TYPE_SOLID));
 }
 
+// In a full field the particles are updated along the rows, and the records of the row below are first read as
+// the neighbours below, from far in the particle array; the one a few pixels ahead is fetched here, so that it has
+// arrived when its turn comes. The scan reads the row below, so it lies within the field.
+constexpr int FETCH_AHEAD = 16;
+
+void FetchAheadBelow(const Particle* parts, PositionMapRows pmap, int x, int y)
+{
+	__builtin_prefetch(&parts[PmapIndex(pmap[y + 1][std::min(x + FETCH_AHEAD, XRES - 1)])].tmp);
+}
+
 // The scan's countdown passing with each neighbour in its order, all of its own kind.
 void PassCountdowns(int i, Particle& water, int x, int y, Particle* parts, PositionMapRows pmap)
 {
@@ -129,6 +141,7 @@ int Element_CBNW::update(Simulation* sim, int i, int x, int y, int, int, Particl
 {
 	RandomGenerator& random = RandomGenerator::Instance();
 	Particle& water = parts[i];
+	FetchAheadBelow(parts, pmap, x, y);
 	float& pressure = sim->pressureMap[y / CELL][x / CELL];
 	if (pressure <= BURSTING_PRESSURE && (pressure <= LOW_PRESSURE || random.Chance(1, 4000)) &&
 		!Fizz(sim, i, x, y, pressure, DECAY_PRESSURE))

@@ -143,6 +143,7 @@ int Element_DEUT::update(Simulation* sim, int i, int x, int y, int, int, Particl
 {
 	RandomGenerator& random = RandomGenerator::Instance();
 	Particle& self = parts[i];
+	units::FetchNeighbourCounts(&Particle::life, x, y, parts, pmap);
 	int balance = Balance(sim, self, x, y, random);
 	if (self.life < balance)
 	{

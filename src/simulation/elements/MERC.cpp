@@ -133,6 +133,7 @@ int Element_MERC::update(Simulation* sim, int i, int x, int y, int, int, Particl
 {
 	RandomGenerator& random = RandomGenerator::Instance();
 	Particle& self = parts[i];
+	units::FetchNeighbourCounts(&Particle::tmp, x, y, parts, pmap);
 	int capacity = Capacity(self, random);
 	self.tmp = std::clamp(self.tmp, 0, STORE_MAX);
 	if (self.tmp >= capacity)
