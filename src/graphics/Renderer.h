@@ -233,36 +233,35 @@ private:
 	{
 		int red, green, blue;
 	};
-	// What the particle pass draws of a look that the memo keeps: the look, and for a flame in the blob display,
-	// plasma in the glowing modes or a flat pixel that feeds the fire planes (glow) its blob's products or its glow's
-	// words and its fire planes' adds, worked out once for all the particles that share the look.
+	// How the particle pass draws a look that the memo keeps: through the general draw, or straight from what is
+	// worked out with the look.
+	enum class DrawnWay : uint8_t
+	{
+		General,
+		// A flame in the blob display: the blob's products and the fire planes' adds.
+		FlameBlob,
+		// Plasma in the glowing modes: the glow's words for the run of glows and the fire planes' adds.
+		GlowingPlasma,
+		// A flat pixel, perhaps blended or added onto itself, with any fire modes: the pixel it leaves, which the
+		// flat pixel makes whatever lay there before, and the fire planes' adds where the fire mode is FIRE_ADD.
+		Pixel,
+	};
+	// What the particle pass draws of a look that the memo keeps: the look, and what the way it is drawn needs of it,
+	// worked out once for all the particles that share the look.
 	struct DrawnLook
 	{
 		ParticleLook look;
+		DrawnWay way;
+		uint32_t pixel;
 		renderer::BlobRun::Products blob;
 		renderer::GlowRun::Glow glow;
 		FirePlaneAdds fire;
 	};
 	using Memo = renderer::RoutineMemo<ParticleLook, DrawnLook>;
-	// Works out what the particle pass draws of the look besides, for the looks it draws that way.
-	void FillDrawnExtras(DrawnLook &drawn) const
-	{
-		const ParticleLook &look = drawn.look;
-		if (look.pixelMode == (PMODE_BLOB | FIRE_ADD))
-		{
-			drawn.blob = blobRun.ProductsOf(look.colr, look.colg, look.colb);
-			drawn.fire = FirePlaneAddsOf(look);
-		}
-		else if (look.pixelMode == (PMODE_GLOW | PMODE_ADD | FIRE_ADD))
-		{
-			drawn.glow = renderer::GlowRun::GlowOf(look.colr, look.colg, look.colb, look.cola, true);
-			drawn.fire = FirePlaneAddsOf(look);
-		}
-		else if (look.pixelMode == (PMODE_FLAT | FIRE_ADD))
-		{
-			drawn.fire = FirePlaneAddsOf(look);
-		}
-	}
+	// The modes of a look drawn as DrawnWay::Pixel, PMODE_FLAT among them.
+	static constexpr int SELF_CONTAINED_PIXEL_MODES = PMODE_FLAT | PMODE_BLEND | PMODE_ADD | FIREMODE | OPTIONS;
+	// Works out the way the particle pass draws the look, and what that way needs.
+	void FillDrawnExtras(DrawnLook &drawn) const;
 	// The looks of the routines it knows, by the particle fields they depend on; refilled every frame.
 	std::unique_ptr<Memo> routineMemo;
 	// The elements whose decisions the particle pass keeps for a run of their particles, 0 for none: the one it last

@@ -233,26 +233,36 @@ void Renderer::RenderParticles()
 			kept->drawnReady = true;
 		}
 		const DrawnLook &drawn = kept->drawn;
-		// A flame in the blob display, drawn as DrawPlainPixel would.
-		if (drawn.look.pixelMode == (PMODE_BLOB | FIRE_ADD))
+		switch (drawn.way)
 		{
+		case DrawnWay::FlameBlob:
 			DrawPlainBlob(nx, ny, drawn.look.colr, drawn.look.colg, drawn.look.colb, drawn.blob);
 			AddToFirePlanes(nx, ny, drawn.look, drawn.fire);
 			return true;
-		}
-		// Plasma in the glowing modes, drawn as DrawEffects would where it joins the run of glows.
-		if (drawn.look.pixelMode == (PMODE_GLOW | PMODE_ADD | FIRE_ADD) && JoinGlowRun(nx, ny, drawn.glow))
-		{
-			AddToFirePlanes(nx, ny, drawn.look, drawn.fire);
-			return true;
-		}
-		// Glow in the fire modes, drawn as DrawPlainPixel would.
-		if (drawn.look.pixelMode == (PMODE_FLAT | FIRE_ADD))
-		{
+		case DrawnWay::GlowingPlasma:
+			// Drawn as DrawEffects would where it joins the run of glows.
+			if (JoinGlowRun(nx, ny, drawn.glow))
+			{
+				AddToFirePlanes(nx, ny, drawn.look, drawn.fire);
+				return true;
+			}
+			break;
+		case DrawnWay::Pixel:
+			// Drawn as DrawPlainPixel would; render flags with blobs make a blob of every mode.
+			assert(blobRun.Empty());
 			DrawGlowRun();
-			pixels[ny * WINDOWW + nx] = PixelRgb(drawn.look.colr, drawn.look.colg, drawn.look.colb);
-			AddToFirePlanes(nx, ny, drawn.look, drawn.fire);
+			pixels[ny * WINDOWW + nx] = drawn.pixel;
+			if ((drawn.look.pixelMode & FIREMODE) == FIRE_ADD)
+			{
+				AddToFirePlanes(nx, ny, drawn.look, drawn.fire);
+			}
+			else if (drawn.look.pixelMode & FIREMODE)
+			{
+				FeedFirePlanes(nx, ny, drawn.look);
+			}
 			return true;
+		case DrawnWay::General:
+			break;
 		}
 		drawLook(i, type, nx, ny, drawn.look);
 		return true;
@@ -363,6 +373,42 @@ void Renderer::RenderParticles()
 		DrawParticle(i, type, nx, ny, look);
 	}
 	DrawPendingRuns();
+}
+
+void Renderer::FillDrawnExtras(DrawnLook &drawn) const
+{
+	const ParticleLook &look = drawn.look;
+	int mode = look.pixelMode;
+	drawn.way = DrawnWay::General;
+	if (mode == (PMODE_BLOB | FIRE_ADD))
+	{
+		drawn.way = DrawnWay::FlameBlob;
+		drawn.blob = blobRun.ProductsOf(look.colr, look.colg, look.colb);
+	}
+	else if (mode == (PMODE_GLOW | PMODE_ADD | FIRE_ADD))
+	{
+		drawn.way = DrawnWay::GlowingPlasma;
+		drawn.glow = renderer::GlowRun::GlowOf(look.colr, look.colg, look.colb, look.cola, true);
+	}
+	else if ((mode & PMODE_FLAT) && !(mode & ~SELF_CONTAINED_PIXEL_MODES))
+	{
+		drawn.way = DrawnWay::Pixel;
+		// The steps of DrawPlainPixel on the pixel, which the flat pixel has made the look's own.
+		uint32_t pixel = PixelRgb(look.colr, look.colg, look.colb);
+		if (mode & PMODE_BLEND)
+		{
+			pixel = BlendedPixel(pixel, look.colr, look.colg, look.colb, look.cola);
+		}
+		if (mode & PMODE_ADD)
+		{
+			renderer::AddInLanes(pixel, look.colr, look.colg, look.colb, look.cola);
+		}
+		drawn.pixel = pixel;
+	}
+	if ((mode & FIREMODE) == FIRE_ADD)
+	{
+		drawn.fire = FirePlaneAddsOf(look);
+	}
 }
 
 // Each step runs only when its setting or the particle asks for it: most particles take only the first
