@@ -438,6 +438,14 @@ private:
 	// DrawGlow's lanes for a glow that reaches over the screen's top or left edge, on a copy of its square.
 	void DrawGlowOverEdge(int nx, int ny, int r, int g, int b, renderer::GlowAlphas alphas);
 	void DrawBlur(int nx, int ny, const ParticleLook &look);
+	// The last particle from i (at (nx, ny), of the element type, drawn from its kept look) up to last whose
+	// predecessors from i all lie at the pixels one after another to its left, each where a blurred row may lie,
+	// neither hidden under an energy particle nor decorated, of the same element: the particles drawn as one row.
+	int BlurredRowEnd(int i, int last, int type, int nx, int ny) const;
+	// Draws the particles from i to BlurredRowEnd's (up to the pass's last), each as DrawEffects would draw a flat,
+	// blurred look (clamped), and returns the last of them. Out of line, once for a row: the particle pass's loop stays
+	// as short as it was.
+	[[gnu::noinline]] int DrawBlurredRow(int i, int type, int nx, int ny, const ParticleLook &look);
 	void DrawSpark(const Particle &particle, int nx, int ny, const ParticleLook &look);
 	void DrawFlare(const Particle &particle, int nx, int ny, const ParticleLook &look, float decay);
 	// Adds the four arms of a cross, from distance firstArm outwards, each step at the glow left as its alpha;
