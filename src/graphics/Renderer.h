@@ -233,36 +233,35 @@ private:
 	{
 		int red, green, blue;
 	};
-	// What the particle pass draws of a look that the memo keeps: the look, and for a flame in the blob display,
-	// plasma in the glowing modes or a flat pixel that feeds the fire planes (glow) its blob's products or its glow's
-	// words and its fire planes' adds, worked out once for all the particles that share the look.
+	// How the particle pass draws a look that the memo keeps: through the general draw, or straight from what is
+	// worked out with the look.
+	enum class DrawnWay : uint8_t
+	{
+		General,
+		// A flame in the blob display: the blob's products and the fire planes' adds.
+		FlameBlob,
+		// Plasma in the glowing modes: the glow's words for the run of glows and the fire planes' adds.
+		GlowingPlasma,
+		// A flat pixel, perhaps blended or added onto itself, with any fire modes: the pixel it leaves, which the
+		// flat pixel makes whatever lay there before, and the fire planes' adds where the fire mode is FIRE_ADD.
+		Pixel,
+	};
+	// What the particle pass draws of a look that the memo keeps: the look, and what the way it is drawn needs of it,
+	// worked out once for all the particles that share the look.
 	struct DrawnLook
 	{
 		ParticleLook look;
+		DrawnWay way;
+		uint32_t pixel;
 		renderer::BlobRun::Products blob;
 		renderer::GlowRun::Glow glow;
 		FirePlaneAdds fire;
 	};
 	using Memo = renderer::RoutineMemo<ParticleLook, DrawnLook>;
-	// Works out what the particle pass draws of the look besides, for the looks it draws that way.
-	void FillDrawnExtras(DrawnLook &drawn) const
-	{
-		const ParticleLook &look = drawn.look;
-		if (look.pixelMode == (PMODE_BLOB | FIRE_ADD))
-		{
-			drawn.blob = blobRun.ProductsOf(look.colr, look.colg, look.colb);
-			drawn.fire = FirePlaneAddsOf(look);
-		}
-		else if (look.pixelMode == (PMODE_GLOW | PMODE_ADD | FIRE_ADD))
-		{
-			drawn.glow = renderer::GlowRun::GlowOf(look.colr, look.colg, look.colb, look.cola, true);
-			drawn.fire = FirePlaneAddsOf(look);
-		}
-		else if (look.pixelMode == (PMODE_FLAT | FIRE_ADD))
-		{
-			drawn.fire = FirePlaneAddsOf(look);
-		}
-	}
+	// The modes of a look drawn as DrawnWay::Pixel, PMODE_FLAT among them.
+	static constexpr int SELF_CONTAINED_PIXEL_MODES = PMODE_FLAT | PMODE_BLEND | PMODE_ADD | FIREMODE | OPTIONS;
+	// Works out the way the particle pass draws the look, and what that way needs.
+	void FillDrawnExtras(DrawnLook &drawn) const;
 	// The looks of the routines it knows, by the particle fields they depend on; refilled every frame.
 	std::unique_ptr<Memo> routineMemo;
 	// The elements whose decisions the particle pass keeps for a run of their particles, 0 for none: the one it last
@@ -439,6 +438,14 @@ private:
 	// DrawGlow's lanes for a glow that reaches over the screen's top or left edge, on a copy of its square.
 	void DrawGlowOverEdge(int nx, int ny, int r, int g, int b, renderer::GlowAlphas alphas);
 	void DrawBlur(int nx, int ny, const ParticleLook &look);
+	// The last particle from i (at (nx, ny), of the element type, drawn from its kept look) up to last whose
+	// predecessors from i all lie at the pixels one after another to its left, each where a blurred row may lie,
+	// neither hidden under an energy particle nor decorated, of the same element: the particles drawn as one row.
+	int BlurredRowEnd(int i, int last, int type, int nx, int ny) const;
+	// Draws the particles from i to BlurredRowEnd's (up to the pass's last), each as DrawEffects would draw a flat,
+	// blurred look (clamped), and returns the last of them. Out of line, once for a row: the particle pass's loop stays
+	// as short as it was.
+	[[gnu::noinline]] int DrawBlurredRow(int i, int type, int nx, int ny, const ParticleLook &look);
 	void DrawSpark(const Particle &particle, int nx, int ny, const ParticleLook &look);
 	void DrawFlare(const Particle &particle, int nx, int ny, const ParticleLook &look, float decay);
 	// Adds the four arms of a cross, from distance firstArm outwards, each step at the glow left as its alpha;

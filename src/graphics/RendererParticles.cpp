@@ -3,6 +3,7 @@
 
 #include "graphics/Pixel.h"
 #include "graphics/RendererArithmetic.h"
+#include "graphics/RendererBlurredRow.h"
 #include "graphics/RendererEffectQuads.h"
 #include "graphics/RendererRoutineMemo.h"
 #include "graphics/WindowSize.h"
@@ -156,9 +157,13 @@ void Renderer::RenderParticles()
 	};
 	// A kept look in any other mode, with no hot glow or decoration to change it, is drawn as DecideLook leaves it:
 	// under the flags and clamped, worked out once for a run of particles of its element.
+	// A flat, blurred look (liquids in the blurring modes) is drawn for the whole row of particles that follow one
+	// another from i at neighbouring pixels: the pass goes on after the last of them, which i and next are left at.
 	int lastKeptType = 0;
 	ParticleLook lastKeptLook{};
-	auto drawnKept = [&](const Particle &particle, int i, int type, int nx, int ny) {
+	bool lastKeptBlurred = false;
+	const Particle *next = parts;
+	auto drawnKept = [&](const Particle &particle, int &i, int type, int nx, int ny) {
 		const GraphicsCacheEntry &entry = graphicsCache[type];
 		if ((elements[type].Properties & PROP_HOT_GLOW) ||
 			(decorationsShown && (particle.dcolour >> 24)))
@@ -171,6 +176,13 @@ void Renderer::RenderParticles()
 				entry.firea, entry.firer, entry.fireg, entry.fireb };
 			ClampColours(lastKeptLook);
 			lastKeptType = type;
+			lastKeptBlurred = lastKeptLook.pixelMode == (PMODE_FLAT | PMODE_BLUR);
+		}
+		if (lastKeptBlurred && renderer::BlurredRowFits(nx, ny, WINDOWW, WINDOWH))
+		{
+			i = DrawBlurredRow(i, type, nx, ny, lastKeptLook);
+			next = parts + i;
+			return true;
 		}
 		drawLook(i, type, nx, ny, lastKeptLook);
 		return true;
@@ -234,23 +246,31 @@ void Renderer::RenderParticles()
 		}
 		const DrawnLook &drawn = kept->drawn;
 		// A flame in the blob display, drawn as DrawPlainPixel would.
-		if (drawn.look.pixelMode == (PMODE_BLOB | FIRE_ADD))
+		if (drawn.way == DrawnWay::FlameBlob)
 		{
 			DrawPlainBlob(nx, ny, drawn.look.colr, drawn.look.colg, drawn.look.colb, drawn.blob);
 			AddToFirePlanes(nx, ny, drawn.look, drawn.fire);
 			return true;
 		}
-		// Plasma in the glowing modes, drawn as DrawEffects would where it joins the run of glows.
-		if (drawn.look.pixelMode == (PMODE_GLOW | PMODE_ADD | FIRE_ADD) && JoinGlowRun(nx, ny, drawn.glow))
+		// Drawn as DrawPlainPixel would; render flags with blobs make a blob of every mode.
+		if (drawn.way == DrawnWay::Pixel)
 		{
-			AddToFirePlanes(nx, ny, drawn.look, drawn.fire);
+			assert(blobRun.Empty());
+			DrawGlowRun();
+			pixels[ny * WINDOWW + nx] = drawn.pixel;
+			if ((drawn.look.pixelMode & FIREMODE) == FIRE_ADD)
+			{
+				AddToFirePlanes(nx, ny, drawn.look, drawn.fire);
+			}
+			else if (drawn.look.pixelMode & FIREMODE)
+			{
+				FeedFirePlanes(nx, ny, drawn.look);
+			}
 			return true;
 		}
-		// Glow in the fire modes, drawn as DrawPlainPixel would.
-		if (drawn.look.pixelMode == (PMODE_FLAT | FIRE_ADD))
+		// Plasma in the glowing modes, drawn as DrawEffects would where it joins the run of glows.
+		if (drawn.way == DrawnWay::GlowingPlasma && JoinGlowRun(nx, ny, drawn.glow))
 		{
-			DrawGlowRun();
-			pixels[ny * WINDOWW + nx] = PixelRgb(drawn.look.colr, drawn.look.colg, drawn.look.colb);
 			AddToFirePlanes(nx, ny, drawn.look, drawn.fire);
 			return true;
 		}
@@ -332,9 +352,9 @@ void Renderer::RenderParticles()
 		return true;
 	};
 	int last = std::min(simulation->lastParticleIndex, MAX_PARTICLES - 1);
-	for (int i = 0; i <= last; ++i)
+	for (int i = 0; i <= last; ++i, ++next)
 	{
-		const Particle &particle = parts[i];
+		const Particle &particle = *next;
 		int type = particle.type;
 		int nx, ny;
 		if (type < 1 || type >= PT_NUM || !renderer::FieldCoordinate(particle.x + 0.5f, XRES, nx) ||
@@ -363,6 +383,73 @@ void Renderer::RenderParticles()
 		DrawParticle(i, type, nx, ny, look);
 	}
 	DrawPendingRuns();
+}
+
+void Renderer::FillDrawnExtras(DrawnLook &drawn) const
+{
+	const ParticleLook &look = drawn.look;
+	int mode = look.pixelMode;
+	drawn.way = DrawnWay::General;
+	if (mode == (PMODE_BLOB | FIRE_ADD))
+	{
+		drawn.way = DrawnWay::FlameBlob;
+		drawn.blob = blobRun.ProductsOf(look.colr, look.colg, look.colb);
+	}
+	else if (mode == (PMODE_GLOW | PMODE_ADD | FIRE_ADD))
+	{
+		drawn.way = DrawnWay::GlowingPlasma;
+		drawn.glow = renderer::GlowRun::GlowOf(look.colr, look.colg, look.colb, look.cola, true);
+	}
+	else if ((mode & PMODE_FLAT) && !(mode & ~SELF_CONTAINED_PIXEL_MODES))
+	{
+		drawn.way = DrawnWay::Pixel;
+		// The steps of DrawPlainPixel on the pixel, which the flat pixel has made the look's own.
+		uint32_t pixel = PixelRgb(look.colr, look.colg, look.colb);
+		if (mode & PMODE_BLEND)
+		{
+			pixel = BlendedPixel(pixel, look.colr, look.colg, look.colb, look.cola);
+		}
+		if (mode & PMODE_ADD)
+		{
+			renderer::AddInLanes(pixel, look.colr, look.colg, look.colb, look.cola);
+		}
+		drawn.pixel = pixel;
+	}
+	if ((mode & FIREMODE) == FIRE_ADD)
+	{
+		drawn.fire = FirePlaneAddsOf(look);
+	}
+}
+
+int Renderer::DrawBlurredRow(int i, int type, int nx, int ny, const ParticleLook &look)
+{
+	int end = BlurredRowEnd(i, std::min(simulation->lastParticleIndex, MAX_PARTICLES - 1), type, nx, ny);
+	DrawPendingRuns();
+	renderer::DrawBlurredRow(TargetPixels() + ny * WINDOWW + nx, end - i + 1, look.colr, look.colg, look.colb,
+		renderer::HasWideIntegerLanes());
+	return end;
+}
+
+int Renderer::BlurredRowEnd(int i, int last, int type, int nx, int ny) const
+{
+	const Particle *parts = simulation->parts.get();
+	const uint32_t(*photons)[XRES] = simulation->photons.get();
+	bool hideable = !(simulation->elements[type].Properties & TYPE_ENERGY) && !IsStickFigure(type);
+	int end = i;
+	for (int j = i + 1, x = nx + 1; j <= last; ++j, ++x)
+	{
+		const Particle &particle = parts[j];
+		int px, py;
+		if (particle.type != type || !renderer::FieldCoordinate(particle.x + 0.5f, XRES, px) || px != x ||
+			!renderer::FieldCoordinate(particle.y + 0.5f, YRES, py) || py != ny ||
+			!renderer::BlurredRowFits(x, ny, WINDOWW, WINDOWH) || (hideable && PmapType(photons[ny][x])) ||
+			(decorationsShown && (particle.dcolour >> 24)))
+		{
+			break;
+		}
+		end = j;
+	}
+	return end;
 }
 
 // Each step runs only when its setting or the particle asks for it: most particles take only the first
