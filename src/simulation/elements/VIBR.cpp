@@ -100,9 +100,11 @@ float& PressureAt(Simulation* sim, int x, int y)
 	return sim->pressureMap[y / CELL][x / CELL];
 }
 
+// The two kinds have neighbouring numbers, so one unsigned comparison tells them.
+static_assert(PT_BVBR == PT_VIBR + 1);
 bool IsVibranium(int t)
 {
-	return t == PT_VIBR || t == PT_BVBR;
+	return unsigned(t - PT_VIBR) <= 1u;
 }
 
 void Charge(Simulation* sim, Particle& self, int x, int y)
@@ -316,37 +318,48 @@ constexpr uint32_t RemainderOfSeven(uint32_t x)
 static_assert(RemainderOfSeven(0x7FFFFFFF) == 0x7FFFFFFF % 7 && RemainderOfSeven(0x7FFFFFFE) == 0 &&
 	RemainderOfSeven(0x7FFFFFFD) == 0x7FFFFFFD % 7 && RemainderOfSeven(6) == 6 && RemainderOfSeven(7) == 0);
 
-// Half the difference goes to the first vibranium particle within reach that holds less energy.
+// Tries the pixel within reach that the remainders by seven of r and of r >> 3 pick: true when it held vibranium
+// with less energy, which then got half the difference. The own pixel counts as empty.
+[[gnu::always_inline]] inline bool GiveHalfTheSurplus(
+	Particle* parts, Particle& self, const uint32_t* centre, uint32_t r)
+{
+	int dx = int(RemainderOfSeven(r)) - SHARING_RADIUS;
+	int dy = int(RemainderOfSeven(r >> 3)) - SHARING_RADIUS;
+	int offset = dy * XRES + dx;
+	// An empty pixel's type is 0, which is no vibranium.
+	uint32_t entry = offset ? centre[offset] : 0;
+	if (!IsVibranium(PmapType(entry)))
+	{
+		return false;
+	}
+	Particle& other = parts[PmapIndex(entry)];
+	if (other.tmp >= self.tmp)
+	{
+		return false;
+	}
+	int32_t half = int32_t((int64_t(self.tmp) - other.tmp) / 2);
+	other.tmp += half;
+	self.tmp -= half;
+	return true;
+}
+
+// Half the difference goes to the first vibranium particle within reach that holds less energy. A draw serves two
+// tries, its bits from the seventh on the second; the ninth try takes a draw of its own.
 void ShareEnergy(Simulation* sim, Particle& self, int x, int y, PositionMapRows pmap)
 {
+	static_assert(SHARING_ATTEMPTS == 9);
 	RandomGenerator& random = RandomGenerator::Instance();
 	const uint32_t* centre = MapEntry(pmap, x, y);
 	Particle* parts = sim->parts.get();
-	uint32_t r = 0;
-	for (int attempt = 0; attempt < SHARING_ATTEMPTS; attempt++)
+	for (int pair = 0; pair < SHARING_ATTEMPTS / 2; pair++)
 	{
-		if (attempt % 2 == 0)
+		uint32_t r = uint32_t(random());
+		if (GiveHalfTheSurplus(parts, self, centre, r) || GiveHalfTheSurplus(parts, self, centre, r >> 6))
 		{
-			r = uint32_t(random());
-		}
-		int dx = int(RemainderOfSeven(r)) - SHARING_RADIUS;
-		int dy = int(RemainderOfSeven(r >> 3)) - SHARING_RADIUS;
-		r >>= 6;
-		int offset = dy * XRES + dx;
-		uint32_t entry = offset ? centre[offset] : 0;
-		if (!entry || !IsVibranium(PmapType(entry)))
-		{
-			continue;
-		}
-		Particle& other = parts[PmapIndex(entry)];
-		if (other.tmp < self.tmp)
-		{
-			int32_t half = int32_t((int64_t(self.tmp) - other.tmp) / 2);
-			other.tmp += half;
-			self.tmp -= half;
 			return;
 		}
 	}
+	GiveHalfTheSurplus(parts, self, centre, uint32_t(random()));
 }
 }
 
