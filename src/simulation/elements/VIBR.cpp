@@ -1,6 +1,7 @@
 // VIBR: vibranium, which soaks up heat and pressure as energy and releases it in a violent explosion.
 #include "simulation/elements/VIBR.h"
 
+#include <array>
 #include <cmath>
 
 #include <emmintrin.h>
@@ -307,25 +308,50 @@ bool NeighbourPass(Simulation* sim, int i, int x, int y, PositionMapRows pmap)
 	return false;
 }
 
-// x % 7 for any x below 2^31, which a draw never reaches: the product with ceil(2^34 / 7) = (2^34 + 5) / 7, shifted
-// down by 34, is x / 7 exactly while x * 5 < 2^34, and it spares the fix-up steps of a general 32-bit division.
-constexpr uint32_t RemainderOfSeven(uint32_t x)
-{
-	constexpr uint64_t RECIPROCAL = ((uint64_t(1) << 34) + 5) / 7;
-	uint32_t quotient = uint32_t((uint64_t(x) * RECIPROCAL) >> 34);
-	return x - quotient * 7;
-}
-static_assert(RemainderOfSeven(0x7FFFFFFF) == 0x7FFFFFFF % 7 && RemainderOfSeven(0x7FFFFFFE) == 0 &&
-	RemainderOfSeven(0x7FFFFFFD) == 0x7FFFFFFD % 7 && RemainderOfSeven(6) == 6 && RemainderOfSeven(7) == 0);
+// A try picks the pixel (r >> 3) % 7 - 3 rows down and r % 7 - 3 columns across. As 56 is a multiple of both 7
+// and 8, both remainders are those of r % 56 (whose bits from the fourth on are below 7 already), so one remainder
+// and a look-up give the pixel's offset.
+constexpr int SHARING_SIDE = 2 * SHARING_RADIUS + 1;
+constexpr uint32_t SHARING_PERIOD = SHARING_SIDE * 8;
+constexpr std::array<int32_t, SHARING_PERIOD> SHARING_OFFSETS = [] {
+	std::array<int32_t, SHARING_PERIOD> offsets{};
+	for (uint32_t k = 0; k < SHARING_PERIOD; k++)
+	{
+		int dx = int(k % SHARING_SIDE) - SHARING_RADIUS;
+		int dy = int(k >> 3) - SHARING_RADIUS;
+		offsets[k] = dy * XRES + dx;
+	}
+	return offsets;
+}();
 
-// Tries the pixel within reach that the remainders by seven of r and of r >> 3 pick: true when it held vibranium
-// with less energy, which then got half the difference. The own pixel counts as empty.
+constexpr int32_t SharingOffset(uint32_t r)
+{
+	return SHARING_OFFSETS[r % SHARING_PERIOD];
+}
+
+constexpr bool SharingOffsetsMatchTheRemainders()
+{
+	auto matches = [](uint32_t r) {
+		int32_t direct = (int32_t(r >> 3) % 7 - SHARING_RADIUS) * XRES + int32_t(r % 7) - SHARING_RADIUS;
+		return SharingOffset(r) == direct;
+	};
+	for (uint32_t r = 0; r < 1024; r++)
+	{
+		if (!matches(r) || !matches(0x7FFFFFFFu - r))
+		{
+			return false;
+		}
+	}
+	return true;
+}
+static_assert(SharingOffsetsMatchTheRemainders());
+
+// Tries the pixel within reach that r picks: true when it held vibranium with less energy, which then got half the
+// difference. The own pixel counts as empty.
 [[gnu::always_inline]] inline bool GiveHalfTheSurplus(
 	Particle* parts, Particle& self, const uint32_t* centre, uint32_t r)
 {
-	int dx = int(RemainderOfSeven(r)) - SHARING_RADIUS;
-	int dy = int(RemainderOfSeven(r >> 3)) - SHARING_RADIUS;
-	int offset = dy * XRES + dx;
+	int offset = SharingOffset(r);
 	// An empty pixel's type is 0, which is no vibranium.
 	uint32_t entry = offset ? centre[offset] : 0;
 	if (!IsVibranium(PmapType(entry)))
