@@ -238,8 +238,9 @@ private:
 	enum class DrawnWay : uint8_t
 	{
 		General,
-		// A flame in the blob display: the blob's products and the fire planes' adds.
-		FlameBlob,
+		// A pixel drawn as a blob, with FIRE_ADD or no fire mode (flames and glow in the blob display): the blob's
+		// products and the fire planes' adds, none without FIRE_ADD.
+		Blob,
 		// Plasma in the glowing modes: the glow's words for the run of glows and the fire planes' adds.
 		GlowingPlasma,
 		// A flat pixel, perhaps blended or added onto itself, with any fire modes: the pixel it leaves, which the
@@ -416,6 +417,19 @@ private:
 	}
 	// Draws the runs waiting, then starts glowRun at (nx, ny).
 	void StartGlowRun(int nx, int ny);
+	// The same for a look of the memo, with the adds of FIRE_ADD worked out.
+	[[gnu::always_inline]] void DrawFireModes(int nx, int ny, const DrawnLook &drawn)
+	{
+		int mode = drawn.look.pixelMode;
+		if ((mode & FIREMODE) == FIRE_ADD)
+		{
+			AddToFirePlanes(nx, ny, drawn.look, drawn.fire);
+		}
+		else if (mode & FIREMODE)
+		{
+			FeedFirePlanes(nx, ny, drawn.look);
+		}
+	}
 	// What the fire modes of a look feed into the fire planes.
 	void DrawFireModes(int nx, int ny, const ParticleLook &look)
 	{

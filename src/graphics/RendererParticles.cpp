@@ -245,8 +245,8 @@ void Renderer::RenderParticles()
 			kept->drawnReady = true;
 		}
 		const DrawnLook &drawn = kept->drawn;
-		// A flame in the blob display, drawn as DrawPlainPixel would.
-		if (drawn.way == DrawnWay::FlameBlob)
+		// Flames and glow in the blob display, drawn as DrawPlainPixel would.
+		if (drawn.way == DrawnWay::Blob)
 		{
 			DrawPlainBlob(nx, ny, drawn.look.colr, drawn.look.colg, drawn.look.colb, drawn.blob);
 			AddToFirePlanes(nx, ny, drawn.look, drawn.fire);
@@ -258,14 +258,7 @@ void Renderer::RenderParticles()
 			assert(blobRun.Empty());
 			DrawGlowRun();
 			pixels[ny * WINDOWW + nx] = drawn.pixel;
-			if ((drawn.look.pixelMode & FIREMODE) == FIRE_ADD)
-			{
-				AddToFirePlanes(nx, ny, drawn.look, drawn.fire);
-			}
-			else if (drawn.look.pixelMode & FIREMODE)
-			{
-				FeedFirePlanes(nx, ny, drawn.look);
-			}
+			DrawFireModes(nx, ny, drawn);
 			return true;
 		}
 		// Plasma in the glowing modes, drawn as DrawEffects would where it joins the run of glows.
@@ -390,9 +383,9 @@ void Renderer::FillDrawnExtras(DrawnLook &drawn) const
 	const ParticleLook &look = drawn.look;
 	int mode = look.pixelMode;
 	drawn.way = DrawnWay::General;
-	if (mode == (PMODE_BLOB | FIRE_ADD))
+	if ((mode & PMODE_BLOB) && !(mode & ~((PLAIN_PIXEL_MODES & ~FIREMODE) | FIRE_ADD)))
 	{
-		drawn.way = DrawnWay::FlameBlob;
+		drawn.way = DrawnWay::Blob;
 		drawn.blob = blobRun.ProductsOf(look.colr, look.colg, look.colb);
 	}
 	else if (mode == (PMODE_GLOW | PMODE_ADD | FIRE_ADD))
@@ -415,10 +408,8 @@ void Renderer::FillDrawnExtras(DrawnLook &drawn) const
 		}
 		drawn.pixel = pixel;
 	}
-	if ((mode & FIREMODE) == FIRE_ADD)
-	{
-		drawn.fire = FirePlaneAddsOf(look);
-	}
+	// Nothing to add without FIRE_ADD: a blob then adds 0 to the fire planes.
+	drawn.fire = (mode & FIREMODE) == FIRE_ADD ? FirePlaneAddsOf(look) : FirePlaneAdds{};
 }
 
 int Renderer::DrawBlurredRow(int i, int type, int nx, int ny, const ParticleLook &look)

@@ -1,7 +1,9 @@
 // VIBR: vibranium, which soaks up heat and pressure as energy and releases it in a violent explosion.
 #include "simulation/elements/VIBR.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include <emmintrin.h>
 
@@ -100,9 +102,11 @@ float& PressureAt(Simulation* sim, int x, int y)
 	return sim->pressureMap[y / CELL][x / CELL];
 }
 
+// The two kinds have neighbouring numbers, so one unsigned comparison tells them.
+static_assert(PT_BVBR == PT_VIBR + 1);
 bool IsVibranium(int t)
 {
-	return t == PT_VIBR || t == PT_BVBR;
+	return unsigned(t - PT_VIBR) <= 1u;
 }
 
 void Charge(Simulation* sim, Particle& self, int x, int y)
@@ -305,48 +309,93 @@ bool NeighbourPass(Simulation* sim, int i, int x, int y, PositionMapRows pmap)
 	return false;
 }
 
-// x % 7 for any x below 2^31, which a draw never reaches: the product with ceil(2^34 / 7) = (2^34 + 5) / 7, shifted
-// down by 34, is x / 7 exactly while x * 5 < 2^34, and it spares the fix-up steps of a general 32-bit division.
-constexpr uint32_t RemainderOfSeven(uint32_t x)
-{
-	constexpr uint64_t RECIPROCAL = ((uint64_t(1) << 34) + 5) / 7;
-	uint32_t quotient = uint32_t((uint64_t(x) * RECIPROCAL) >> 34);
-	return x - quotient * 7;
-}
-static_assert(RemainderOfSeven(0x7FFFFFFF) == 0x7FFFFFFF % 7 && RemainderOfSeven(0x7FFFFFFE) == 0 &&
-	RemainderOfSeven(0x7FFFFFFD) == 0x7FFFFFFD % 7 && RemainderOfSeven(6) == 6 && RemainderOfSeven(7) == 0);
+// A try picks the pixel (r >> 3) % 7 - 3 rows down and r % 7 - 3 columns across. As 56 is a multiple of both 7
+// and 8, both remainders are those of r % 56 (whose bits from the fourth on are below 7 already), so one remainder
+// and a look-up give the pixel's offset.
+constexpr int SHARING_SIDE = 2 * SHARING_RADIUS + 1;
+constexpr uint32_t SHARING_PERIOD = SHARING_SIDE * 8;
+constexpr std::array<int32_t, SHARING_PERIOD> SHARING_OFFSETS = [] {
+	std::array<int32_t, SHARING_PERIOD> offsets{};
+	for (uint32_t k = 0; k < SHARING_PERIOD; k++)
+	{
+		int dx = int(k % SHARING_SIDE) - SHARING_RADIUS;
+		int dy = int(k >> 3) - SHARING_RADIUS;
+		offsets[k] = dy * XRES + dx;
+	}
+	return offsets;
+}();
 
-// Half the difference goes to the first vibranium particle within reach that holds less energy.
+// r % 56 for any 32-bit r, as the fraction r / 56 leaves in 64 bits, scaled back by 56: exact with the fraction's
+// factor rounded up, and two multiplications where a division takes its fix-up steps.
+constexpr uint32_t RemainderOfSharingPeriod(uint32_t r)
+{
+	constexpr uint64_t RECIPROCAL = UINT64_MAX / SHARING_PERIOD + 1;
+	uint64_t fraction = RECIPROCAL * r;
+	return uint32_t((static_cast<unsigned __int128>(fraction) * SHARING_PERIOD) >> 64);
+}
+
+constexpr int32_t SharingOffset(uint32_t r)
+{
+	return SHARING_OFFSETS[RemainderOfSharingPeriod(r)];
+}
+
+constexpr bool SharingOffsetsMatchTheRemainders()
+{
+	auto matches = [](uint32_t r) {
+		int32_t direct = (int32_t(r >> 3) % 7 - SHARING_RADIUS) * XRES + int32_t(r % 7) - SHARING_RADIUS;
+		return SharingOffset(r) == direct && RemainderOfSharingPeriod(r) == r % SHARING_PERIOD;
+	};
+	for (uint32_t r = 0; r < 1024; r++)
+	{
+		if (!matches(r) || !matches(0x7FFFFFFFu - r))
+		{
+			return false;
+		}
+	}
+	return true;
+}
+static_assert(SharingOffsetsMatchTheRemainders());
+
+// Tries the pixel within reach that r picks: true when it held vibranium with less energy, which then got half the
+// difference. The own pixel counts as empty.
+[[gnu::always_inline]] inline bool GiveHalfTheSurplus(
+	Particle* parts, Particle& self, const uint32_t* centre, uint32_t r)
+{
+	int offset = SharingOffset(r);
+	// An empty pixel's type is 0, which is no vibranium.
+	uint32_t entry = offset ? centre[offset] : 0;
+	if (!IsVibranium(PmapType(entry)))
+	{
+		return false;
+	}
+	Particle& other = parts[PmapIndex(entry)];
+	if (other.tmp >= self.tmp)
+	{
+		return false;
+	}
+	int32_t half = int32_t((int64_t(self.tmp) - other.tmp) / 2);
+	other.tmp += half;
+	self.tmp -= half;
+	return true;
+}
+
+// Half the difference goes to the first vibranium particle within reach that holds less energy. A draw serves two
+// tries, its bits from the seventh on the second; the ninth try takes a draw of its own.
 void ShareEnergy(Simulation* sim, Particle& self, int x, int y, PositionMapRows pmap)
 {
+	static_assert(SHARING_ATTEMPTS == 9);
 	RandomGenerator& random = RandomGenerator::Instance();
 	const uint32_t* centre = MapEntry(pmap, x, y);
 	Particle* parts = sim->parts.get();
-	uint32_t r = 0;
-	for (int attempt = 0; attempt < SHARING_ATTEMPTS; attempt++)
+	for (int pair = 0; pair < SHARING_ATTEMPTS / 2; pair++)
 	{
-		if (attempt % 2 == 0)
+		uint32_t r = uint32_t(random());
+		if (GiveHalfTheSurplus(parts, self, centre, r) || GiveHalfTheSurplus(parts, self, centre, r >> 6))
 		{
-			r = uint32_t(random());
-		}
-		int dx = int(RemainderOfSeven(r)) - SHARING_RADIUS;
-		int dy = int(RemainderOfSeven(r >> 3)) - SHARING_RADIUS;
-		r >>= 6;
-		int offset = dy * XRES + dx;
-		uint32_t entry = offset ? centre[offset] : 0;
-		if (!entry || !IsVibranium(PmapType(entry)))
-		{
-			continue;
-		}
-		Particle& other = parts[PmapIndex(entry)];
-		if (other.tmp < self.tmp)
-		{
-			int32_t half = int32_t((int64_t(self.tmp) - other.tmp) / 2);
-			other.tmp += half;
-			self.tmp -= half;
 			return;
 		}
 	}
+	GiveHalfTheSurplus(parts, self, centre, uint32_t(random()));
 }
 }
 
