@@ -83,13 +83,11 @@ int Glow(int colour, float glow)
 }
 }
 
-int Element_BIZR::update(Simulation*, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+namespace
 {
-	uint32_t paint = parts[i].dcolour;
-	if (!paint)
-	{
-		return 0;
-	}
+// Painted bizarre matter colours its neighbours, out of line: the registers that needs are not saved for the unpainted.
+[[gnu::noinline]] int Paint(uint32_t paint, int x, int y, Particle* parts, PositionMapRows pmap)
+{
 	for (int rx = -PAINT_REACH; rx <= PAINT_REACH; rx++)
 	{
 		for (int ry = -PAINT_REACH; ry <= PAINT_REACH; ry++)
@@ -104,6 +102,17 @@ int Element_BIZR::update(Simulation*, int i, int x, int y, int, int, Particle* p
 		}
 	}
 	return 0;
+}
+}
+
+int Element_BIZR::update(Simulation*, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+{
+	uint32_t paint = parts[i].dcolour;
+	if (!paint)
+	{
+		return 0;
+	}
+	return Paint(paint, x, y, parts, pmap);
 }
 
 int Element_BIZR::graphics(Renderer*, Particle* particle, int, int, int& pixelMode, int&, int& colr, int& colg,

@@ -155,11 +155,15 @@ Outcome ReactAround(Simulation* sim, int c, int x, int y, PositionMapRows pmap, 
 }
 }
 
-int Element_CO2::update(Simulation* sim, int c, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+namespace
+{
+// What carbon dioxide does with water or fire around it or when hot enough to fuse, out of line: the registers it
+// needs are not saved for the scan that most of it ends with. The temperature is read again after the neighbours,
+// which may have changed it.
+[[gnu::noinline]] int React(Simulation* sim, int c, int x, int y, Particle* parts, PositionMapRows pmap, bool reacts)
 {
 	RandomGenerator& random = RandomGenerator::Instance();
-	// Without water to drop, only fire and water around make the neighbours act or draw.
-	if (parts[c].ctype == CARRIES_WATER || neighbourhood::AnyTypeInSquareOfOne(pmap, x, y, {PT_FIRE, PT_WATR, PT_DSTW}))
+	if (reacts)
 	{
 		Outcome outcome = ReactAround(sim, c, x, y, pmap, random);
 		if (outcome != Outcome::GoOn)
@@ -171,6 +175,19 @@ int Element_CO2::update(Simulation* sim, int c, int x, int y, int, int, Particle
 		random.Chance(1, FUSION_CHANCE_DENOMINATOR))
 	{
 		Fuse(sim, c, x, y, random);
+	}
+	return 0;
+}
+}
+
+int Element_CO2::update(Simulation* sim, int c, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+{
+	// Without water to drop, only fire and water around make the neighbours act or draw.
+	bool reacts =
+		parts[c].ctype == CARRIES_WATER || neighbourhood::AnyTypeInSquareOfOne(pmap, x, y, {PT_FIRE, PT_WATR, PT_DSTW});
+	if (reacts || double(parts[c].temp) > FUSION_TEMPERATURE)
+	{
+		return React(sim, c, x, y, parts, pmap, reacts);
 	}
 	return 0;
 }

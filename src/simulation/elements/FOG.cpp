@@ -84,12 +84,12 @@ bool OnlyFogAround(const Simulation* sim, PositionMapRows pmap, int x, int y)
 }
 }
 
-int Element_FOG::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+namespace
 {
-	if (OnlyFogAround(sim, pmap, x, y))
-	{
-		return 0;
-	}
+// Fog beside something else, out of line: the registers the neighbours' rules need are not saved for the scan that
+// most fog ends with.
+[[gnu::noinline]] int MeetNeighbours(Simulation* sim, int i, int x, int y, Particle* parts, PositionMapRows pmap)
+{
 	RandomGenerator& random = RandomGenerator::Instance();
 	for (int rx = -1; rx <= 1; rx++)
 	{
@@ -113,4 +113,14 @@ int Element_FOG::update(Simulation* sim, int i, int x, int y, int, int, Particle
 		}
 	}
 	return 0;
+}
+}
+
+int Element_FOG::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+{
+	if (OnlyFogAround(sim, pmap, x, y))
+	{
+		return 0;
+	}
+	return MeetNeighbours(sim, i, x, y, parts, pmap);
 }

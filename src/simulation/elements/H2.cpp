@@ -173,11 +173,15 @@ void Fuse(Simulation* sim, int i, int x, int y, PositionMapRows pmap)
 }
 }
 
-int Element_H2::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+namespace
+{
+// What hydrogen does beside a reactant or when hot enough to fuse, out of line: the registers it needs are not saved
+// for the scan that most hydrogen ends with. The temperature is read again after the neighbours, which may have
+// changed it.
+[[gnu::noinline]] int React(Simulation* sim, int i, int x, int y, Particle* parts, PositionMapRows pmap,
+	bool reactantAround)
 {
 	float pressure = sim->pressureMap[y / CELL][x / CELL];
-	// Only diesel, fire, plasma and lava react with hydrogen; without them the scan finds nothing and draws nothing.
-	bool reactantAround = neighbourhood::AnyTypeInSquareOfTwo(pmap, x, y, {PT_DESL, PT_FIRE, PT_PLSM, PT_LAVA});
 	if (reactantAround && ReactWithNeighbours(sim, i, x, y, pressure, parts, pmap))
 	{
 		return 1;
@@ -187,6 +191,18 @@ int Element_H2::update(Simulation* sim, int i, int x, int y, int, int, Particle*
 	{
 		Fuse(sim, i, x, y, pmap);
 		return 1;
+	}
+	return 0;
+}
+}
+
+int Element_H2::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+{
+	// Only diesel, fire, plasma and lava react with hydrogen; without them the scan finds nothing and draws nothing.
+	bool reactantAround = neighbourhood::AnyTypeInSquareOfTwo(pmap, x, y, {PT_DESL, PT_FIRE, PT_PLSM, PT_LAVA});
+	if (reactantAround || double(parts[i].temp) > FUSION_TEMPERATURE)
+	{
+		return React(sim, i, x, y, parts, pmap, reactantAround);
 	}
 	return 0;
 }

@@ -173,9 +173,13 @@ void CatchFire(Simulation* sim, int i, int x, int y, Particle* parts, PositionMa
 }
 }
 
-int Element_O2::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+namespace
 {
-	if (FlameAround(pmap, x, y))
+// What oxygen does near a flame or when hot enough to fuse, out of line: the registers it needs are not saved for the
+// scan that most oxygen ends with. The temperature is read again after the flames, which may have changed it.
+[[gnu::noinline]] int React(Simulation* sim, int i, int x, int y, Particle* parts, PositionMapRows pmap, bool flames)
+{
+	if (flames)
 	{
 		CatchFire(sim, i, x, y, parts, pmap);
 	}
@@ -183,6 +187,17 @@ int Element_O2::update(Simulation* sim, int i, int x, int y, int, int, Particle*
 		GravityFuses(sim, x, y) && RandomGenerator::Instance().Chance(1, FUSION_CHANCE_DENOMINATOR))
 	{
 		Fuse(sim, i, x, y, pmap);
+	}
+	return 0;
+}
+}
+
+int Element_O2::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+{
+	bool flames = FlameAround(pmap, x, y);
+	if (flames || double(parts[i].temp) > FUSION_TEMPERATURE)
+	{
+		return React(sim, i, x, y, parts, pmap, flames);
 	}
 	return 0;
 }

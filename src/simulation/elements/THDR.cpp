@@ -87,12 +87,12 @@ bool OnlyThunderAround(const Simulation* sim, PositionMapRows pmap, int x, int y
 }
 }
 
-int Element_THDR::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+namespace
 {
-	if (OnlyThunderAround(sim, pmap, x, y))
-	{
-		return parts[i].type ? 0 : 1;
-	}
+// Thunder beside something else sparks or blasts it, out of line: the registers that needs are not saved for the
+// cloud's own thunder.
+[[gnu::noinline]] int Strike(Simulation* sim, int i, int x, int y, Particle* parts, PositionMapRows pmap)
+{
 	bool remove = false;
 	for (int dx = -SCAN_RADIUS; dx <= SCAN_RADIUS; dx++)
 	{
@@ -134,6 +134,16 @@ int Element_THDR::update(Simulation* sim, int i, int x, int y, int, int, Particl
 		return 1;
 	}
 	return parts[i].type ? 0 : 1;
+}
+}
+
+int Element_THDR::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+{
+	if (OnlyThunderAround(sim, pmap, x, y))
+	{
+		return parts[i].type ? 0 : 1;
+	}
+	return Strike(sim, i, x, y, parts, pmap);
 }
 
 int Element_THDR::graphics(Renderer*, Particle*, int, int, int& pixelMode, int&, int&, int&, int&, int& firea,

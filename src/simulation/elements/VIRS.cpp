@@ -87,8 +87,8 @@ int FormFor(float temp)
 }
 
 // The cure's countdown; at its end the particle turns back into what it was before, or goes when it was
-// always a virus.
-void StepCure(Simulation* sim, Particle& self, int i, int x, int y, int r)
+// always a virus. Out of line: few viruses are being cured, and the rest do not save the registers it needs.
+[[gnu::noinline]] void StepCure(Simulation* sim, Particle& self, int i, int x, int y, int r)
 {
 	if (!(r & CURE_STEP_MASK))
 	{
@@ -156,36 +156,14 @@ void Infect(Simulation* sim, const Particle& self, int n, int nx, int ny)
 }
 }
 
-int Element_VIRS::update(Simulation* sim, int i, int x, int y, int s, int, Particle* parts, PositionMapRows pmap)
+namespace
+{
+// A virus beside something that may act on it, out of line: the registers the neighbours' rules need are not saved
+// for the tests that most of a cloud of it ends with. r holds the draw the neighbours before the own pixel share.
+[[gnu::noinline]] int MeetNeighbours(Simulation* sim, Particle& self, int i, int x, int y, int s, int r, Particle* parts,
+	PositionMapRows pmap)
 {
 	RandomGenerator& random = RandomGenerator::Instance();
-	Particle& self = parts[i];
-	int r = random();
-	if (self.pavg0 != 0.0f)
-	{
-		StepCure(sim, self, i, x, y, r);
-		return 0;
-	}
-	if (self.pavg1 != 0.0f)
-	{
-		if (!(r & EVENT_MASK))
-		{
-			float before = self.pavg1;
-			self.pavg1 -= 1.0f;
-			if (before <= 1.0f)
-			{
-				sim->KillPart(i);
-				return 1;
-			}
-		}
-		r >>= EVENT_BITS;
-	}
-	if (!AnyNeighbourMayAct(sim, parts, pmap, x, y))
-	{
-		// The draw the own pixel makes for the neighbours after it.
-		random();
-		return 0;
-	}
 	for (int rx = -1; rx <= 1; rx++)
 	{
 		for (int ry = -1; ry <= 1; ry++)
@@ -245,6 +223,40 @@ int Element_VIRS::update(Simulation* sim, int i, int x, int y, int s, int, Parti
 		}
 	}
 	return 0;
+}
+}
+
+int Element_VIRS::update(Simulation* sim, int i, int x, int y, int s, int, Particle* parts, PositionMapRows pmap)
+{
+	RandomGenerator& random = RandomGenerator::Instance();
+	Particle& self = parts[i];
+	int r = random();
+	if (self.pavg0 != 0.0f)
+	{
+		StepCure(sim, self, i, x, y, r);
+		return 0;
+	}
+	if (self.pavg1 != 0.0f)
+	{
+		if (!(r & EVENT_MASK))
+		{
+			float before = self.pavg1;
+			self.pavg1 -= 1.0f;
+			if (before <= 1.0f)
+			{
+				sim->KillPart(i);
+				return 1;
+			}
+		}
+		r >>= EVENT_BITS;
+	}
+	if (!AnyNeighbourMayAct(sim, parts, pmap, x, y))
+	{
+		// The draw the own pixel makes for the neighbours after it.
+		random();
+		return 0;
+	}
+	return MeetNeighbours(sim, self, i, x, y, s, r, parts, pmap);
 }
 
 int Element_VIRS::graphics(Renderer*, Particle*, int, int, int& pixelMode, int&, int&, int&, int&, int&, int&, int&,

@@ -108,28 +108,25 @@ bool OnlyWarpAround(PositionMapRows pmap, int x, int y)
 }
 }
 
-int Element_WARP::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+namespace
+{
+// Hot WARP keeps its heat and pushes the air; now and then it gives off an electron.
+void StayHot(Simulation* sim, Particle& self, int x, int y)
+{
+	self.temp = HOT_TEMPERATURE;
+	sim->pressureMap[y / CELL][x / CELL] += float(self.tmp2 / PRESSURE_STEP);
+	if (RandomGenerator::Instance().Chance(1, ELECTRON_CHANCE))
+	{
+		sim->CreatePart(-3, x, y, PT_ELEC);
+	}
+}
+
+// The tries to trade places with a neighbour, out of line: the registers they need are not saved for the cloud's
+// own WARP, which finds nothing to trade.
+[[gnu::noinline]] int Trade(int i, int x, int y, Particle* parts, PositionMapRows pmap)
 {
 	RandomGenerator& random = RandomGenerator::Instance();
 	Particle& self = parts[i];
-	if (self.tmp2 > HOT_ABOVE)
-	{
-		self.temp = HOT_TEMPERATURE;
-		sim->pressureMap[y / CELL][x / CELL] += float(self.tmp2 / PRESSURE_STEP);
-		if (random.Chance(1, ELECTRON_CHANCE))
-		{
-			sim->CreatePart(-3, x, y, PT_ELEC);
-		}
-	}
-	if (OnlyWarpAround(pmap, x, y))
-	{
-		// Each try draws its two offsets all the same.
-		for (int draw = 0; draw < 2 * TRADE_TRIES; draw++)
-		{
-			random.Next32();
-		}
-		return 0;
-	}
 	for (int attempt = 0; attempt < TRADE_TRIES; attempt++)
 	{
 		int rx = random.Between(-1, 1);
@@ -153,6 +150,39 @@ int Element_WARP::update(Simulation* sim, int i, int x, int y, int, int, Particl
 		return 0;
 	}
 	return 0;
+}
+
+// The trade, or the draws of the tries that find nothing to trade amid WARP alone.
+[[gnu::always_inline]] inline int TradeOrDraw(int i, int x, int y, Particle* parts, PositionMapRows pmap)
+{
+	if (OnlyWarpAround(pmap, x, y))
+	{
+		// Each try draws its two offsets all the same.
+		RandomGenerator& random = RandomGenerator::Instance();
+		for (int draw = 0; draw < 2 * TRADE_TRIES; draw++)
+		{
+			random.Next32();
+		}
+		return 0;
+	}
+	return Trade(i, x, y, parts, pmap);
+}
+
+// Hot WARP, out of line: WARP that is not hot saves no registers for a call before its scan.
+[[gnu::noinline]] int UpdateHot(Simulation* sim, int i, int x, int y, Particle* parts, PositionMapRows pmap)
+{
+	StayHot(sim, parts[i], x, y);
+	return TradeOrDraw(i, x, y, parts, pmap);
+}
+}
+
+int Element_WARP::update(Simulation* sim, int i, int x, int y, int, int, Particle* parts, PositionMapRows pmap)
+{
+	if (parts[i].tmp2 > HOT_ABOVE)
+	{
+		return UpdateHot(sim, i, x, y, parts, pmap);
+	}
+	return TradeOrDraw(i, x, y, parts, pmap);
 }
 
 int Element_WARP::graphics(Renderer*, Particle*, int, int, int& pixelMode, int& cola, int& colr, int& colg, int& colb,
