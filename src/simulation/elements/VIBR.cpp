@@ -97,9 +97,10 @@ constexpr float GLOW_FIRE_ALPHA_FACTOR = 0.6f;
 constexpr float GLOW_FIRE_ALPHA_LIMIT = 60.0f;
 constexpr float GLOW_GREEN_LIMIT = 175.0f;
 
+// The pixel lies on the field, so its cell is found by shifts.
 float& PressureAt(Simulation* sim, int x, int y)
 {
-	return sim->pressureMap[y / CELL][x / CELL];
+	return sim->pressureMap[unsigned(y) / CELL][unsigned(x) / CELL];
 }
 
 // The two kinds have neighbouring numbers, so one unsigned comparison tells them.
