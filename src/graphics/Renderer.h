@@ -290,7 +290,8 @@ private:
 	// Particle pass
 	static bool IsStickFigure(int type);
 	void DrawGrid();
-	ParticleLook DecideLook(int i, int type, int nx, int ny);
+	// particle is simulation->parts[i].
+	ParticleLook DecideLook(const Particle &particle, int i, int type, int nx, int ny);
 	static void ClampColours(ParticleLook &look);
 	// A pixel mode under the render flags, with the last answer of the frame kept.
 	int RenderedMode(int requested);
