@@ -290,7 +290,8 @@ private:
 	// Particle pass
 	static bool IsStickFigure(int type);
 	void DrawGrid();
-	ParticleLook DecideLook(int i, int type, int nx, int ny);
+	// particle is simulation->parts[i].
+	ParticleLook DecideLook(const Particle &particle, int i, int type, int nx, int ny);
 	static void ClampColours(ParticleLook &look);
 	// A pixel mode under the render flags, with the last answer of the frame kept.
 	int RenderedMode(int requested);
@@ -452,9 +453,9 @@ private:
 	// DrawGlow's lanes for a glow that reaches over the screen's top or left edge, on a copy of its square.
 	void DrawGlowOverEdge(int nx, int ny, int r, int g, int b, renderer::GlowAlphas alphas);
 	void DrawBlur(int nx, int ny, const ParticleLook &look);
-	// The last particle from i (at (nx, ny), of the element type, drawn from its kept look) up to last whose
-	// predecessors from i all lie at the pixels one after another to its left, each where a blurred row may lie,
-	// neither hidden under an energy particle nor decorated, of the same element: the particles drawn as one row.
+	// The last of the particles from i (of the element type, at (nx, ny)) up to last that continue i's row: each of the
+	// same element at the next pixel of the row, where a blurred row may lie, neither hidden under an energy particle
+	// nor decorated.
 	int BlurredRowEnd(int i, int last, int type, int nx, int ny) const;
 	// Draws the particles from i to BlurredRowEnd's (up to the pass's last), each as DrawEffects would draw a flat,
 	// blurred look (clamped), and returns the last of them. Out of line, once for a row: the particle pass's loop stays

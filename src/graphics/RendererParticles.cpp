@@ -372,7 +372,7 @@ void Renderer::RenderParticles()
 		{
 			continue;
 		}
-		ParticleLook look = DecideLook(i, type, nx, ny);
+		ParticleLook look = DecideLook(particle, i, type, nx, ny);
 		DrawParticle(i, type, nx, ny, look);
 	}
 	DrawPendingRuns();
@@ -445,9 +445,8 @@ int Renderer::BlurredRowEnd(int i, int last, int type, int nx, int ny) const
 
 // Each step runs only when its setting or the particle asks for it: most particles take only the first
 // two, and the pass visits up to every pixel of the field.
-Renderer::ParticleLook Renderer::DecideLook(int i, int type, int nx, int ny)
+Renderer::ParticleLook Renderer::DecideLook(const Particle &particle, int i, int type, int nx, int ny)
 {
-	const Particle &particle = simulation->parts[i];
 	const Element &element = simulation->elements[type];
 	const GraphicsCacheEntry &entry = graphicsCache[type];
 	ParticleLook look;
