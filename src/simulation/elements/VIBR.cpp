@@ -7,6 +7,7 @@
 
 #include <emmintrin.h>
 
+#include "common/ConstantRemainder.h"
 #include "common/Maths.h"
 #include "common/RandomGenerator.h"
 #include "simulation/MenuSection.h"
@@ -326,25 +327,16 @@ constexpr std::array<int32_t, SHARING_PERIOD> SHARING_OFFSETS = [] {
 	return offsets;
 }();
 
-// r % 56 for any 32-bit r, as the fraction r / 56 leaves in 64 bits, scaled back by 56: exact with the fraction's
-// factor rounded up, and two multiplications where a division takes its fix-up steps.
-constexpr uint32_t RemainderOfSharingPeriod(uint32_t r)
-{
-	constexpr uint64_t RECIPROCAL = UINT64_MAX / SHARING_PERIOD + 1;
-	uint64_t fraction = RECIPROCAL * r;
-	return uint32_t((static_cast<unsigned __int128>(fraction) * SHARING_PERIOD) >> 64);
-}
-
 constexpr int32_t SharingOffset(uint32_t r)
 {
-	return SHARING_OFFSETS[RemainderOfSharingPeriod(r)];
+	return SHARING_OFFSETS[RemainderOf<SHARING_PERIOD>(r)];
 }
 
 constexpr bool SharingOffsetsMatchTheRemainders()
 {
 	auto matches = [](uint32_t r) {
 		int32_t direct = (int32_t(r >> 3) % 7 - SHARING_RADIUS) * XRES + int32_t(r % 7) - SHARING_RADIUS;
-		return SharingOffset(r) == direct && RemainderOfSharingPeriod(r) == r % SHARING_PERIOD;
+		return SharingOffset(r) == direct && RemainderOf<SHARING_PERIOD>(r) == r % SHARING_PERIOD;
 	};
 	for (uint32_t r = 0; r < 1024; r++)
 	{
