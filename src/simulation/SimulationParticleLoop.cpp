@@ -1,5 +1,6 @@
 // The particle update loop: per particle the border, the wall of its cell, air, gravity, diffusion,
 // neighbour counts, heat, wall sparks, pressure, the update callbacks and finally the movement.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -399,11 +400,22 @@ void Simulation::UpdateParticles(int start, int end)
 	// The generator is taken once here, on the thread that runs the loop, which spares each particle the test
 	// of whether its thread's generator is built yet.
 	RandomGenerator& random = RandomGenerator::Instance();
-	for (ptrdiff_t i = start; i <= end && i <= self->lastParticleIndex; i++)
+	// The last index only grows while the loop runs (a clear lowers it, but leaves every slot above it empty), and
+	// slots above it are free: passes up to the last index known at their start, one after another while it grew,
+	// visit the particles the loop would visit testing it for each, in the same order, with one comparison each.
+	for (ptrdiff_t i = start;;)
 	{
-		if (self->parts[i].type)
+		ptrdiff_t last = std::min(ptrdiff_t(end), ptrdiff_t(self->lastParticleIndex));
+		if (i > last)
 		{
-			self->UpdateParticle<true>(int(i), steps.data(), random);
+			break;
+		}
+		for (; i <= last; i++)
+		{
+			if (self->parts[i].type)
+			{
+				self->UpdateParticle<true>(int(i), steps.data(), random);
+			}
 		}
 	}
 	if (framerender)

@@ -150,6 +150,16 @@ TEST_F(ParticleLoop, ParticleCreatedAboveIsUpdatedInTheSameCall)
 	EXPECT_EQ(sim->parts[created].tmp, 1);
 }
 
+TEST_F(ParticleLoop, ParticleCreatedPastTheRangesEndWaitsForTheNextCall)
+{
+	Put(0, CREATOR, 50.0f, 50.0f);
+	sim->RecalcParticleMaps(false);
+	sim->UpdateParticles(0, 0);
+	int created = sim->parts[0].tmp2;
+	EXPECT_EQ(created, 1);
+	EXPECT_EQ(sim->parts[created].tmp, 0);
+}
+
 TEST_F(ParticleLoop, ParticleCreatedBelowWaitsForTheNextFrame)
 {
 	Put(5, CREATOR, 50.0f, 50.0f);
