@@ -210,6 +210,47 @@ int EnterPlainRun(const Particle* particles, int first, int last, const int64_t 
 	return int(particle - particles);
 }
 
+// Enters the particles of element t from slot first on into the maps (flat, XRES entries a row), where t is plain
+// at any life, as the one element of a filled field is: each then takes one test of its type instead of the tests
+// of its role and life, and its entry is counted up with the slot. Gives the slot of the first particle of another
+// element or off the field, or last + 1.
+int EnterUniformRun(const Particle* particles, int first, int last, uint32_t t, uint32_t* positions,
+	int32_t* stacked)
+{
+	const Particle* particle = particles + first;
+	const Particle* end = particles + last + 1;
+	uint32_t entry = PmapEntry(first, int(t));
+	for (; particle < end; particle++, entry += PmapEntry(1, 0))
+	{
+		PrefetchAhead(particle);
+		if (uint32_t(particle->type) != t)
+		{
+			break;
+		}
+		uint64_t x = WidePixelOf(particle->x);
+		uint64_t y = WidePixelOf(particle->y);
+		if (x >= uint64_t(XRES) || y >= uint64_t(YRES))
+		{
+			break;
+		}
+		size_t pixel = y * XRES + x;
+		positions[pixel] = entry;
+		stacked[pixel]++;
+	}
+	return int(particle - particles);
+}
+
+// Enters the plain particles from slot first on, a run of one element always plain through the quicker loop first;
+// gives the slot of the first particle that is not plain, or last + 1.
+int EnterPlainRuns(const Particle* particles, int first, int last, const int64_t (&plainLifeLimits)[PT_NUM],
+	uint32_t* positions, int32_t* stacked)
+{
+	uint32_t t = uint32_t(particles[first].type);
+	bool uniform = t < uint32_t(PT_NUM) && plainLifeLimits[t] == ALWAYS_PLAIN;
+	int next = uniform ? EnterUniformRun(particles, first, last, t, positions, stacked) : first;
+	return EnterPlainRun(particles, next, last, plainLifeLimits, positions, stacked);
+}
+
 // Energy particles whose life only counts down (photons, neutrons, electrons, embers) are never plain, yet while
 // the life rules run without a recount, their life is above 1 and no stasis wall holds them, the rebuild only
 // enters them into the energy map and counts their life down. Per element, whether its particles may take the
@@ -584,7 +625,7 @@ void Simulation::RecalcParticleMaps(bool lifeUpdate)
 	// takes the rules below.
 	for (int i = 0; i <= last; i++)
 	{
-		int runEnd = EnterPlainRun(particles, i, last, plainLifeLimits, &positions[0][0], &stacked[0][0]);
+		int runEnd = EnterPlainRuns(particles, i, last, plainLifeLimits, &positions[0][0], &stacked[0][0]);
 		if (runEnd <= last && unsigned(particles[runEnd].type) < unsigned(PT_NUM) && countdown[particles[runEnd].type])
 		{
 			runEnd = EnterCountdownEnergyRun(particles, runEnd, last, countdown, &energy[0][0], wallMap);
