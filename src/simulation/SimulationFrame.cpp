@@ -210,12 +210,14 @@ int EnterPlainRun(const Particle* particles, int first, int last, const int64_t 
 	return int(particle - particles);
 }
 
-// Enters the particles of element t from slot first on into the maps (flat, XRES entries a row), where t is plain
-// at any life, as the one element of a filled field is: each then takes one test of its type instead of the tests
-// of its role and life, and its entry is counted up with the slot. Gives the slot of the first particle of another
-// element or off the field, or last + 1.
-int EnterUniformRun(const Particle* particles, int first, int last, uint32_t t, uint32_t* positions,
-	int32_t* stacked)
+// Enters the particles of element t from slot first on into the maps (flat, XRES entries a row), as the one element
+// of a filled field: each then takes one test of its type instead of the look at its element's limit, and its entry
+// is counted up with the slot. lifeLimited: t is plain only up to a life of lifeLimit (where its life rules act
+// on a positive life, as water's), else at any life. Gives the slot of the first particle of another element, off
+// the field or above the limit, or last + 1.
+template<bool lifeLimited>
+int EnterUniformRun(const Particle* particles, int first, int last, uint32_t t, int32_t lifeLimit,
+	uint32_t* positions, int32_t* stacked)
 {
 	const Particle* particle = particles + first;
 	const Particle* end = particles + last + 1;
@@ -223,7 +225,7 @@ int EnterUniformRun(const Particle* particles, int first, int last, uint32_t t, 
 	for (; particle < end; particle++, entry += PmapEntry(1, 0))
 	{
 		PrefetchAhead(particle);
-		if (uint32_t(particle->type) != t)
+		if (uint32_t(particle->type) != t || (lifeLimited && particle->life > lifeLimit))
 		{
 			break;
 		}
@@ -240,14 +242,22 @@ int EnterUniformRun(const Particle* particles, int first, int last, uint32_t t, 
 	return int(particle - particles);
 }
 
-// Enters the plain particles from slot first on, a run of one element always plain through the quicker loop first;
+// Enters the plain particles from slot first on, a run of one element through the quicker loop first;
 // gives the slot of the first particle that is not plain, or last + 1.
 int EnterPlainRuns(const Particle* particles, int first, int last, const int64_t (&plainLifeLimits)[PT_NUM],
 	uint32_t* positions, int32_t* stacked)
 {
 	uint32_t t = uint32_t(particles[first].type);
-	bool uniform = t < uint32_t(PT_NUM) && plainLifeLimits[t] == ALWAYS_PLAIN;
-	int next = uniform ? EnterUniformRun(particles, first, last, t, positions, stacked) : first;
+	int64_t lifeLimit = t < uint32_t(PT_NUM) ? plainLifeLimits[t] : NEVER_PLAIN;
+	int next = first;
+	if (lifeLimit == ALWAYS_PLAIN)
+	{
+		next = EnterUniformRun<false>(particles, first, last, t, INT32_MAX, positions, stacked);
+	}
+	else if (lifeLimit != NEVER_PLAIN)
+	{
+		next = EnterUniformRun<true>(particles, first, last, t, int32_t(lifeLimit), positions, stacked);
+	}
 	return EnterPlainRun(particles, next, last, plainLifeLimits, positions, stacked);
 }
 

@@ -43,6 +43,7 @@ struct SoupCase
 	int stackedPercent;  // particles put on the pixel of the one before
 	int outsidePercent;  // particles put off the field
 	int runLength;  // the longest run of one element
+	int livingPercent = 75;  // particles with a life of 1 to 3, the others 0
 };
 
 const SoupCase SOUP_CASES[] = {
@@ -56,6 +57,7 @@ const SoupCase SOUP_CASES[] = {
 	{"WithoutLifeRules", 17, false, false,
 		{PLAIN, OTHER_PLAIN, DECAYING, GLOWING, FADING, PT_FILT, PT_PLSM, UNDEFINED, BEYOND_TABLE, -3, 0}, 10, 3,
 		40},
+	{"LongRunsOfALiquidWithLife", 19, true, false, {DECAYING, DECAYING, DECAYING, PLAIN, 0}, 2, 1, 4000, 1},
 };
 
 void WriteSoupRun(Simulation& sim, RandomGenerator& random, const SoupCase& soupCase, int first, int length,
@@ -75,7 +77,7 @@ void WriteSoupRun(Simulation& sim, RandomGenerator& random, const SoupCase& soup
 		Particle& particle = sim.parts[i];
 		particle = Particle();
 		particle.type = type;
-		particle.life = random.Between(0, 3);
+		particle.life = random.Between(0, 99) < soupCase.livingPercent ? random.Between(1, 3) : 0;
 		// Anywhere in the pixel, within half a pixel of its centre either way.
 		particle.x = float(pixel % XRES) + float(random.Between(-49, 49)) / 100.0f;
 		particle.y = float(pixel / XRES) + float(random.Between(-49, 49)) / 100.0f;
