@@ -1,6 +1,6 @@
 // Benchmarks of the frame step: fields filled with DUST or WATR, the mixed scene, battery-fed sparked wires, the
-// empty field, and one plain read-and-write pass over the particle array as the yardstick; also the mixed scene's
-// hash after its frames.
+// empty field, the map rebuild of a full DUST field, and one plain read-and-write pass over the particle array as
+// the yardstick; also the mixed scene's hash after its frames.
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
@@ -154,6 +154,33 @@ void BM_FrameEmpty(benchmark::State& state)
 	RunFrames(state, [](Simulation&) {});
 }
 
+// The map rebuild alone in frames of a full DUST field, the rest of each frame run untimed, so that the caches hold
+// what they hold when a frame's rebuild starts.
+void BM_RebuildFullDust(benchmark::State& state)
+{
+	auto sim = std::make_unique<Simulation>();
+	RandomGenerator::Instance().Seed(scene::MIXED_SEED);
+	sim->SetEdgeMode(1);
+	scene::FillField(*sim, PT_DUST);
+	for (int frame = 0; frame < WARM_UP_FRAMES; frame++)
+	{
+		StepFrame(*sim);
+	}
+	std::vector<double> times;
+	for (auto _ : state)
+	{
+		auto start = Clock::now();
+		sim->RecalcParticleMaps(true);
+		double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+		state.SetIterationTime(elapsed);
+		times.push_back(elapsed);
+		sim->UpdateParticles(0, MAX_PARTICLES);
+	}
+	std::sort(times.begin(), times.end());
+	state.counters["median_ms"] = times[times.size() / 2] * 1e3;
+	state.counters["fastest_ms"] = times.front() * 1e3;
+}
+
 void BM_PlainParticlePass(benchmark::State& state)
 {
 	auto sim = std::make_unique<Simulation>();
@@ -184,5 +211,6 @@ BENCHMARK(BM_FrameFullWater)->UseManualTime()->Unit(benchmark::kMillisecond)->Mi
 BENCHMARK(BM_FrameMixed)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameSparkedWires)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameEmpty)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RebuildFullDust)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PlainParticlePass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MixedSceneHash)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -210,6 +210,57 @@ int EnterPlainRun(const Particle* particles, int first, int last, const int64_t 
 	return int(particle - particles);
 }
 
+// Enters the particles of element t from slot first on into the maps (flat, XRES entries a row), as the one element
+// of a filled field: each then takes one test of its type instead of the look at its element's limit, and its entry
+// is counted up with the slot. lifeLimited: t is plain only up to a life of lifeLimit (where its life rules act
+// on a positive life, as water's), else at any life. Gives the slot of the first particle of another element, off
+// the field or above the limit, or last + 1.
+template<bool lifeLimited>
+int EnterUniformRun(const Particle* particles, int first, int last, uint32_t t, int32_t lifeLimit,
+	uint32_t* positions, int32_t* stacked)
+{
+	const Particle* particle = particles + first;
+	const Particle* end = particles + last + 1;
+	uint32_t entry = PmapEntry(first, int(t));
+	for (; particle < end; particle++, entry += PmapEntry(1, 0))
+	{
+		PrefetchAhead(particle);
+		if (uint32_t(particle->type) != t || (lifeLimited && particle->life > lifeLimit))
+		{
+			break;
+		}
+		uint64_t x = WidePixelOf(particle->x);
+		uint64_t y = WidePixelOf(particle->y);
+		if (x >= uint64_t(XRES) || y >= uint64_t(YRES))
+		{
+			break;
+		}
+		size_t pixel = y * XRES + x;
+		positions[pixel] = entry;
+		stacked[pixel]++;
+	}
+	return int(particle - particles);
+}
+
+// Enters the plain particles from slot first on, a run of one element through the quicker loop first;
+// gives the slot of the first particle that is not plain, or last + 1.
+int EnterPlainRuns(const Particle* particles, int first, int last, const int64_t (&plainLifeLimits)[PT_NUM],
+	uint32_t* positions, int32_t* stacked)
+{
+	uint32_t t = uint32_t(particles[first].type);
+	int64_t lifeLimit = t < uint32_t(PT_NUM) ? plainLifeLimits[t] : NEVER_PLAIN;
+	int next = first;
+	if (lifeLimit == ALWAYS_PLAIN)
+	{
+		next = EnterUniformRun<false>(particles, first, last, t, INT32_MAX, positions, stacked);
+	}
+	else if (lifeLimit != NEVER_PLAIN)
+	{
+		next = EnterUniformRun<true>(particles, first, last, t, int32_t(lifeLimit), positions, stacked);
+	}
+	return EnterPlainRun(particles, next, last, plainLifeLimits, positions, stacked);
+}
+
 // Energy particles whose life only counts down (photons, neutrons, electrons, embers) are never plain, yet while
 // the life rules run without a recount, their life is above 1 and no stasis wall holds them, the rebuild only
 // enters them into the energy map and counts their life down. Per element, whether its particles may take the
@@ -584,7 +635,7 @@ void Simulation::RecalcParticleMaps(bool lifeUpdate)
 	// takes the rules below.
 	for (int i = 0; i <= last; i++)
 	{
-		int runEnd = EnterPlainRun(particles, i, last, plainLifeLimits, &positions[0][0], &stacked[0][0]);
+		int runEnd = EnterPlainRuns(particles, i, last, plainLifeLimits, &positions[0][0], &stacked[0][0]);
 		if (runEnd <= last && unsigned(particles[runEnd].type) < unsigned(PT_NUM) && countdown[particles[runEnd].type])
 		{
 			runEnd = EnterCountdownEnergyRun(particles, runEnd, last, countdown, &energy[0][0], wallMap);
