@@ -580,7 +580,7 @@ void Simulation::UpdatePipeDirectly(int i, int x, int y, int t, NeighbourCounts 
 		}
 		else
 		{
-			Element_PIPE::moveLoad(this, i);
+			Element_PIPE::moveLoad(this, i, x, y);
 		}
 		if (!parts[i].type)
 		{

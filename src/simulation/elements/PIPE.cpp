@@ -319,10 +319,16 @@ bool FirstMoveTries(Simulation& sim, int s, const uint32_t* centre, uint32_t v, 
 	return true;
 }
 
-void RandomTries(Simulation& sim, int s, int count, int origin)
+// The map entry of the pixel that pipe particle s's record rounds to.
+const uint32_t* CentreOf(const Simulation& sim, int s)
+{
+	return MapEntry(sim.pmap.get(), Rounded(sim.parts[s].x), Rounded(sim.parts[s].y));
+}
+
+// The tries of sender s, whose pixel's map entry is centre.
+void RandomTries(Simulation& sim, int s, int count, int origin, const uint32_t* centre)
 {
 	uint32_t v = RandomGenerator::Instance()();
-	const uint32_t* centre = MapEntry(sim.pmap.get(), Rounded(sim.parts[s].x), Rounded(sim.parts[s].y));
 	if (count <= 0 && FirstMoveTries(sim, s, centre, v, origin))
 	{
 		return;
@@ -360,17 +366,13 @@ void RandomTries(Simulation& sim, int s, int count, int origin)
 	}
 }
 
-void Move(Simulation& sim, int i)
+// The move of a load along a fixed direction, which only pipes one pixel wide take: out of line, so that the
+// common move saves no registers for it.
+[[gnu::noinline]] void MoveAlongOutput(Simulation& sim, int i)
 {
-	Particle& pipe = sim.parts[i];
-	if (!HasBits(pipe, OUTPUT_DIRECTION))
-	{
-		RandomTries(sim, i, 0, i);
-		return;
-	}
 	int x;
 	int y;
-	OutputTarget(pipe, x, y);
+	OutputTarget(sim.parts[i], x, y);
 	int t = SendTo(sim, i, x, y, i, 0);
 	if (t < 0)
 	{
@@ -378,11 +380,22 @@ void Move(Simulation& sim, int i)
 	}
 	if (!HasBits(sim.parts[t], OUTPUT_DIRECTION))
 	{
-		RandomTries(sim, t, 1, i);
+		RandomTries(sim, t, 1, i, CentreOf(sim, t));
 		return;
 	}
 	OutputTarget(sim.parts[t], x, y);
 	SendTo(sim, t, x, y, i, 1);
+}
+
+// Moves pipe particle i's load, where centre is the map entry of i's pixel.
+[[gnu::always_inline]] inline void Move(Simulation& sim, int i, const uint32_t* centre)
+{
+	if (HasBits(sim.parts[i], OUTPUT_DIRECTION))
+	{
+		MoveAlongOutput(sim, i);
+		return;
+	}
+	RandomTries(sim, i, 0, i, centre);
 }
 
 void RefreshWall(Simulation& sim, const Particle& pipe, int x, int y)
@@ -580,7 +593,9 @@ void TakeFromStorage(const Simulation& sim, Particle& pipe, Particle& storage)
 	pipe.pavg1 = storage.pavg1;
 }
 
-void Exchange(Simulation& sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours)
+// Always inline: left to itself the compiler takes it out of line, a call for every pipe beside another element.
+[[gnu::always_inline]] inline void Exchange(Simulation& sim, int i, int x, int y, int emptyNeighbours,
+	int otherNeighbours)
 {
 	if (!otherNeighbours)
 	{
@@ -623,6 +638,17 @@ void Exchange(Simulation& sim, int i, int x, int y, int emptyNeighbours, int oth
 	}
 }
 
+// moveAndExchange for a caller whose pixel may not be the one the record rounds to: the tries look around the
+// record's.
+[[gnu::noinline]] void MoveAndExchangeAroundRecord(Simulation& sim, int i, int x, int y, int s, int nt, bool moves)
+{
+	if (moves)
+	{
+		Move(sim, i, CentreOf(sim, i));
+	}
+	Exchange(sim, i, x, y, s, nt);
+}
+
 // The update after the check of the load's element, for a pipe with triggers pending, one not yet running or
 // paused, and one at the life of its generation scan.
 [[gnu::noinline]] void UpdateInFull(Simulation& sim, Particle& pipe, int i, int x, int y, int s, int nt)
@@ -642,7 +668,7 @@ void Exchange(Simulation& sim, int i, int x, int y, int emptyNeighbours, int oth
 		GenerationScan(sim, pipe, x, y);
 		return;
 	}
-	Element_PIPE::moveAndExchange(&sim, i, x, y, s, nt, pipes::TakeMoveTurn(pipe));
+	MoveAndExchangeAroundRecord(sim, i, x, y, s, nt, pipes::TakeMoveTurn(pipe));
 }
 }
 
@@ -665,7 +691,7 @@ int Element_PIPE::update(Simulation* sim, int i, int x, int y, int s, int nt, Pa
 	// Exchange does nothing without a neighbour of another element.
 	if (moves || nt)
 	{
-		moveAndExchange(sim, i, x, y, s, nt, moves);
+		MoveAndExchangeAroundRecord(*sim, i, x, y, s, nt, moves);
 	}
 	return 0;
 }
@@ -676,14 +702,14 @@ int Element_PIPE::update(Simulation* sim, int i, int x, int y, int s, int nt, Pa
 {
 	if (moves)
 	{
-		Move(*sim, i);
+		Move(*sim, i, MapEntry(sim->pmap.get(), x, y));
 	}
 	Exchange(*sim, i, x, y, s, nt);
 }
 
-[[gnu::noinline]] void Element_PIPE::moveLoad(Simulation* sim, int i)
+[[gnu::noinline]] void Element_PIPE::moveLoad(Simulation* sim, int i, int x, int y)
 {
-	Move(*sim, i);
+	Move(*sim, i, MapEntry(sim->pmap.get(), x, y));
 }
 
 void Element_PIPE::transferToNeighbour(Simulation* sim, int a, int count, int origin)
@@ -692,7 +718,7 @@ void Element_PIPE::transferToNeighbour(Simulation* sim, int a, int count, int or
 	{
 		if (!HasBits(sim->parts[a], OUTPUT_DIRECTION))
 		{
-			RandomTries(*sim, a, count, origin);
+			RandomTries(*sim, a, count, origin, CentreOf(*sim, a));
 			return;
 		}
 		int x;

@@ -63,10 +63,12 @@ public:
 	static bool takeQuickPart(const Element* elements, Particle* parts, PositionMapRows pmap, int i, int x, int y,
 		bool& moves);
 	// Moves the load where moves, then exchanges with a neighbour of another element (of which there are nt).
+	// (x, y) is the pixel that i's record rounds to, as the particle loop found it with no element code run since:
+	// the tries look around it without reading the record's position again.
 	static void moveAndExchange(Simulation* sim, int i, int x, int y, int s, int nt, bool moves);
 	// moveAndExchange where the load moves and no neighbour is of another element, which leaves nothing to
 	// exchange: its call goes straight on to the move.
-	static void moveLoad(Simulation* sim, int i);
+	static void moveLoad(Simulation* sim, int i, int x, int y);
 	// Shows the load as its own element would look, else the pipe's colour of the pattern.
 	static int graphics(Renderer* renderer, Particle* particle, int x, int y, int& pixelMode, int& cola, int& colr,
 		int& colg, int& colb, int& firea, int& firer, int& fireg, int& fireb);
