@@ -1294,10 +1294,11 @@ bool WalkEndsPlainly(const Simulation& sim, const Particle& p, int i, int x, int
 		targetClosed = ny == y ? freeClosed : ClosedPixels(targetRow, targetRow, base, own) & span;
 	}
 	int stop = FirstClosed(freeClosed, r);
-	bool wallsRefuse = EmptyWallRefusesPlainly(sim, t);
+	// Empty wall pixels are rare within a field, so whether the wall refuses t plainly is asked only where one is met.
 	auto refuses = [&](RowView row, int j, float position) __attribute__((always_inline))
 	{
-		return (wallsRefuse && row.IsEmptyWall(j)) || RefusesPlainly(sim, p, i, x, y, t, float(j), position);
+		return (row.IsEmptyWall(j) && EmptyWallRefusesPlainly(sim, t)) ||
+			RefusesPlainly(sim, p, i, x, y, t, float(j), position);
 	};
 	for (uint32_t passed = ClosedBefore(targetClosed, stop, r); passed; passed &= passed - 1)
 	{
