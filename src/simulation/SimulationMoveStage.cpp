@@ -12,6 +12,7 @@
 #include "common/RandomGenerator.h"
 #include "simulation/Gravity.h"
 #include "simulation/MovementSupport.h"
+#include "simulation/NeighbourRows.h"
 #include "simulation/Simulation.h"
 #include "simulation/WallType.h"
 
@@ -1084,6 +1085,80 @@ uint32_t ClosedBefore(uint32_t closed, int stop, int r)
 	return AllOpenOnItsSide(PT_GEL, targetRow, ownRow, x, r, rt);
 }
 
+// The short spread of a liquid at rest away from the field's edges reaches SHORT_SPREAD pixels to the left and one
+// fewer to the right. Its pixels in a row are read by three 4-pixel loads, the middle one a cell after the first, and
+// the walls under them as the four cells from one load; each side's offsets from the particle's column are kept
+// in one record, so that the random side leaves no branch to guess.
+struct ShortSide
+{
+	int first;  // the first pixel
+	int lastLoad;  // the start of the last load of pixels
+	int wallLoad;  // a pixel of the first of the four cells loaded: the side's first cell on the left, so that the
+				   // four lie within the row, and its last cell less three on the right
+	uint32_t wallBytes[CELL];  // the bytes of those cells that lie under the side, by the column's place in its cell
+};
+constexpr int SHORT_SIDE_CELLS = 4;
+static_assert(SHORT_SPREAD > CELL && SHORT_SPREAD <= 3 * CELL, "three loads cover either side");
+static_assert(WL_ERASE == 0, "open cells of both rows are tested in one go");
+
+constexpr ShortSide MakeShortSide(int first, int last, int wallLoad)
+{
+	ShortSide side{first, last - CELL + 1, wallLoad, {}};
+	for (int place = 0; place < CELL; place++)
+	{
+		// Any column of that place far enough from the edges stands for all.
+		int x = SHORT_SPREAD * CELL + place;
+		int loaded = (x + wallLoad) / CELL;
+		for (int k = 0; k < SHORT_SIDE_CELLS; k++)
+		{
+			if (loaded + k >= (x + first) / CELL && loaded + k <= (x + last) / CELL)
+			{
+				side.wallBytes[place] |= 0xFFu << (8 * k);
+			}
+		}
+	}
+	return side;
+}
+
+// Indexed by r + 1: the left side (r = -1) and the right one (r = 1).
+constexpr ShortSide SHORT_SIDES[3] = {MakeShortSide(-SHORT_SPREAD, -1, -SHORT_SPREAD), {},
+	MakeShortSide(1, SHORT_SPREAD - 1, SHORT_SPREAD - 1 - (SHORT_SIDE_CELLS - 1) * CELL)};
+
+// The entries of four pixels from pixel on, each lane's type bits zero where it holds the element of own.
+[[gnu::always_inline]] inline __m128i TypeDifferences(const uint32_t* pixel, __m128i own)
+{
+	return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel)), own);
+}
+
+// Whether the short spread of reach SHORT_SPREAD from x (SHORT_SPREAD to XRES - SHORT_SPREAD) to the side r finds only
+// open pixels of t's own in the rows ny and y, both within the field: the test OpenPairScan::AllOpenShort makes for the
+// same range, with the side's offsets from tables, so that the random side leaves no branch to guess.
+[[gnu::always_inline]] inline bool ShortSideOpen(const Simulation& sim, int t, int x, int y, int ny, int r)
+{
+	const ShortSide& side = SHORT_SIDES[r + 1];
+	const uint32_t* target = MapEntry(sim.pmap.get(), x, ny);
+	const uint32_t* own = MapEntry(sim.pmap.get(), x, y);
+	int first = side.first;
+	int lastLoad = side.lastLoad;
+	__m128i element = _mm_set1_epi32(t);
+	__m128i differences = _mm_or_si128(
+		_mm_or_si128(_mm_or_si128(TypeDifferences(target + first, element), TypeDifferences(own + first, element)),
+			_mm_or_si128(TypeDifferences(target + first + CELL, element), TypeDifferences(own + first + CELL, element))),
+		_mm_or_si128(TypeDifferences(target + lastLoad, element), TypeDifferences(own + lastLoad, element)));
+	// Shifted up, only the type bits are left; signed saturation keeps nonzero lanes nonzero when packed.
+	__m128i types = _mm_slli_epi32(differences, 32 - PMAPBITS);
+	if (_mm_cvtsi128_si64(_mm_packs_epi32(types, types)) != 0)
+	{
+		return false;
+	}
+	const uint8_t* cells = &sim.wallMap[0][0] + unsigned(x + side.wallLoad) / CELL;
+	uint32_t cellsTarget;
+	uint32_t cellsOwn;
+	std::memcpy(&cellsTarget, cells + WALL_ROW_OFFSETS[unsigned(ny)], sizeof cellsTarget);
+	std::memcpy(&cellsOwn, cells + WALL_ROW_OFFSETS[unsigned(y)], sizeof cellsOwn);
+	return ((cellsTarget | cellsOwn) & side.wallBytes[unsigned(x) % CELL]) == 0;
+}
+
 // A liquid at rest amid its own kind, the common case of a full field: when the straight spread would find
 // only open pixels of its own on its side in both rows, it ends in the last resort without a move, which is
 // checked here on plain values before any stage is set up. Anything else goes the full way. The stage has read
@@ -1100,21 +1175,17 @@ uint32_t ClosedBefore(uint32_t closed, int stop, int r)
 	{
 		return false;
 	}
-	RowView targetRow = RowOf(sim, ny);
-	RowView ownRow = RowOf(sim, y);
 	if (t == PT_GEL)
 	{
-		return GelSpreadsNowhere(p, x, r, targetRow, ownRow);
+		return GelSpreadsNowhere(p, x, r, RowOf(sim, ny), RowOf(sim, y));
 	}
-	// At rest and away from the edges the reach is whole and short: 9 pixels to the right, 10 to the left.
+	// At rest and away from the edges the reach is whole and short: 9 pixels to the right, 10 to the left. Both
+	// sides take one table, so that the random side leaves no branch to guess.
 	if (stagnant && unsigned(x - SHORT_SPREAD) <= unsigned(XRES - 2 * SHORT_SPREAD))
 	{
-		// Both sides in one sum, so that the random side leaves no branch to guess.
-		int right = int(r > 0);
-		return OpenPairScan(t, targetRow, ownRow)
-			.AllOpenShort(x - SHORT_SPREAD + right * (SHORT_SPREAD + 1), SHORT_SPREAD - right);
+		return ShortSideOpen(sim, t, x, y, ny, r);
 	}
-	return AllOpenOnItsSide(t, targetRow, ownRow, x, r, stagnant ? SHORT_SPREAD : LONG_SPREAD);
+	return AllOpenOnItsSide(t, RowOf(sim, ny), RowOf(sim, y), x, r, stagnant ? SHORT_SPREAD : LONG_SPREAD);
 }
 
 // Whether plain values tell if the falling element t of the stage is refused the pixel (px, py) of its target, as
@@ -1223,10 +1294,11 @@ bool WalkEndsPlainly(const Simulation& sim, const Particle& p, int i, int x, int
 		targetClosed = ny == y ? freeClosed : ClosedPixels(targetRow, targetRow, base, own) & span;
 	}
 	int stop = FirstClosed(freeClosed, r);
-	bool wallsRefuse = EmptyWallRefusesPlainly(sim, t);
+	// Empty wall pixels are rare within a field, so whether the wall refuses t plainly is asked only where one is met.
 	auto refuses = [&](RowView row, int j, float position) __attribute__((always_inline))
 	{
-		return (wallsRefuse && row.IsEmptyWall(j)) || RefusesPlainly(sim, p, i, x, y, t, float(j), position);
+		return (row.IsEmptyWall(j) && EmptyWallRefusesPlainly(sim, t)) ||
+			RefusesPlainly(sim, p, i, x, y, t, float(j), position);
 	};
 	for (uint32_t passed = ClosedBefore(targetClosed, stop, r); passed; passed &= passed - 1)
 	{
