@@ -180,6 +180,23 @@ void PrefetchAhead(const Particle* particle)
 	__builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(particle) + PREFETCH_DISTANCE));
 }
 
+// Enters a plain particle's map entry at its pixel of the maps (flat, XRES entries a row), counting it for stacking;
+// false, entering nothing, when it lies off the field.
+[[gnu::always_inline]] inline bool EnterAtPixel(const Particle& particle, uint32_t entry, uint32_t* positions,
+	int32_t* stacked)
+{
+	uint64_t x = WidePixelOf(particle.x);
+	uint64_t y = WidePixelOf(particle.y);
+	if (x >= uint64_t(XRES) || y >= uint64_t(YRES))
+	{
+		return false;
+	}
+	size_t pixel = y * XRES + x;
+	positions[pixel] = entry;
+	stacked[pixel]++;
+	return true;
+}
+
 // Enters the plain particles from slot first on into the maps (flat, XRES entries a row); gives the slot of the
 // first particle that is not plain, or last + 1.
 int EnterPlainRun(const Particle* particles, int first, int last, const int64_t (&plainLifeLimits)[PT_NUM],
@@ -197,15 +214,10 @@ int EnterPlainRun(const Particle* particles, int first, int last, const int64_t 
 		{
 			break;
 		}
-		uint64_t x = WidePixelOf(particle->x);
-		uint64_t y = WidePixelOf(particle->y);
-		if (x >= uint64_t(XRES) || y >= uint64_t(YRES))
+		if (!EnterAtPixel(*particle, slotEntry | uint32_t(t), positions, stacked))
 		{
 			break;
 		}
-		size_t pixel = y * XRES + x;
-		positions[pixel] = slotEntry | uint32_t(t);
-		stacked[pixel]++;
 	}
 	return int(particle - particles);
 }
@@ -229,15 +241,10 @@ int EnterUniformRun(const Particle* particles, int first, int last, uint32_t t, 
 		{
 			break;
 		}
-		uint64_t x = WidePixelOf(particle->x);
-		uint64_t y = WidePixelOf(particle->y);
-		if (x >= uint64_t(XRES) || y >= uint64_t(YRES))
+		if (!EnterAtPixel(*particle, entry, positions, stacked))
 		{
 			break;
 		}
-		size_t pixel = y * XRES + x;
-		positions[pixel] = entry;
-		stacked[pixel]++;
 	}
 	return int(particle - particles);
 }
