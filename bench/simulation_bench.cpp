@@ -109,21 +109,21 @@ std::unique_ptr<Simulation> RunFrames(benchmark::State& state, Build build, int6
 	return sim;
 }
 
-// Walled edges keep the filled fields full: nothing falls out at the bottom.
+// Walled edges keep a filled field full: nothing falls out at the bottom.
+void FillWalledField(Simulation& sim, int t)
+{
+	sim.SetEdgeMode(1);
+	scene::FillField(sim, t);
+}
+
 void BM_FrameFullDust(benchmark::State& state)
 {
-	RunFrames(state, [](Simulation& sim) {
-		sim.SetEdgeMode(1);
-		scene::FillField(sim, PT_DUST);
-	}, 0, WARM_UP_FRAMES);
+	RunFrames(state, [](Simulation& sim) { FillWalledField(sim, PT_DUST); }, 0, WARM_UP_FRAMES);
 }
 
 void BM_FrameFullWater(benchmark::State& state)
 {
-	RunFrames(state, [](Simulation& sim) {
-		sim.SetEdgeMode(1);
-		scene::FillField(sim, PT_WATR);
-	}, 0, WARM_UP_FRAMES);
+	RunFrames(state, [](Simulation& sim) { FillWalledField(sim, PT_WATR); }, 0, WARM_UP_FRAMES);
 }
 
 void BM_FrameMixed(benchmark::State& state)
@@ -154,14 +154,13 @@ void BM_FrameEmpty(benchmark::State& state)
 	RunFrames(state, [](Simulation&) {});
 }
 
-// The map rebuild alone in frames of a full DUST field, the rest of each frame run untimed, so that the caches hold
-// what they hold when a frame's rebuild starts.
+// The map rebuild alone in frames of a full DUST field, the particle loop run untimed between rebuilds, so that the
+// caches hold what they hold when a frame's rebuild starts.
 void BM_RebuildFullDust(benchmark::State& state)
 {
 	auto sim = std::make_unique<Simulation>();
 	RandomGenerator::Instance().Seed(scene::MIXED_SEED);
-	sim->SetEdgeMode(1);
-	scene::FillField(*sim, PT_DUST);
+	FillWalledField(*sim, PT_DUST);
 	for (int frame = 0; frame < WARM_UP_FRAMES; frame++)
 	{
 		StepFrame(*sim);
