@@ -1,9 +1,10 @@
 // Tests of the vector looks at the position map around a pixel (TypesAround.h, KindsAround.h) against a plain
-// scan of the same pixels: random maps of every density, squares at the field's edges and corners, and a marker
-// moved over every pixel of the square and of the ring just outside it.
+// scan of the same pixels: random maps of every density, squares at the field's edges and corners, a marker moved
+// over every pixel of the square and of the ring just outside it, and intruders in a field of one kind.
 #include <cctype>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <ostream>
 #include <memory>
 #include <random>
@@ -241,5 +242,121 @@ TEST(SquareLookupsMarker, EachLookFindsTheMarkerInsideTheSquareAndNowhereElse)
 			}
 		}
 	}
+}
+
+bool OnlyKindByScan(PositionMapRows pmap, int x, int y, int t)
+{
+	for (uint32_t entry : SquareEntries(pmap, x, y, 2))
+	{
+		if (entry && PmapType(entry) != t)
+		{
+			return false;
+		}
+	}
+	return true;
+}
+
+constexpr int CLOUD_KIND = 49;
+
+// Pixels that may sit amid a cloud of one kind, and whether they belong there: a particle of element 0 is no empty
+// pixel, an element that differs from the cloud's only in a high bit is another, and the particle's index (up to
+// the highest, whose entry is negative as a signed number) never matters.
+struct Intruder
+{
+	const char* name;
+	uint32_t entry;
+	bool fits;
+};
+
+const Intruder INTRUDERS[] = {
+	{"empty pixel", 0, true},
+	{"same kind, highest index", PmapEntry(MAX_PARTICLES - 1, CLOUD_KIND), true},
+	{"same kind, index 0", PmapEntry(0, CLOUD_KIND), true},
+	{"element 0", PmapEntry(7, 0), false},
+	{"element 0, highest index", PmapEntry(MAX_PARTICLES - 1, 0), false},
+	{"next element", PmapEntry(7, CLOUD_KIND + 1), false},
+	{"element a high bit apart", PmapEntry(7, CLOUD_KIND | 256), false},
+	{"highest element", PmapEntry(MAX_PARTICLES - 1, PMAPMASK), false},
+};
+
+void FillWithKind(PositionMap& map, int t)
+{
+	for (int y = 0; y < YRES; y++)
+	{
+		for (int x = 0; x < XRES; x++)
+		{
+			map.rows[y][x] = PmapEntry((y * XRES + x) % MAX_PARTICLES, t);
+		}
+	}
+}
+
+// Each intruder at every pixel of the square and of the ring around it, for squares at the field's corners: the
+// square is of one kind unless an intruder that does not belong lies inside it.
+TEST(SquareLookupsOneKind, AnIntruderInsideTheSquareIsFoundJustWhenItIsOfAnotherKind)
+{
+	PositionMap map;
+	FillWithKind(map, CLOUD_KIND);
+	PositionMapRows pmap = map.Rows();
+	for (const Intruder& intruder : INTRUDERS)
+	{
+		SCOPED_TRACE(intruder.name);
+		for (auto [x, y] : {std::pair{2, 2}, std::pair{XRES - 3, YRES - 3}, std::pair{3, YRES - 4}})
+		{
+			for (int ry = -3; ry <= 3; ry++)
+			{
+				for (int rx = -3; rx <= 3; rx++)
+				{
+					int mx = x + rx;
+					int my = y + ry;
+					if (mx < 0 || my < 0 || mx >= XRES || my >= YRES)
+					{
+						continue;
+					}
+					uint32_t kept = map.rows[my][mx];
+					map.rows[my][mx] = intruder.entry;
+					bool inside = rx >= -2 && rx <= 2 && ry >= -2 && ry <= 2;
+					EXPECT_EQ(neighbourhood::OnlyKindInSquareOfTwo(pmap, x, y, CLOUD_KIND), !inside || intruder.fits)
+						<< "at " << rx << ", " << ry;
+					map.rows[my][mx] = kept;
+				}
+			}
+		}
+	}
+}
+
+// A cloud of one kind sprinkled with every intruder, so that squares of one kind and squares with one or a few
+// intruders all turn up, against the scan; and the look for any other kind finds none in the cloud.
+TEST(SquareLookupsOneKind, SquaresOfASprinkledCloudAreTheOnesAScanFinds)
+{
+	std::mt19937 random{20261229};
+	PositionMap map;
+	FillWithKind(map, CLOUD_KIND);
+	std::bernoulli_distribution sprinkled(0.02);
+	std::uniform_int_distribution<size_t> which(0, std::size(INTRUDERS) - 1);
+	for (int y = 0; y < YRES; y++)
+	{
+		for (int x = 0; x < XRES; x++)
+		{
+			if (sprinkled(random))
+			{
+				map.rows[y][x] = INTRUDERS[which(random)].entry;
+			}
+		}
+	}
+	PositionMapRows pmap = map.Rows();
+	std::vector<std::pair<int, int>> squares = Squares(random, 2);
+	int mixed = 0;
+	for (auto [x, y] : squares)
+	{
+		bool byScan = OnlyKindByScan(pmap, x, y, CLOUD_KIND);
+		mixed += !byScan;
+		ASSERT_EQ(neighbourhood::OnlyKindInSquareOfTwo(pmap, x, y, CLOUD_KIND), byScan) << "at " << x << ", " << y;
+		ASSERT_EQ(neighbourhood::OnlyKindInSquareOfTwo(pmap, x, y, CLOUD_KIND + 1),
+			OnlyKindByScan(pmap, x, y, CLOUD_KIND + 1))
+			<< "at " << x << ", " << y;
+	}
+	// Both answers must have been met for the comparison to mean anything.
+	EXPECT_GT(mixed, 0);
+	EXPECT_LT(mixed, int(squares.size()));
 }
 }

@@ -445,12 +445,26 @@ void LegacyBurning(Simulation* sim, int i, int x, int y, PositionMapRows pmap)
 }
 }
 
-int Element_FIRE::update(Simulation* sim, int i, int x, int y, int s, int, Particle* parts, PositionMapRows pmap)
+namespace
 {
-	int t = parts[i].type;
+// Whether the routine leaves the particle as it is without a look at each kind around: its life goes on, legacy
+// mode is off for it, and the square holds nothing but its own kind, which it leaves alone. Most of a cloud of fire
+// or plasma is so.
+bool LeftAloneAmidItsKind(const Simulation* sim, const Particle& self, int x, int y, int t, int s,
+	PositionMapRows pmap)
+{
+	bool lifeGoesOn = self.life > 1 || !IsFlame(t);
+	bool legacy = sim->legacyEnable && t != PT_SPRK;
+	return lifeGoesOn && !legacy && !MayReact(sim, t, s, self.ctype, t) &&
+		neighbourhood::OnlyKindInSquareOfTwo(pmap, x, y, t);
+}
+
+// The routine in full, out of line: the registers it needs are not saved for the test most of a cloud ends with.
+[[gnu::noinline]] void Burn(Simulation* sim, int i, int x, int y, int t, int s, PositionMapRows pmap)
+{
 	EndOfLife(sim, i, x, y, t);
 	// Most squares hold only kinds that nothing here burns: one look per kind there spares the scan of them.
-	int ctype = parts[i].ctype;
+	int ctype = sim->parts[i].ctype;
 	if (neighbourhood::AnyKindInSquareOfTwo(pmap, x, y, [&](int rt) { return MayReact(sim, t, s, ctype, rt); }))
 	{
 		BurnNeighbours(sim, i, x, y, t, s, pmap);
@@ -458,6 +472,16 @@ int Element_FIRE::update(Simulation* sim, int i, int x, int y, int s, int, Parti
 	if (sim->legacyEnable && t != PT_SPRK)
 	{
 		LegacyBurning(sim, i, x, y, pmap);
+	}
+}
+}
+
+int Element_FIRE::update(Simulation* sim, int i, int x, int y, int s, int, Particle* parts, PositionMapRows pmap)
+{
+	int t = parts[i].type;
+	if (!LeftAloneAmidItsKind(sim, parts[i], x, y, t, s, pmap))
+	{
+		Burn(sim, i, x, y, t, s, pmap);
 	}
 	return 0;
 }

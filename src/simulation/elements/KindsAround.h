@@ -13,6 +13,30 @@
 
 namespace neighbourhood
 {
+// Whether every pixel of the square of radius 2 around (x, y), the own pixel included, is empty or holds a particle
+// of element t (never 0). Amid a cloud of one kind this settles a scan of the square with one comparison a row,
+// where AnyKindInSquareOfTwo would first gather the entries; x - 2 and x + 2 lie inside the row.
+inline bool OnlyKindInSquareOfTwo(PositionMapRows pmap, int x, int y, int t)
+{
+	static_assert(PMAPMASK <= INT16_MAX, "element numbers fit in 16 bits");
+	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
+	const __m128i kind = _mm_set1_epi16(int16_t(t));
+	__m128i fitting = _mm_set1_epi32(-1);
+	for (int ry = -2; ry <= 2; ry++)
+	{
+		// Two overlapping runs of four entries cover the row's five columns, compared as one run of eight in 16 bits.
+		// Packing saturates, so an entry packs to 0 just when it is 0: a particle of element 0 is no empty pixel.
+		const uint32_t* row = pmap[y + ry] + x - 2;
+		__m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+		__m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 1));
+		__m128i entries = _mm_packs_epi32(left, right);
+		__m128i types = _mm_packs_epi32(_mm_and_si128(left, typeMask), _mm_and_si128(right, typeMask));
+		__m128i fits = _mm_or_si128(_mm_cmpeq_epi16(types, kind), _mm_cmpeq_epi16(entries, _mm_setzero_si128()));
+		fitting = _mm_and_si128(fitting, fits);
+	}
+	return _mm_movemask_epi8(fitting) == 0xFFFF;
+}
+
 // Whether test passes for the type of a particle in the square of radius 2 around (x, y), the own pixel included.
 // Test meets each type that lies there once, in no fixed order, so a square of a few kinds costs a few calls
 // however many particles it holds. Empty pixels are skipped; x - 2 and x + 2 lie inside the row.
