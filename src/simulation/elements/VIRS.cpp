@@ -107,11 +107,10 @@ int FormFor(float temp)
 	}
 }
 
-// The lanes of one row of four entries that hold neighbours, and the neighbours of that row which may make the scan
-// below act: all but empty pixels, diamond and viruses without a cure, and any under a PROT. Always inline: called
-// for each of three rows, it would take its vectors through the stack.
-[[gnu::always_inline]] inline __m128i RowMayAct(const Particle* parts, __m128i entries, __m128i photonEntries,
-	__m128i neighbourLanes)
+// The lanes of one row of four entries that hold neighbours, and the neighbours of that row which make the scan
+// below act whatever their cure: all but empty pixels, diamond and viruses, and any under a PROT. Always inline:
+// called for each of three rows, it would take its vectors through the stack.
+[[gnu::always_inline]] inline __m128i RowActsUncured(__m128i entries, __m128i photonEntries, __m128i neighbourLanes)
 {
 	const __m128i typeMask = _mm_set1_epi32(PMAPMASK);
 	__m128i types = _mm_and_si128(entries, typeMask);
@@ -120,30 +119,40 @@ int FormFor(float temp)
 		_mm_cmpeq_epi32(types, _mm_set1_epi32(PT_VRSG)));
 	__m128i calm = _mm_or_si128(
 		virus, _mm_or_si128(_mm_cmpeq_epi32(entries, _mm_setzero_si128()), _mm_cmpeq_epi32(types, _mm_set1_epi32(PT_DMND))));
-	alignas(16) uint32_t offsets[4];
-	_mm_store_si128(reinterpret_cast<__m128i*>(offsets), ParticleWordOffsets(entries));
-	auto cureBits = [&](int lane) { return int(std::bit_cast<uint32_t>(ParticleAtWords(parts, offsets[lane]).pavg0)); };
-	__m128i cure = _mm_set_epi32(cureBits(3), cureBits(2), cureBits(1), cureBits(0));
-	// A cure of either zero is none, as pavg0 != 0 says.
-	__m128i cured = _mm_andnot_si128(_mm_cmpeq_epi32(_mm_slli_epi32(cure, 1), _mm_setzero_si128()), virus);
 	__m128i proton = _mm_cmpeq_epi32(_mm_and_si128(photonEntries, typeMask), _mm_set1_epi32(PT_PROT));
-	__m128i acts = _mm_or_si128(_mm_or_si128(_mm_andnot_si128(calm, neighbourLanes), cured), proton);
-	return _mm_and_si128(acts, neighbourLanes);
+	return _mm_and_si128(_mm_or_si128(_mm_andnot_si128(calm, neighbourLanes), proton), neighbourLanes);
+}
+
+// Whether any of the eight neighbours' particles, of whatever element, holds a cure; a cure of either zero is none,
+// as pavg0 != 0 says. Met only where every neighbour is empty, diamond or a virus: the cures of the few that are no
+// virus (an empty pixel's is slot 0's) can only turn the answer into a needless yes.
+bool AnyNeighbourCure(const Particle* parts, const NeighbourRows& rows)
+{
+	alignas(16) uint32_t offsets[3][4];
+	_mm_store_si128(reinterpret_cast<__m128i*>(offsets[0]), ParticleWordOffsets(rows.above));
+	_mm_store_si128(reinterpret_cast<__m128i*>(offsets[1]), ParticleWordOffsets(rows.own));
+	_mm_store_si128(reinterpret_cast<__m128i*>(offsets[2]), ParticleWordOffsets(rows.below));
+	auto cureBits = [&](int row, int lane) {
+		return std::bit_cast<uint32_t>(ParticleAtWords(parts, offsets[row][lane]).pavg0);
+	};
+	uint32_t cures = cureBits(0, 0) | cureBits(0, 1) | cureBits(0, 2) | cureBits(1, 0) | cureBits(1, 2) |
+		cureBits(2, 0) | cureBits(2, 1) | cureBits(2, 2);
+	return (cures << 1) != 0;
 }
 
 // False only when the scan below would do nothing but draw for the own pixel: every neighbour is empty, diamond or
-// a virus without a cure, and none lies under a PROT. An empty entry looks at slot 0's cure, which can only turn
-// the answer into a needless yes.
+// a virus without a cure, and none lies under a PROT. The cures are read only once the rest has said no, which in a
+// cloud of virus it does.
 bool AnyNeighbourMayAct(const Simulation* sim, const Particle* parts, PositionMapRows pmap, int x, int y)
 {
 	const __m128i outerLanes = _mm_set_epi32(0, -1, -1, -1);
 	const __m128i ownLanes = _mm_set_epi32(0, -1, 0, -1);
 	NeighbourRows rows = ReadNeighbourRows(pmap, x, y);
 	NeighbourRows photons = ReadNeighbourRows(sim->photons.get(), x, y);
-	__m128i acts = _mm_or_si128(_mm_or_si128(RowMayAct(parts, rows.above, photons.above, outerLanes),
-									RowMayAct(parts, rows.own, photons.own, ownLanes)),
-		RowMayAct(parts, rows.below, photons.below, outerLanes));
-	return _mm_movemask_epi8(acts);
+	__m128i acts = _mm_or_si128(_mm_or_si128(RowActsUncured(rows.above, photons.above, outerLanes),
+									RowActsUncured(rows.own, photons.own, ownLanes)),
+		RowActsUncured(rows.below, photons.below, outerLanes));
+	return _mm_movemask_epi8(acts) || AnyNeighbourCure(parts, rows);
 }
 
 void Infect(Simulation* sim, const Particle& self, int n, int nx, int ny)
