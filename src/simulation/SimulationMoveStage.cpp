@@ -11,6 +11,7 @@
 
 #include "common/RandomGenerator.h"
 #include "simulation/Gravity.h"
+#include "simulation/MovementClassForCall.h"
 #include "simulation/MovementSupport.h"
 #include "simulation/NeighbourRows.h"
 #include "simulation/Simulation.h"
@@ -31,6 +32,9 @@ constexpr int GRANULAR_FALLDOWN = 1;
 constexpr uint8_t MOVEMENT_NOT_FALLING = 0x1;  // stick figures, energy particles and elements without falldown
 constexpr uint8_t MOVEMENT_EQUALISES = 0x2;  // a liquid while water equalisation is on
 constexpr uint8_t MOVEMENT_GRANULAR = 0x4;
+// A liquid other than GEL while, for as long as the class is used, gravity pulls straight down and the Newtonian
+// field is off: its straight spread runs along the rows wherever it falls faster than it slides.
+constexpr uint8_t MOVEMENT_SPREADS_ALONG_ROWS = 0x8;
 constexpr float RESTING_SPEED = 0.01f;
 constexpr int SHORT_SPREAD = 10;
 constexpr int LONG_SPREAD = 30;
@@ -61,10 +65,16 @@ constexpr double GLASS_PHOTON_SPEED = 1.269;
 constexpr float GLASS_PHOTON_TURN = 2.5f;
 constexpr int32_t GLASS_PHOTON_WAVELENGTHS = 0xF80;
 
+// The settings under which a liquid spreads straight along the rows: plain downward gravity.
+bool GravityPullsStraightDown(const Simulation& sim)
+{
+	return !sim.gravity->IsEnabled() && sim.gravityMode == GRAVITY_DOWN;
+}
+
 // A liquid spreads straight along the rows under plain downward gravity, while it falls faster than it slides.
 bool SpreadsStraight(const Simulation& sim, float vx, float vy)
 {
-	return !sim.gravity->IsEnabled() && sim.gravityMode == GRAVITY_DOWN && vy > std::fabs(vx);
+	return GravityPullsStraightDown(sim) && vy > std::fabs(vx);
 }
 
 // How far the straight spread of a particle of element t reaches to either side: GEL's reach grows with its water,
@@ -1162,11 +1172,13 @@ constexpr ShortSide SHORT_SIDES[3] = {MakeShortSide(-SHORT_SPREAD, -1, -SHORT_SP
 // A liquid at rest amid its own kind, the common case of a full field: when the straight spread would find
 // only open pixels of its own on its side in both rows, it ends in the last resort without a move, which is
 // checked here on plain values before any stage is set up. Anything else goes the full way. The stage has read
-// the record of t, so t lies within the table and its type bits.
+// the record of t, so t lies within the table and its type bits. movement is the class of t, whose bit for the
+// spread along rows spares the look at the settings and at GEL.
 [[gnu::always_inline]] inline bool SpreadsNowhere(const Simulation& sim, const Particle& p, int x, int y, int t, int r,
-	int ny, bool stagnant)
+	int ny, bool stagnant, uint8_t movement)
 {
-	if (!SpreadsStraight(sim, p.vx, p.vy))
+	bool alongRows = movement & MOVEMENT_SPREADS_ALONG_ROWS;
+	if (!(alongRows ? p.vy > std::fabs(p.vx) : SpreadsStraight(sim, p.vx, p.vy)))
 	{
 		return false;
 	}
@@ -1175,7 +1187,7 @@ constexpr ShortSide SHORT_SIDES[3] = {MakeShortSide(-SHORT_SPREAD, -1, -SHORT_SP
 	{
 		return false;
 	}
-	if (t == PT_GEL)
+	if (!alongRows && t == PT_GEL)
 	{
 		return GelSpreadsNowhere(p, x, r, RowOf(sim, ny), RowOf(sim, y));
 	}
@@ -1494,7 +1506,7 @@ template<bool inLoop>
 		return;
 	}
 	int r = 2 * random.Between(0, 1) - 1;
-	if (SpreadsNowhere(sim, p, x, y, t, r, targetY, stagnant))
+	if (SpreadsNowhere(sim, p, x, y, t, r, targetY, stagnant, movement))
 	{
 		p.flags |= FLAG_STAGNANT;
 		DampVelocity(p, sim.elements[t]);
@@ -1645,9 +1657,11 @@ bool LiesOn(float a, float b, int px, int py)
 }
 }
 
-uint8_t Simulation::MovementClass(int t) const
+namespace
 {
-	const Element& element = elements[t];
+uint8_t ClassOf(const Simulation& sim, int t)
+{
+	const Element& element = sim.elements[t];
 	if (IsStickFigure(t) || (element.Properties & TYPE_ENERGY) || !element.Falldown)
 	{
 		return MOVEMENT_NOT_FALLING;
@@ -1656,7 +1670,21 @@ uint8_t Simulation::MovementClass(int t) const
 	{
 		return MOVEMENT_GRANULAR;
 	}
-	return waterEqualisation && element.Falldown == LIQUID_FALLDOWN ? MOVEMENT_EQUALISES : 0;
+	return sim.waterEqualisation && element.Falldown == LIQUID_FALLDOWN ? MOVEMENT_EQUALISES : 0;
+}
+}
+
+uint8_t Simulation::MovementClass(int t) const
+{
+	return ClassOf(*this, t);
+}
+
+uint8_t MovementClassForCall(const Simulation& sim, int t, bool settingsHold)
+{
+	uint8_t movement = ClassOf(sim, t);
+	bool liquid = !(movement & (MOVEMENT_NOT_FALLING | MOVEMENT_GRANULAR));
+	bool alongRows = settingsHold && liquid && t != PT_GEL && GravityPullsStraightDown(sim);
+	return uint8_t(movement | (alongRows ? MOVEMENT_SPREADS_ALONG_ROWS : 0));
 }
 
 namespace

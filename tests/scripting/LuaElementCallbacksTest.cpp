@@ -3,6 +3,8 @@
 // the checks of qzl.element, qzl.element_func and qzl.graphics_func.
 #include "ScriptTestSupport.h"
 
+#include <vector>
+
 #include "graphics/Renderer.h"
 #include "scripting/LuaElementCallbacks.h"
 #include "simulation/ElementNumbers.h"
@@ -119,6 +121,45 @@ TEST_F(ElementCallbackTest, AFailingOrStoppedUpdateFunctionLeavesTheGameRunning)
 	int runs = Sim().parts[dust].tmp;
 	Step();
 	EXPECT_EQ(Sim().parts[dust].tmp, runs + 1);
+}
+
+// An update that switches the gravity mode acts on the particles after it in the same step. Water amid water three
+// rows deep, left of the field's centre, rests under vertical gravity, its rows all water to either side; under
+// radial gravity its sideways walk runs up its column instead and some of the middle row climb out over the top.
+TEST_F(ElementCallbackTest, AGravityModeSwitchedByAnUpdateActsOnTheParticlesAfterIt)
+{
+	constexpr int FLOOR_Y = 193;
+	constexpr int MIDDLE_Y = 191;
+	for (int x = 90; x <= 230; x++)
+	{
+		ASSERT_GE(Sim().CreatePart(-1, x, FLOOR_Y, PT_DMND), 0);
+	}
+	std::vector<int> middle;
+	// The middle row first, so that no move of the rows beside it comes before its own.
+	for (int y : {MIDDLE_Y, MIDDLE_Y + 1, MIDDLE_Y - 1})
+	{
+		for (int x = 100; x <= 220; x++)
+		{
+			int i = Sim().CreatePart(-1, x, y, PT_WATR);
+			ASSERT_GE(i, 0);
+			// Falling fast enough to aim at the row below.
+			Sim().parts[i].vy = 0.6f;
+			// Those whose spread of 30 pixels stays within the water to either side.
+			if (y == MIDDLE_Y && x > 130 && x < 190)
+			{
+				middle.push_back(i);
+			}
+		}
+	}
+	ExpectRun("qzl.element_func(function() sim.gravityMode(2) end, 1)");
+	Step();
+	EXPECT_EQ(Sim().gravityMode, 2);
+	int climbed = 0;
+	for (int i : middle)
+	{
+		climbed += Sim().parts[i].type == PT_WATR && PixelOf(Sim().parts[i].y) < MIDDLE_Y - 1;
+	}
+	EXPECT_GT(climbed, 0);
 }
 
 // Calls that allocate nothing run no collection step either: garbage made per call would pile up unseen.
