@@ -282,7 +282,7 @@ private:
 	std::unique_ptr<uint8_t[][XRES]> equalisationVisited;  // EqualiseWater's visited pixels, made on first use
 	// UpdateMovement drawing from random, which the particle loop takes once for its whole call. onPixel: the
 	// particle's position is known to lie on pixel (x, y), which spares finding its pixel again. movement is
-	// MovementClass(t), which the loop finds once per call. inLoop as in UpdateParticle.
+	// MovementClass(t), or in the loop MovementClassForCall, found once per call. inLoop as in UpdateParticle.
 	template<bool inLoop>
 	void UpdateMovement(int i, int x, int y, int t, int nt, float gx, float gy, RandomGenerator& random,
 		bool onPixel, uint8_t movement);
@@ -306,7 +306,7 @@ private:
 	{
 		uint8_t motion;
 		uint8_t middle;
-		uint8_t movement;  // MovementClass
+		uint8_t movement;  // MovementClassForCall
 		uint8_t heat;  // HeatSteps
 	};
 	// The counts of a particle's neighbours as the position map held them when its heat step began: other, of
