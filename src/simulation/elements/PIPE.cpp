@@ -320,6 +320,39 @@ uint32_t TryEntry(const uint32_t* centre, uint32_t v, int t)
 	}
 }
 
+// The tries of a sender that makes no chain's first move: none of its passes sends the load further.
+void PassingTries(Simulation& sim, int s, int count, int origin, const uint32_t* centre, uint32_t v)
+{
+	int previousColour = PREVIOUS_COLOUR[ColourOf(sim.parts[s])];
+	HandedLoad load = HandedLoadOf(sim.parts[s]);
+	// Written and never read, but for the skip mark, which a pass ors in.
+	Particle discard;
+	discard.flags = 0;
+#pragma GCC unroll 3
+	for (int t = 0; t < 3; t++)
+	{
+		PassingTry(sim, s, load, previousColour, TryEntry(centre, v, t), origin, true, count, discard);
+	}
+}
+
+// The map entry of the pixel that pipe particle s's record rounds to.
+const uint32_t* CentreOf(const Simulation& sim, int s)
+{
+	return MapEntry(sim.pmap.get(), Rounded(sim.parts[s].x), Rounded(sim.parts[s].y));
+}
+
+// The transfer of the load just passed to r, the chain's second move: r carries the load, so the transfer's own
+// test passes, and without a fixed direction r makes the tries, which carry it no further.
+void SecondMove(Simulation& sim, int r, int origin)
+{
+	if (HasBits(sim.parts[r], OUTPUT_DIRECTION))
+	{
+		Element_PIPE::transferToNeighbour(&sim, r, 1, origin);
+		return;
+	}
+	PassingTries(sim, r, 1, origin, CentreOf(sim, r), RandomGenerator::Instance()());
+}
+
 // The random tries of a sender that has made no move yet, from its draw v, where none of the three meets a portal;
 // false, having changed nothing, where one does. Until a try finds a receiver the tries change nothing, so which
 // one is first is found from all three at once: one branch on whether any receives instead of one on each try's
@@ -347,7 +380,7 @@ bool FirstMoveTries(Simulation& sim, int s, const uint32_t* centre, uint32_t v, 
 	int r = PmapIndex(TryEntry(centre, v, first));
 	Pass(sim, s, r, origin);
 	// The transfer may create the load's particle, whose callbacks may change any record.
-	Element_PIPE::transferToNeighbour(&sim, r, 1, origin);
+	SecondMove(sim, r, origin);
 	previousColour = PREVIOUS_COLOUR[ColourOf(sim.parts[s])];
 	HandedLoad load = HandedLoadOf(sim.parts[s]);
 	// Written and never read, but for the skip mark, which a pass ors in.
@@ -361,27 +394,6 @@ bool FirstMoveTries(Simulation& sim, int s, const uint32_t* centre, uint32_t v, 
 		PassingTry(sim, s, load, previousColour, TryEntry(centre, v, t), origin, t > first, count, discard);
 	}
 	return true;
-}
-
-// The tries of a sender that makes no chain's first move: none of its passes sends the load further.
-void PassingTries(Simulation& sim, int s, int count, int origin, const uint32_t* centre, uint32_t v)
-{
-	int previousColour = PREVIOUS_COLOUR[ColourOf(sim.parts[s])];
-	HandedLoad load = HandedLoadOf(sim.parts[s]);
-	// Written and never read, but for the skip mark, which a pass ors in.
-	Particle discard;
-	discard.flags = 0;
-#pragma GCC unroll 3
-	for (int t = 0; t < 3; t++)
-	{
-		PassingTry(sim, s, load, previousColour, TryEntry(centre, v, t), origin, true, count, discard);
-	}
-}
-
-// The map entry of the pixel that pipe particle s's record rounds to.
-const uint32_t* CentreOf(const Simulation& sim, int s)
-{
-	return MapEntry(sim.pmap.get(), Rounded(sim.parts[s].x), Rounded(sim.parts[s].y));
 }
 
 // The tries of sender s, whose pixel's map entry is centre.
