@@ -210,6 +210,41 @@ void Pass(Simulation& sim, int s, int r, int origin)
 	PassWhere(sim, s, r, origin, true, discard);
 }
 
+// What a pass hands on, read from the sender once for a run of tries that make no element code run: a pass
+// writes only its receiver, and where that is the sender itself it writes back what the sender holds, so that of
+// the sender only the load's element changes, which the run keeps here as it stores it.
+struct HandedLoad
+{
+	int32_t ctype;
+	float temp;
+	int32_t tmp2;
+	float pavg0;
+	float pavg1;
+};
+
+HandedLoad HandedLoadOf(const Particle& sender)
+{
+	return {sender.ctype, sender.temp, sender.tmp2, sender.pavg0, sender.pavg1};
+}
+
+// PassWhere from the sender's fields at hand, which are not read again after each write. The record written is
+// picked by a mask, not by a table in memory, nor by a select, which the compiler may turn into a branch.
+[[gnu::always_inline]] inline void PassHandedWhere(Particle& sender, HandedLoad& load, Particle& receiver,
+	bool afterOrigin, bool passes, Particle& discard)
+{
+	uintptr_t mask = uintptr_t(0) - uintptr_t(passes);
+	auto* target = reinterpret_cast<Particle*>((uintptr_t(&receiver) & mask) | (uintptr_t(&discard) & ~mask));
+	target->ctype = load.ctype;
+	// All ones keeps the load, 0 empties the sender.
+	load.ctype &= int32_t(uint32_t(passes) - 1u);
+	sender.ctype = load.ctype;
+	target->temp = load.temp;
+	target->tmp2 = load.tmp2;
+	target->pavg0 = load.pavg0;
+	target->pavg1 = load.pavg1;
+	target->flags |= uint32_t(afterOrigin) << SKIP_SHIFT;
+}
+
 void Emit(Simulation& sim, int s, int x, int y)
 {
 	Particle& sender = sim.parts[s];
@@ -269,6 +304,55 @@ uint32_t TryEntry(const uint32_t* centre, uint32_t v, int t)
 	return centre[PIPE_ENTRY_OFFSETS[(v >> (3 * t)) & 7]];
 }
 
+// One try of sender s whose pass carries the load no further, where counts; else it stands in, changing nothing.
+// A portal store empties the sender as a pass does.
+[[gnu::always_inline]] inline void PassingTry(Simulation& sim, int s, HandedLoad& load, int previousColour,
+	uint32_t entry, int origin, bool counts, int& count, Particle& discard)
+{
+	int r = PmapIndex(entry);
+	bool receives = ReceivesAfter(sim, previousColour, entry) & counts;
+	PassHandedWhere(sim.parts[s], load, sim.parts[r], r > origin, receives, discard);
+	count += receives;
+	if (counts & (PmapType(entry) == PT_PRTI) && PortalStore(sim, s, r, count))
+	{
+		load.ctype = sim.parts[s].ctype;
+		count++;
+	}
+}
+
+// The tries of a sender that makes no chain's first move: none of its passes sends the load further.
+void PassingTries(Simulation& sim, int s, int count, int origin, const uint32_t* centre, uint32_t v)
+{
+	int previousColour = PREVIOUS_COLOUR[ColourOf(sim.parts[s])];
+	HandedLoad load = HandedLoadOf(sim.parts[s]);
+	// Written and never read, but for the skip mark, which a pass ors in.
+	Particle discard;
+	discard.flags = 0;
+#pragma GCC unroll 3
+	for (int t = 0; t < 3; t++)
+	{
+		PassingTry(sim, s, load, previousColour, TryEntry(centre, v, t), origin, true, count, discard);
+	}
+}
+
+// The map entry of the pixel that pipe particle s's record rounds to.
+const uint32_t* CentreOf(const Simulation& sim, int s)
+{
+	return MapEntry(sim.pmap.get(), Rounded(sim.parts[s].x), Rounded(sim.parts[s].y));
+}
+
+// The transfer of the load just passed to r, the chain's second move: r carries the load, so the transfer's own
+// test passes, and without a fixed direction r makes the tries, which carry it no further.
+void SecondMove(Simulation& sim, int r, int origin)
+{
+	if (HasBits(sim.parts[r], OUTPUT_DIRECTION))
+	{
+		Element_PIPE::transferToNeighbour(&sim, r, 1, origin);
+		return;
+	}
+	PassingTries(sim, r, 1, origin, CentreOf(sim, r), RandomGenerator::Instance()());
+}
+
 // The random tries of a sender that has made no move yet, from its draw v, where none of the three meets a portal;
 // false, having changed nothing, where one does. Until a try finds a receiver the tries change nothing, so which
 // one is first is found from all three at once: one branch on whether any receives instead of one on each try's
@@ -296,8 +380,9 @@ bool FirstMoveTries(Simulation& sim, int s, const uint32_t* centre, uint32_t v, 
 	int r = PmapIndex(TryEntry(centre, v, first));
 	Pass(sim, s, r, origin);
 	// The transfer may create the load's particle, whose callbacks may change any record.
-	Element_PIPE::transferToNeighbour(&sim, r, 1, origin);
+	SecondMove(sim, r, origin);
 	previousColour = PREVIOUS_COLOUR[ColourOf(sim.parts[s])];
+	HandedLoad load = HandedLoadOf(sim.parts[s]);
 	// Written and never read, but for the skip mark, which a pass ors in.
 	Particle discard;
 	discard.flags = 0;
@@ -306,30 +391,21 @@ bool FirstMoveTries(Simulation& sim, int s, const uint32_t* centre, uint32_t v, 
 #pragma GCC unroll 2
 	for (int t = 1; t < 3; t++)
 	{
-		uint32_t entry = TryEntry(centre, v, t);
-		bool after = t > first;
-		bool receives = ReceivesAfter(sim, previousColour, entry) & after;
-		PassWhere(sim, s, PmapIndex(entry), origin, receives, discard);
-		count += receives;
-		if (after & (PmapType(entry) == PT_PRTI) && PortalStore(sim, s, PmapIndex(entry), count))
-		{
-			count++;
-		}
+		PassingTry(sim, s, load, previousColour, TryEntry(centre, v, t), origin, t > first, count, discard);
 	}
 	return true;
-}
-
-// The map entry of the pixel that pipe particle s's record rounds to.
-const uint32_t* CentreOf(const Simulation& sim, int s)
-{
-	return MapEntry(sim.pmap.get(), Rounded(sim.parts[s].x), Rounded(sim.parts[s].y));
 }
 
 // The tries of sender s, whose pixel's map entry is centre.
 void RandomTries(Simulation& sim, int s, int count, int origin, const uint32_t* centre)
 {
 	uint32_t v = RandomGenerator::Instance()();
-	if (count <= 0 && FirstMoveTries(sim, s, centre, v, origin))
+	if (count > 0)
+	{
+		PassingTries(sim, s, count, origin, centre, v);
+		return;
+	}
+	if (FirstMoveTries(sim, s, centre, v, origin))
 	{
 		return;
 	}
