@@ -207,13 +207,12 @@ INSTANTIATE_TEST_SUITE_P(Maps, SquareLookups, testing::ValuesIn(MAP_CASES),
 		return name;
 	});
 
-// One marked particle in an otherwise empty map, at every pixel of the square of radius 2 and of the ring around
-// it, for a square at the field's top left and bottom right corners: found exactly inside.
-TEST(SquareLookupsMarker, EachLookFindsTheMarkerInsideTheSquareAndNowhereElse)
+// Visits every pixel (mx, my) of the field within 3 of a square's centre (x, y), at offset (rx, ry), for squares at
+// the field's top left and bottom right corners and beside its left edge: the square of radius 2 and the ring
+// around it, wherever the field holds them.
+template<typename Visit>
+void ForEachPixelAroundCornerSquares(Visit visit)
 {
-	constexpr int MARK = 9;
-	PositionMap map;
-	PositionMapRows pmap = map.Rows();
 	for (auto [x, y] : {std::pair{2, 2}, std::pair{XRES - 3, YRES - 3}, std::pair{3, YRES - 4}})
 	{
 		for (int ry = -3; ry <= 3; ry++)
@@ -222,26 +221,36 @@ TEST(SquareLookupsMarker, EachLookFindsTheMarkerInsideTheSquareAndNowhereElse)
 			{
 				int mx = x + rx;
 				int my = y + ry;
-				if (mx < 0 || my < 0 || mx >= XRES || my >= YRES)
+				if (mx >= 0 && my >= 0 && mx < XRES && my < YRES)
 				{
-					continue;
+					visit(x, y, mx, my, rx, ry);
 				}
-				map.rows[my][mx] = PmapEntry(7, MARK);
-				bool inside = rx >= -2 && rx <= 2 && ry >= -2 && ry <= 2;
-				bool insideOne = rx >= -1 && rx <= 1 && ry >= -1 && ry <= 1;
-				EXPECT_EQ(neighbourhood::AnyTypeInSquareOfTwo(pmap, x, y, {MARK}), inside) << rx << ", " << ry;
-				EXPECT_EQ(neighbourhood::AnyLaneOfTheSquareOfTwo(
-							  pmap, x, y, [](__m128i entries) { return OddIndexOfType(entries, MARK); }),
-					inside)
-					<< rx << ", " << ry;
-				EXPECT_EQ(neighbourhood::AnyKindInSquareOfTwo(pmap, x, y, [](int kind) { return kind == MARK; }),
-					inside)
-					<< rx << ", " << ry;
-				EXPECT_EQ(neighbourhood::AnyTypeInSquareOfOne(pmap, x, y, {MARK}), insideOne) << rx << ", " << ry;
-				map.rows[my][mx] = 0;
 			}
 		}
 	}
+}
+
+// One marked particle in an otherwise empty map, at every pixel of the square of radius 2 and of the ring around
+// it, for a square at the field's top left and bottom right corners: found exactly inside.
+TEST(SquareLookupsMarker, EachLookFindsTheMarkerInsideTheSquareAndNowhereElse)
+{
+	static constexpr int MARK = 9;
+	PositionMap map;
+	PositionMapRows pmap = map.Rows();
+	ForEachPixelAroundCornerSquares([&](int x, int y, int mx, int my, int rx, int ry) {
+		map.rows[my][mx] = PmapEntry(7, MARK);
+		bool inside = rx >= -2 && rx <= 2 && ry >= -2 && ry <= 2;
+		bool insideOne = rx >= -1 && rx <= 1 && ry >= -1 && ry <= 1;
+		EXPECT_EQ(neighbourhood::AnyTypeInSquareOfTwo(pmap, x, y, {MARK}), inside) << rx << ", " << ry;
+		EXPECT_EQ(neighbourhood::AnyLaneOfTheSquareOfTwo(
+					  pmap, x, y, [](__m128i entries) { return OddIndexOfType(entries, MARK); }),
+			inside)
+			<< rx << ", " << ry;
+		EXPECT_EQ(neighbourhood::AnyKindInSquareOfTwo(pmap, x, y, [](int kind) { return kind == MARK; }), inside)
+			<< rx << ", " << ry;
+		EXPECT_EQ(neighbourhood::AnyTypeInSquareOfOne(pmap, x, y, {MARK}), insideOne) << rx << ", " << ry;
+		map.rows[my][mx] = 0;
+	});
 }
 
 bool OnlyKindByScan(PositionMapRows pmap, int x, int y, int t)
@@ -300,27 +309,14 @@ TEST(SquareLookupsOneKind, AnIntruderInsideTheSquareIsFoundJustWhenItIsOfAnother
 	for (const Intruder& intruder : INTRUDERS)
 	{
 		SCOPED_TRACE(intruder.name);
-		for (auto [x, y] : {std::pair{2, 2}, std::pair{XRES - 3, YRES - 3}, std::pair{3, YRES - 4}})
-		{
-			for (int ry = -3; ry <= 3; ry++)
-			{
-				for (int rx = -3; rx <= 3; rx++)
-				{
-					int mx = x + rx;
-					int my = y + ry;
-					if (mx < 0 || my < 0 || mx >= XRES || my >= YRES)
-					{
-						continue;
-					}
-					uint32_t kept = map.rows[my][mx];
-					map.rows[my][mx] = intruder.entry;
-					bool inside = rx >= -2 && rx <= 2 && ry >= -2 && ry <= 2;
-					EXPECT_EQ(neighbourhood::OnlyKindInSquareOfTwo(pmap, x, y, CLOUD_KIND), !inside || intruder.fits)
-						<< "at " << rx << ", " << ry;
-					map.rows[my][mx] = kept;
-				}
-			}
-		}
+		ForEachPixelAroundCornerSquares([&](int x, int y, int mx, int my, int rx, int ry) {
+			uint32_t kept = map.rows[my][mx];
+			map.rows[my][mx] = intruder.entry;
+			bool inside = rx >= -2 && rx <= 2 && ry >= -2 && ry <= 2;
+			EXPECT_EQ(neighbourhood::OnlyKindInSquareOfTwo(pmap, x, y, CLOUD_KIND), !inside || intruder.fits)
+				<< "at " << rx << ", " << ry;
+			map.rows[my][mx] = kept;
+		});
 	}
 }
 
