@@ -289,6 +289,10 @@ private:
 	// Which way of the movement stage a particle of element t takes, and which of its tests hold, one bit each:
 	// from the record of t and the water equalisation switch.
 	uint8_t MovementClass(int t) const;
+	// MovementClass(t), and for a liquid other than GEL the bit that its straight spread runs along the rows
+	// wherever it falls faster than it slides, where the gravity settings give such a spread and settingsHold says
+	// that nothing changes them while the class is used: scripts may switch them from their updates.
+	uint8_t MovementClassForCall(int t, bool settingsHold) const;
 
 	// Frame step
 	bool IsRunning() const;

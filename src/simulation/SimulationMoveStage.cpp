@@ -11,7 +11,6 @@
 
 #include "common/RandomGenerator.h"
 #include "simulation/Gravity.h"
-#include "simulation/MovementClassForCall.h"
 #include "simulation/MovementSupport.h"
 #include "simulation/NeighbourRows.h"
 #include "simulation/Simulation.h"
@@ -1657,11 +1656,9 @@ bool LiesOn(float a, float b, int px, int py)
 }
 }
 
-namespace
+uint8_t Simulation::MovementClass(int t) const
 {
-uint8_t ClassOf(const Simulation& sim, int t)
-{
-	const Element& element = sim.elements[t];
+	const Element& element = elements[t];
 	if (IsStickFigure(t) || (element.Properties & TYPE_ENERGY) || !element.Falldown)
 	{
 		return MOVEMENT_NOT_FALLING;
@@ -1670,20 +1667,14 @@ uint8_t ClassOf(const Simulation& sim, int t)
 	{
 		return MOVEMENT_GRANULAR;
 	}
-	return sim.waterEqualisation && element.Falldown == LIQUID_FALLDOWN ? MOVEMENT_EQUALISES : 0;
-}
-}
-
-uint8_t Simulation::MovementClass(int t) const
-{
-	return ClassOf(*this, t);
+	return waterEqualisation && element.Falldown == LIQUID_FALLDOWN ? MOVEMENT_EQUALISES : 0;
 }
 
-uint8_t MovementClassForCall(const Simulation& sim, int t, bool settingsHold)
+uint8_t Simulation::MovementClassForCall(int t, bool settingsHold) const
 {
-	uint8_t movement = ClassOf(sim, t);
+	uint8_t movement = MovementClass(t);
 	bool liquid = !(movement & (MOVEMENT_NOT_FALLING | MOVEMENT_GRANULAR));
-	bool alongRows = settingsHold && liquid && t != PT_GEL && GravityPullsStraightDown(sim);
+	bool alongRows = settingsHold && liquid && t != PT_GEL && GravityPullsStraightDown(*this);
 	return uint8_t(movement | (alongRows ? MOVEMENT_SPREADS_ALONG_ROWS : 0));
 }
 

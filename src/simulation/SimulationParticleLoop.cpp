@@ -9,7 +9,6 @@
 
 #include "common/RandomGenerator.h"
 #include "simulation/ElementScripts.h"
-#include "simulation/MovementClassForCall.h"
 #include "simulation/Gravity.h"
 #include "simulation/NeighbourRows.h"
 #include "simulation/OutOfLine.h"
@@ -391,7 +390,7 @@ void Simulation::UpdateParticles(int start, int end)
 		uint8_t motion = MarkedMotionSteps(MotionSteps(elements[t], t, gravityMode, fieldRunning), elements[t],
 			ConductionDrawTakesNumber(elements[t], heat));
 		steps[t] = {motion, MiddleStages(elements[t], t, scripted, legacyEnable, sparking, fieldRunning, motion),
-			MovementClassForCall(*this, t, !scripted), heat};
+			MovementClassForCall(t, !scripted), heat};
 	}
 	// A copy the optimiser cannot merge with this: the loop then keeps the pointer in a register of its own
 	// instead of reading it back from the stack for every map and table. The index is pointer wide, which spares

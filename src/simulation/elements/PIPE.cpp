@@ -186,30 +186,6 @@ int PortalAt(const Simulation& sim, int x, int y)
 	return PmapType(entry) == PT_PRTI ? PmapIndex(entry) : -1;
 }
 
-// Passes s's load to r when passes, else to discard, without a branch: the sender then keeps its load and r is
-// left alone. The writes keep the order of a plain pass, so that even r == s ends as a pass would leave it.
-[[gnu::always_inline]] inline void PassWhere(Simulation& sim, int s, int r, int origin, bool passes,
-	Particle& discard)
-{
-	Particle& sender = sim.parts[s];
-	Particle* receivers[2] = {&discard, &sim.parts[r]};
-	Particle& receiver = *receivers[passes];
-	receiver.ctype = sender.ctype;
-	// All ones keeps the load, 0 empties the sender.
-	sender.ctype &= int32_t(uint32_t(passes) - 1u);
-	receiver.temp = sender.temp;
-	receiver.tmp2 = sender.tmp2;
-	receiver.pavg0 = sender.pavg0;
-	receiver.pavg1 = sender.pavg1;
-	receiver.flags |= uint32_t(r > origin) << SKIP_SHIFT;
-}
-
-void Pass(Simulation& sim, int s, int r, int origin)
-{
-	Particle discard;  // never written: the pass goes to r
-	PassWhere(sim, s, r, origin, true, discard);
-}
-
 // What a pass hands on, read from the sender once for a run of tries that make no element code run: a pass
 // writes only its receiver, and where that is the sender itself it writes back what the sender holds, so that of
 // the sender only the load's element changes, which the run keeps here as it stores it.
@@ -243,6 +219,21 @@ HandedLoad HandedLoadOf(const Particle& sender)
 	target->pavg0 = load.pavg0;
 	target->pavg1 = load.pavg1;
 	target->flags |= uint32_t(afterOrigin) << SKIP_SHIFT;
+}
+
+// Passes s's load to r when passes, else to discard, without a branch: the sender then keeps its load and r is
+// left alone. Even r == s ends as a plain pass would leave it.
+[[gnu::always_inline]] inline void PassWhere(Simulation& sim, int s, int r, int origin, bool passes,
+	Particle& discard)
+{
+	HandedLoad load = HandedLoadOf(sim.parts[s]);
+	PassHandedWhere(sim.parts[s], load, sim.parts[r], r > origin, passes, discard);
+}
+
+void Pass(Simulation& sim, int s, int r, int origin)
+{
+	Particle discard;  // never written: the pass goes to r
+	PassWhere(sim, s, r, origin, true, discard);
 }
 
 void Emit(Simulation& sim, int s, int x, int y)
